@@ -1,0 +1,95 @@
+#include "platform/core/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace sb {
+
+namespace fs = std::filesystem;
+
+AssetLibrary::AssetLibrary(std::string assetsDir) : dir_(std::move(assetsDir)) {}
+
+namespace {
+// Names come from content files: keep them inside the assets folder.
+bool safeAssetName(std::string_view n) {
+    return !n.empty() && n.front() != '/' && n.find("..") == std::string_view::npos &&
+           n.find('\\') == std::string_view::npos;
+}
+} // namespace
+
+void AssetLibrary::loadManifest() {
+    manifestLoaded_ = true;
+    std::string file = dir_ + "/sprites/sprites.json";
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
+        for (auto& [name, m] : j.at("sprites").items()) {
+            SpriteMeta meta;
+            if (m.contains("ppu")) meta.ppu = m["ppu"].get<float>();
+            if (m.contains("pivot")) meta.pivot = {m["pivot"][0].get<float>(), m["pivot"][1].get<float>()};
+            if (meta.ppu <= 0) {
+                logError(file, ": /sprites/", name, "/ppu: expected a positive number");
+                meta.ppu = 100;
+            }
+            meta_[name] = meta;
+        }
+    } catch (const std::exception& e) {
+        logError(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
+    }
+}
+
+SpritePtr AssetLibrary::sprite(std::string_view name, std::string* error) {
+    std::string key(name);
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    if (!manifestLoaded_) loadManifest();
+    if (safeAssetName(name)) {
+        for (const char* ext : {".svg", ".png"}) {
+            std::string file = dir_ + "/sprites/" + key + ext;
+            if (!fs::exists(file)) continue;
+            auto s = std::make_shared<Sprite>();
+            s->name = key;
+            s->file = file;
+            auto m = meta_.find(key);
+            if (m != meta_.end()) {
+                s->pixelsPerUnit = m->second.ppu;
+                s->pivot = m->second.pivot;
+            }
+            sprites_[key] = s;
+            return s;
+        }
+    }
+    if (error) *error = "no sprite named \"" + key + "\" (expected assets/sprites/" + key + ".svg or .png)";
+    return nullptr;
+}
+
+ClipPtr AssetLibrary::clip(std::string_view name, std::string* error) {
+    std::string key(name);
+    auto it = clips_.find(key);
+    if (it != clips_.end()) return it->second;
+    if (safeAssetName(name)) {
+        for (const char* ext : {".wav", ".ogg"}) {
+            std::string file = dir_ + "/sounds/" + key + ext;
+            if (!fs::exists(file)) continue;
+            auto c = std::make_shared<AudioClip>();
+            c->name = key;
+            c->file = file;
+            clips_[key] = c;
+            return c;
+        }
+    }
+    if (error) *error = "no sound named \"" + key + "\" (expected assets/sounds/" + key + ".wav or .ogg)";
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Sprite>> AssetLibrary::loadedSprites() const {
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (auto& [k, v] : sprites_) out.push_back(v);
+    return out;
+}
+
+} // namespace sb

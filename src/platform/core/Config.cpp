@@ -1,0 +1,177 @@
+#include "platform/core/Config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace sb {
+using nlohmann::json;
+
+namespace {
+enum class Kind { Link, Id, FrameRate, Flag };
+
+struct Key {
+    const char* name;
+    Kind kind;
+};
+
+constexpr Key kKeys[] = {
+    {"androidStoreLink", Kind::Link},
+    {"iosStoreLink", Kind::Link},
+    {"promoUrl1", Kind::Link},
+    {"promoUrl2", Kind::Link},
+    {"adUnitInterstitialAndroid", Kind::Id},
+    {"adUnitInterstitialIos", Kind::Id},
+    {"adUnitBannerAndroid", Kind::Id},
+    {"adUnitBannerIos", Kind::Id},
+    {"adUnitRewardedAndroid", Kind::Id},
+    {"adUnitRewardedIos", Kind::Id},
+    {"targetFrameRate", Kind::FrameRate},
+    {"blood", Kind::Flag},
+};
+
+const Key* findKey(std::string_view name) {
+    for (const Key& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string unknownKey(std::string_view name) {
+    std::string s = "unknown key \"" + std::string(name) + "\"; the known keys are ";
+    for (const Key& k : kKeys)
+        s += std::string(k.name) + (&k == std::end(kKeys) - 1 ? "" : ", ");
+    return s;
+}
+
+// Shows the offending value as JSON, shortened so one bad value cannot flood the report.
+std::string shown(const json& v) {
+    std::string s = v.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+// JSON pointer escaping, so the path in a message can be pasted into a JSON tool.
+std::string pointer(const std::string& key) {
+    return (json::json_pointer() / key).to_string();
+}
+
+// Checks one value against its key's kind: the value to store, or what was expected.
+std::variant<std::string, int, bool> check(Kind kind, const json& v, std::string& error) {
+    switch (kind) {
+    case Kind::Link:
+        // Links are opened in the browser or downloaded: plain https only, never file: or script URLs.
+        if (v.is_string()) {
+            const auto& s = v.get_ref<const std::string&>();
+            if (s.empty() || (s.rfind("https://", 0) == 0 && s.size() > 8 &&
+                              s.find_first_of(" \t\r\n") == std::string::npos))
+                return s;
+        }
+        error = "expected an https:// link without spaces (or \"\" for none), got " + shown(v);
+        return {};
+    case Kind::Id:
+        if (v.is_string()) return v.get<std::string>();
+        error = "expected a string, got " + shown(v);
+        return {};
+    case Kind::FrameRate:
+        if (v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 1000)
+            return int(v.get<int64_t>());
+        error = "expected an integer from 1 to 1000, got " + shown(v);
+        return {};
+    case Kind::Flag:
+        if (v.is_boolean()) return v.get<bool>();
+        error = "expected true or false, got " + shown(v);
+        return {};
+    }
+    return {};
+}
+} // namespace
+
+void Config::put(std::string_view key, Value value) {
+    if (auto* s = std::get_if<std::string>(&value))
+        strings_.insert_or_assign(std::string(key), std::move(*s));
+    else if (auto* i = std::get_if<int>(&value))
+        targetFrameRate_ = *i;
+    else
+        blood_ = std::get<bool>(value);
+}
+
+std::optional<Config> Config::load(const std::string& file, std::vector<std::string>& errors) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!(in && text << in.rdbuf())) {
+        errors.push_back(file + ": the file cannot be read; the game's settings are expected there.");
+        return std::nullopt;
+    }
+    json root;
+    try {
+        root = json::parse(text.str(), nullptr, true, /*ignore_comments*/ true);
+    } catch (const json::parse_error& e) {
+        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        std::string what = e.what();
+        errors.push_back(file + ": malformed JSON: " + what.substr(what.find(']') + 2));
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        errors.push_back(file + ": the top level: expected an object of settings, got " + shown(root));
+        return std::nullopt;
+    }
+    Config config;
+    size_t before = errors.size();
+    for (const auto& [name, v] : root.items()) {
+        std::string where = file + ": " + pointer(name) + ": ";
+        const Key* key = findKey(name);
+        if (!key) {
+            errors.push_back(where + unknownKey(name));
+            continue;
+        }
+        std::string error;
+        Value value = check(key->kind, v, error);
+        if (error.empty())
+            config.put(key->name, std::move(value));
+        else
+            errors.push_back(where + error);
+    }
+    if (errors.size() != before) return std::nullopt;
+    return config;
+}
+
+bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) {
+    std::string where = "--set " + std::string(keyEqualsValue) + ": ";
+    size_t eq = keyEqualsValue.find('=');
+    if (eq == std::string_view::npos) {
+        error = where + "expected key=value";
+        return false;
+    }
+    std::string_view name = keyEqualsValue.substr(0, eq), text = keyEqualsValue.substr(eq + 1);
+    const Key* key = findKey(name);
+    if (!key) {
+        error = where + unknownKey(name);
+        return false;
+    }
+    // Give the text the JSON type it spells, so the file's checks and messages apply unchanged.
+    json v = std::string(text);
+    if (key->kind == Kind::FrameRate) {
+        int64_t n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec == std::errc() && end == text.data() + text.size()) v = n;
+    } else if (key->kind == Kind::Flag && (text == "true" || text == "false")) {
+        v = text == "true";
+    }
+    std::string problem;
+    Value value = check(key->kind, v, problem);
+    if (!problem.empty()) {
+        error = where + problem;
+        return false;
+    }
+    put(key->name, std::move(value));
+    return true;
+}
+
+const std::string& Config::str(std::string_view key) const {
+    static const std::string empty;
+    auto it = strings_.find(key);
+    return it == strings_.end() ? empty : it->second;
+}
+
+} // namespace sb

@@ -1,0 +1,149 @@
+#include "platform/core/Engine.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/core/Config.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Settings.h"
+
+namespace sb {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    assets_ = std::make_unique<AssetLibrary>(options_.assetsDir);
+    prefabs_ = std::make_unique<PrefabLibrary>(*assets_, options_.assetsDir + "/prefabs");
+    random_ = std::make_unique<Random>(options_.seed);
+
+    std::string configFile = options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;
+    std::vector<std::string> errors;
+    auto cfg = Config::load(configFile, errors);
+    for (auto& o : options_.configOverrides) {
+        std::string err;
+        if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
+    }
+    if (!cfg || !errors.empty()) {
+        std::string all;
+        for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        throw std::runtime_error(all);
+    }
+    config_ = std::make_unique<Config>(std::move(*cfg));
+    targetFrameRate_ = config_->targetFrameRate();
+
+    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? Settings::defaultPath()
+                                                                         : options_.settingsPath);
+
+    // The scene list: index 0 is the menu, index 1 the play scene.
+    std::string index = options_.assetsDir + "/scenes/index.json";
+    std::ifstream in(index);
+    if (!in) throw std::runtime_error(index + ": cannot read the scene list");
+    try {
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
+        for (auto& s : j.at("scenes")) sceneList_.push_back(options_.assetsDir + "/scenes/" + s.get<std::string>() + ".json");
+    } catch (const std::exception& e) {
+        throw std::runtime_error(index + ": /scenes: expected an array of scene names (" + std::string(e.what()) + ")");
+    }
+}
+
+Engine::~Engine() {
+    if (scene_)
+        for (auto& s : subsystems_) s->sceneClosing(*scene_);
+    scene_.reset();
+    subsystems_.clear();
+}
+
+void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+
+bool Engine::installScene(std::unique_ptr<Scene> s, const std::string& file) {
+    if (scene_) {
+        for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
+        scene_.reset();
+    }
+    scene_ = std::move(s);
+    for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
+    std::vector<AssetProblem> problems;
+    if (!sb::loadSceneFile(*this, file, *scene_, problems)) {
+        for (auto& p : problems) logError(p.str());
+        return false;
+    }
+    return true;
+}
+
+bool Engine::loadScene(int index) {
+    if (index < 0 || index >= int(sceneList_.size())) {
+        logError("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
+        return false;
+    }
+    return loadSceneFile(sceneList_[size_t(index)], index);
+}
+
+bool Engine::loadSceneFile(const std::string& file, int index) {
+    // Parse first, so a bad file leaves the current scene running.
+    std::vector<AssetProblem> problems;
+    if (!checkSceneFile(*this, file, problems)) {
+        for (auto& p : problems) logError(p.str());
+        return false;
+    }
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    return installScene(std::make_unique<Scene>(this, name, index), file);
+}
+
+void Engine::runFrame(float dt) {
+    ++frameCount_;
+    if (!scene_) return;
+    Scene& s = *scene_;
+    if (paused_) {
+        for (auto& sub : subsystems_) sub->input(s, 0);
+        for (auto& sub : subsystems_) sub->draw(s);
+        for (auto& sub : subsystems_) sub->endFrame(s);
+        return;
+    }
+    s.beginFrame(dt);
+    for (auto& sub : subsystems_) sub->input(s, dt);
+    for (auto& sub : subsystems_) sub->physics(s, dt);
+    s.runUpdates(dt);
+    for (auto& sub : subsystems_) sub->afterUpdate(s, dt);
+    s.runRoutines();
+    s.flushDestroyed(dt);
+    if (pendingScene_) {
+        int next = *pendingScene_;
+        pendingScene_.reset();
+        loadScene(next);
+    }
+    for (auto& sub : subsystems_) sub->draw(*scene_);
+    for (auto& sub : subsystems_) sub->endFrame(*scene_);
+}
+
+int Engine::run(int maxFrames) {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    for (int n = 0; !quit_ && (maxFrames < 0 || n < maxFrames); ++n) {
+        if (options_.headless) {
+            runFrame(1.0f / 60.0f);
+            continue;
+        }
+        // Pace to the target rate; the frame's duration is what really passed, capped so a stall
+        // does not turn into one huge step.
+        const double target = 1.0 / targetFrameRate_;
+        uint64_t now = SDL_GetPerformanceCounter();
+        double elapsed = double(now - last) / freq;
+        if (elapsed < target) {
+            double wait = target - elapsed;
+            if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000));
+            while (double(SDL_GetPerformanceCounter() - last) / freq < target) {
+            }
+            now = SDL_GetPerformanceCounter();
+            elapsed = double(now - last) / freq;
+        }
+        last = now;
+        runFrame(float(elapsed > 0.1 ? 0.1 : elapsed));
+    }
+    return 0;
+}
+
+} // namespace sb

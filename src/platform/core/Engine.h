@@ -1,0 +1,129 @@
+#pragma once
+// The engine: services shared by every scene (assets, prefabs, settings, random numbers, config),
+// the scene list, and the frame loop that calls the engine areas in a fixed order.
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Input.h"
+#include "platform/core/Math.h"
+
+namespace sb {
+
+class Scene;
+class PrefabLibrary;
+class Settings;
+class Random;
+class Config;
+struct AssetProblem;
+
+/// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
+/// the order the areas were added.
+class Subsystem {
+  public:
+    virtual ~Subsystem() = default;
+    /// A scene was created and is about to get its objects (make per-scene state here).
+    virtual void sceneCreated(Scene& scene) { (void)scene; }
+    /// The scene is about to be destroyed.
+    virtual void sceneClosing(Scene& scene) { (void)scene; }
+    /// Reads platform events and the pointer.
+    virtual void input(Scene& scene, float dt) { (void)scene; (void)dt; }
+    /// Fixed physics steps and their events.
+    virtual void physics(Scene& scene, float dt) { (void)scene; (void)dt; }
+    /// After the per-frame steps: animations.
+    virtual void afterUpdate(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void draw(Scene& scene) { (void)scene; }
+    /// After drawing: screenshots, recordings.
+    virtual void endFrame(Scene& scene) { (void)scene; }
+};
+
+struct EngineOptions {
+    std::string assetsDir = STICKBOX_ASSETS_DIR;
+    bool headless = true;
+    uint64_t seed = 0;
+    std::string settingsPath; ///< empty: the default save path
+    std::string configFile;   ///< empty: <assets>/config/game.json
+    std::vector<std::string> configOverrides; ///< "key=value"
+    std::string platform = "linux"; ///< what the running-platform query answers
+};
+
+class Engine {
+  public:
+    /// Throws std::runtime_error with a readable message when the config is malformed.
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineOptions& options() const { return options_; }
+    AssetLibrary& assets() { return *assets_; }
+    PrefabLibrary& prefabs() { return *prefabs_; }
+    Settings& settings() { return *settings_; }
+    Random& random() { return *random_; }
+    const Config& config() const { return *config_; }
+    Input& input() { return input_; }
+
+    void addSubsystem(std::unique_ptr<Subsystem> s);
+    template <class T> T* subsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// Scene files by index, from <assets>/scenes/index.json.
+    const std::vector<std::string>& sceneList() const { return sceneList_; }
+    /// Loads a scene now, replacing the current one. False, with the problems logged, when the file
+    /// is bad or the index is out of range; the current scene then stays.
+    bool loadScene(int index);
+    /// Loads a scene file that is not in the list (tests and fixtures).
+    bool loadSceneFile(const std::string& file, int index = -1);
+    /// Asks for a scene change at the end of the current frame (what a button handler uses).
+    void requestScene(int index) { pendingScene_ = index; }
+    Scene* scene() const { return scene_.get(); }
+
+    /// One frame of `dt` seconds: input, physics, per-frame steps, animations, routines, deferred
+    /// destruction, scene change, drawing.
+    void runFrame(float dt);
+    /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
+    /// game time and run as fast as they can; windowed frames are paced to the target frame rate.
+    int run(int maxFrames);
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    /// While paused only input and drawing run: the clock, physics, routines and sound stop.
+    void setPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+    /// Drawable size in pixels (1280x720 headless).
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 s) { screenSize_ = s; }
+    const std::string& platform() const { return options_.platform; }
+    uint64_t frameCount() const { return frameCount_; }
+
+  private:
+    bool installScene(std::unique_ptr<Scene> s, const std::string& file);
+    EngineOptions options_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<PrefabLibrary> prefabs_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Config> config_;
+    Input input_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<std::string> sceneList_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pendingScene_;
+    bool quit_ = false;
+    bool paused_ = false;
+    int targetFrameRate_ = 60;
+    Vec2 screenSize_{1280, 720};
+    uint64_t frameCount_ = 0;
+};
+
+} // namespace sb

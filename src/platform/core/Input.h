@@ -1,0 +1,65 @@
+#pragma once
+// The frame's pointer, touches and keys, as the game reads them. The input layer fills it from SDL
+// events or a script; the UI and the game only read it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+union SDL_Event;
+
+namespace sb {
+
+class GameObject;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    long long id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position; ///< screen pixels, origin top left
+};
+
+class Input {
+  public:
+    // The primary pointer (mouse button 0 or the first touch).
+    bool pointerDown() const { return down_; }     ///< went down this frame
+    bool pointerUp() const { return up_; }         ///< went up this frame
+    bool pointerHeld() const { return held_; }
+    Vec2 pointerPosition() const { return pos_; }  ///< screen pixels, origin top left
+    /// The pointer went down this frame over an active UI button, so the world must not see it.
+    bool pointerOverUi() const { return overUi_; }
+
+    int touchCount() const { return int(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[size_t(i)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    /// A key (SDL keycode) was pressed this frame.
+    bool keyPressed(int keycode) const;
+
+    // Written by the input layer, once per frame before anything reads it.
+    void beginFrame();
+    void setPointer(Vec2 pos) { pos_ = pos; }
+    void pressPointer(Vec2 pos);
+    void releasePointer(Vec2 pos);
+    void setOverUi(bool v) { overUi_ = v; }
+    std::vector<Touch>& mutableTouches() { return touches_; }
+    void pressKey(int keycode) { keys_.push_back(keycode); }
+
+    /// Hooks the UI layer installs: is there an active, interactable button at this screen point,
+    /// and where on screen is an object's UI rect centre (for scripted clicks).
+    std::function<bool(Vec2)> uiHitTest;
+    std::function<std::optional<Vec2>(GameObject&)> uiCenterOf;
+    /// Raw SDL events for other layers (window focus, resize); called by the input layer.
+    std::vector<std::function<void(const SDL_Event&)>> eventListeners;
+
+  private:
+    bool down_ = false, up_ = false, held_ = false, overUi_ = false;
+    Vec2 pos_;
+    std::vector<Touch> touches_;
+    std::vector<int> keys_;
+};
+
+} // namespace sb

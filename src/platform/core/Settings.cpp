@@ -1,0 +1,252 @@
+#include "platform/core/Settings.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <strings.h>
+
+namespace sb {
+namespace fs = std::filesystem;
+
+namespace {
+// A string_view may carry a null pointer; SQLite would bind that as NULL, not as "".
+void bindKey(sqlite3_stmt* st, std::string_view key) {
+    sqlite3_bind_text(st, 1, key.empty() ? "" : key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+int columnInt(sqlite3_stmt* st, int col) {
+    return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, col), INT_MIN, INT_MAX));
+}
+
+// Checks that the settings table, if there is one, has the two columns this code reads and writes.
+bool schemaIsGoodOrAbsent(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &st, nullptr) != SQLITE_OK) return false;
+    int columns = 0;
+    bool key = false, value = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++columns;
+        std::string name = columnText(st, 1), type = columnText(st, 2);
+        bool pk = sqlite3_column_int(st, 5) != 0;
+        key |= name == "key" && strcasecmp(type.c_str(), "TEXT") == 0 && pk;
+        value |= name == "value" && strcasecmp(type.c_str(), "INTEGER") == 0 && !pk;
+    }
+    sqlite3_finalize(st);
+    return columns == 0 || (columns == 2 && key && value);
+}
+} // namespace
+
+Settings::Settings(std::string path) : path_(std::move(path)) {
+    // SQLite reads "" as a throw-away temporary file: memory it is, and said so.
+    if (path_.empty())
+        logWarning(
+            "Stored settings: no file name given; keeping settings in memory, so nothing will be saved "
+            "this run.");
+    if (path_.empty() || path_ == ":memory:") {
+        openInMemory();
+        return;
+    }
+    Problem problem;
+    if (open(path_, problem)) {
+        persistent_ = true;
+        return;
+    }
+    std::error_code ec;
+    if (problem.corrupt && fs::exists(path_, ec)) {
+        std::string aside, error;
+        if (moveAside(aside, error)) {
+            logWarning("Stored settings file ", path_, " could not be used (", problem.what,
+                       "); moved it to ", aside, " and starting with default settings.");
+            if (open(path_, problem)) {
+                persistent_ = true;
+                return;
+            }
+        } else {
+            problem.what += "; moving it aside failed: " + error;
+        }
+    }
+    logWarning("Stored settings file ", path_, " cannot be used (", problem.what,
+               "); keeping settings in memory, so nothing will be saved this run.");
+    openInMemory();
+}
+
+void Settings::openInMemory() {
+    Problem problem;
+    if (!open(":memory:", problem))
+        logError("Stored settings: even a memory database failed: ", problem.what);
+}
+
+Settings::~Settings() {
+    close();
+}
+
+void Settings::close() {
+    for (sqlite3_stmt* st : {get_, set_, all_})
+        sqlite3_finalize(st);
+    get_ = set_ = all_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool Settings::open(const std::string& file, Problem& problem) {
+    close();
+    auto fail = [&] {
+        int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+        problem.what = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        // Only a bad file is worth moving aside; a locked, full or failing disk is not its fault.
+        std::error_code ec;
+        problem.corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                          (code == SQLITE_CANTOPEN && fs::exists(file, ec));
+        close();
+        return false;
+    };
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return fail();
+    // Another copy of the game may hold the write lock for a moment.
+    sqlite3_busy_timeout(db_, 500);
+    // Read-only checks first, so a file found bad is moved aside exactly as it was.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) return fail();
+    int rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW ? columnText(check, 0) : std::string();
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail();
+    if (verdict != "ok") {
+        close();
+        // The report starts with a "*** in database main ***" line; the first finding is enough.
+        if (auto header = verdict.find("***\n"); header != std::string::npos) verdict.erase(0, header + 4);
+        problem = {"damaged database: " + verdict.substr(0, verdict.find('\n')), true};
+        return false;
+    }
+    if (!schemaIsGoodOrAbsent(db_)) {
+        close();
+        problem = {"the settings table has an unexpected layout", true};
+        return false;
+    }
+    // Only known once the file has been read; an unwritable file would fail every save.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        close();
+        problem = {"the file is read-only", false};
+        return false;
+    }
+    if (sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &get_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &set_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT key, value FROM settings ORDER BY key", -1, &all_, nullptr) !=
+            SQLITE_OK)
+        return fail();
+    return true;
+}
+
+bool Settings::moveAside(std::string& aside, std::string& error) const {
+    std::string base = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+    aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    // The journal files belong to the bad file; left behind they would be replayed into the new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
+        if (ec) fs::remove(path_ + suffix, ec);
+    }
+    return true;
+}
+
+std::optional<int> Settings::read(std::string_view key) const {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+    if (!get_) return std::nullopt;
+    sqlite3_reset(get_);
+    bindKey(get_, key);
+    std::optional<int> result;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW)
+        result = columnInt(get_, 0);
+    else if (rc != SQLITE_DONE)
+        logError("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
+    sqlite3_reset(get_);
+    return result;
+}
+
+bool Settings::write(std::string_view key, int value) {
+    if (!set_) return false;
+    sqlite3_reset(set_);
+    bindKey(set_, key);
+    sqlite3_bind_int(set_, 2, value);
+    bool ok = sqlite3_step(set_) == SQLITE_DONE;
+    sqlite3_reset(set_);
+    return ok;
+}
+
+int Settings::getInt(std::string_view key, int defaultValue) const {
+    return read(key).value_or(defaultValue);
+}
+
+bool Settings::hasKey(std::string_view key) const {
+    return read(key).has_value();
+}
+
+void Settings::setInt(std::string_view key, int value) {
+    if (!write(key, value)) {
+        logError("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
+                 db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept for this run only.");
+        unsaved_.insert_or_assign(std::string(key), value);
+        return;
+    }
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    // The store works again: try to save what failed before.
+    for (auto it = unsaved_.begin(); it != unsaved_.end();)
+        it = write(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
+}
+
+std::vector<std::pair<std::string, int>> Settings::all() const {
+    std::map<std::string, int, std::less<>> rows;
+    if (all_) {
+        sqlite3_reset(all_);
+        int rc;
+        while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
+            rows[columnText(all_, 0)] = columnInt(all_, 1);
+        if (rc != SQLITE_DONE) logError("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
+        sqlite3_reset(all_);
+    }
+    for (const auto& [k, v] : unsaved_)
+        rows[k] = v;
+    return {rows.begin(), rows.end()};
+}
+
+std::string Settings::defaultPath() {
+    if (const char* env = std::getenv("STICKBOX_SETTINGS"); env && *env) return env;
+    if (char* dir = SDL_GetPrefPath("Stickbox", "Stickbox")) {
+        std::string path = std::string(dir) + "settings.db";
+        SDL_free(dir);
+        return path;
+    }
+    logWarning("Stored settings: no per-user folder (", SDL_GetError(), "); using ./stickbox-settings.db");
+    return "./stickbox-settings.db";
+}
+
+} // namespace sb
