@@ -1,0 +1,165 @@
+#include "platform/core/Config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using sb::Config;
+
+namespace {
+
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::string& text) {
+        std::string tmpl = (fs::temp_directory_path() / "stickbox-config-XXXXXX").string();
+        path = fs::path(mkdtemp(tmpl.data())) / "game.json";
+        std::ofstream(path) << text;
+    }
+    ~TempFile() {
+        std::error_code ec;
+        fs::remove_all(fs::path(path).parent_path(), ec);
+    }
+};
+
+std::string joined(const std::vector<std::string>& errors) {
+    std::string s;
+    for (const auto& e : errors)
+        s += e + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(Config, ShippedFileLoads) {
+    std::vector<std::string> errors;
+    auto config = Config::load(STICKBOX_ASSETS_DIR "/config/game.json", errors);
+    ASSERT_TRUE(config) << joined(errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(config->str("androidStoreLink"),
+              "https://play.google.com/store/apps/details?id=com.stickbox.game");
+    EXPECT_EQ(config->str("iosStoreLink"), "https://apps.apple.com/app/stickbox/id0000000000");
+    EXPECT_EQ(config->str("promoUrl1"), "https://stickbox.example/promo1.txt");
+    EXPECT_EQ(config->str("promoUrl2"), "https://stickbox.example/promo2.txt");
+    for (const char* key : {"adUnitInterstitialAndroid", "adUnitInterstitialIos", "adUnitBannerAndroid",
+                            "adUnitBannerIos", "adUnitRewardedAndroid", "adUnitRewardedIos"})
+        EXPECT_EQ(config->str(key).rfind("stickbox-test-", 0), 0u) << key;
+    EXPECT_EQ(config->targetFrameRate(), 60);
+    EXPECT_TRUE(config->blood());
+}
+
+TEST(Config, MissingKeysTakeDefaults) {
+    TempFile f("// only one setting\n{ \"blood\": false /* gore off */ }");
+    std::vector<std::string> errors;
+    auto config = Config::load(f.path, errors);
+    ASSERT_TRUE(config) << joined(errors);
+    EXPECT_FALSE(config->blood());
+    EXPECT_EQ(config->targetFrameRate(), 60);
+    EXPECT_EQ(config->str("promoUrl1"), "");
+    EXPECT_EQ(config->str("noSuchKey"), "");
+    EXPECT_EQ(config->str("blood"), ""); // not a string setting
+}
+
+TEST(Config, BadValuesAreReportedWithFileKeyAndExpectation) {
+    struct Case {
+        std::string json;
+        const char* error; // after "<file>: "
+    };
+    const Case cases[] = {
+        {R"({"targetFrameRate": "fast"})",
+         R"(/targetFrameRate: expected an integer from 1 to 1000, got "fast")"},
+        {R"({"targetFrameRate": 0})", "/targetFrameRate: expected an integer from 1 to 1000, got 0"},
+        {R"({"targetFrameRate": 1001})", "/targetFrameRate: expected an integer from 1 to 1000, got 1001"},
+        {R"({"targetFrameRate": -60})", "/targetFrameRate: expected an integer from 1 to 1000, got -60"},
+        {R"({"targetFrameRate": 60.5})", "/targetFrameRate: expected an integer from 1 to 1000, got 60.5"},
+        {R"({"targetFrameRate": 18446744073709551615})",
+         "/targetFrameRate: expected an integer from 1 to 1000, got 18446744073709551615"},
+        {R"({"blood": "yes"})", R"(/blood: expected true or false, got "yes")"},
+        {R"({"blood": 1})", "/blood: expected true or false, got 1"},
+        {R"({"adUnitBannerIos": 5})", "/adUnitBannerIos: expected a string, got 5"},
+        {R"({"adUnitBannerIos": null})", "/adUnitBannerIos: expected a string, got null"},
+        {R"({"promoUrl1": "http://stickbox.example/promo1.txt"})",
+         R"(/promoUrl1: expected an https:// link without spaces (or "" for none), got "http://stickbox.example/promo1.txt")"},
+        {R"j({"iosStoreLink": "javascript:alert(1)"})j", "/iosStoreLink: expected an https:// link"},
+        {R"({"androidStoreLink": ["https://a.example"]})", "/androidStoreLink: expected an https:// link"},
+        {R"({"sound": true})",
+         "/sound: unknown key \"sound\"; the known keys are androidStoreLink, iosStoreLink"},
+        {R"({"a/b~c": 1})", "/a~1b~0c: unknown key \"a/b~c\""},
+        {R"([1, 2])", "the top level: expected an object of settings, got [1,2]"},
+        {R"({"adUnitBannerIos": ")" + std::string(100, 'x') + R"("}x)",
+         "malformed JSON: parse error at line 1"},
+    };
+    for (const Case& c : cases) {
+        TempFile f(c.json);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Config::load(f.path, errors)) << c.json;
+        ASSERT_EQ(errors.size(), 1u) << c.json << "\n" << joined(errors);
+        EXPECT_EQ(errors[0].rfind(f.path + ": " + c.error, 0), 0u) << errors[0];
+    }
+}
+
+TEST(Config, EveryProblemIsReportedAtOnce) {
+    TempFile f(R"({"targetFrameRate": "fast", "blood": true, "colour": "red", "promoUrl2": 2})");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Config::load(f.path, errors));
+    EXPECT_EQ(errors.size(), 3u) << joined(errors);
+}
+
+TEST(Config, MalformedJsonNamesThePosition) {
+    TempFile f("{\n  \"blood\": true,\n  \"targetFrameRate\": 60,,\n}\n");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Config::load(f.path, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(f.path + ": malformed JSON: parse error at line 3, column 25:", 0), 0u)
+        << errors[0];
+}
+
+TEST(Config, MissingFileIsReported) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Config::load("/nonexistent/stickbox/game.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0],
+        "/nonexistent/stickbox/game.json: the file cannot be read; the game's settings are expected there.");
+}
+
+TEST(Config, OverridesAreCheckedLikeTheFile) {
+    Config config;
+    std::string error;
+    EXPECT_TRUE(config.applyOverride("targetFrameRate=30", error)) << error;
+    EXPECT_TRUE(config.applyOverride("blood=false", error)) << error;
+    EXPECT_TRUE(config.applyOverride("promoUrl1=https://x.example/p.txt?a=b", error)) << error;
+    EXPECT_TRUE(config.applyOverride("adUnitRewardedIos=", error)) << error;
+    EXPECT_EQ(config.targetFrameRate(), 30);
+    EXPECT_FALSE(config.blood());
+    EXPECT_EQ(config.str("promoUrl1"), "https://x.example/p.txt?a=b"); // only the first '=' splits
+    EXPECT_EQ(config.str("adUnitRewardedIos"), "");
+
+    struct Case {
+        const char* arg;
+        const char* error;
+    };
+    for (Case c : {
+             Case{"targetFrameRate=fast",
+                  R"(--set targetFrameRate=fast: expected an integer from 1 to 1000, got "fast")"},
+             Case{"targetFrameRate=0", "--set targetFrameRate=0: expected an integer from 1 to 1000, got 0"},
+             Case{"targetFrameRate=60fps",
+                  R"(--set targetFrameRate=60fps: expected an integer from 1 to 1000, got "60fps")"},
+             Case{"targetFrameRate=",
+                  R"(--set targetFrameRate=: expected an integer from 1 to 1000, got "")"},
+             Case{"blood=1", R"(--set blood=1: expected true or false, got "1")"},
+             Case{"promoUrl2=file:///etc/passwd",
+                  "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
+             Case{"sound=true", "--set sound=true: unknown key \"sound\""},
+             Case{"blood", "--set blood: expected key=value"},
+         }) {
+        std::string e;
+        EXPECT_FALSE(config.applyOverride(c.arg, e)) << c.arg;
+        EXPECT_EQ(e.rfind(c.error, 0), 0u) << e;
+    }
+    // Nothing of the failed overrides stuck.
+    EXPECT_EQ(config.targetFrameRate(), 30);
+    EXPECT_FALSE(config.blood());
+    EXPECT_EQ(config.str("promoUrl2"), "");
+}

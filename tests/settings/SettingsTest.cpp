@@ -1,0 +1,267 @@
+#include "platform/core/Settings.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using sb::LogCapture;
+using sb::Settings;
+
+namespace {
+
+// A fresh directory per test, removed afterwards; never the player's real settings folder.
+struct TempDir {
+    fs::path dir;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "stickbox-settings-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string file(const char* name = "settings.db") const { return (dir / name).string(); }
+};
+
+void writeBytes(const std::string& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out << bytes;
+}
+
+std::string readBytes(const fs::path& file) {
+    if (fs::is_directory(file)) return "(a directory)";
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void execSql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> movedAside(const TempDir& t) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(t.dir))
+        if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+TEST(Settings, ValuesSurviveReopen) {
+    TempDir t;
+    {
+        Settings s(t.file());
+        EXPECT_TRUE(s.persistent());
+        s.setInt("cash", 1234);
+        s.setInt("Armor", -3);
+        s.setInt("cash", 1500); // an overwrite keeps one row
+    }
+    Settings s(t.file());
+    EXPECT_EQ(s.getInt("cash", 0), 1500);
+    EXPECT_EQ(s.getInt("Armor", 0), -3);
+    using Rows = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(s.all(), (Rows{{"Armor", -3}, {"cash", 1500}}));
+    EXPECT_EQ(s.path(), t.file());
+}
+
+TEST(Settings, MissingKeysGiveTheDefault) {
+    TempDir t;
+    Settings s(t.file());
+    EXPECT_EQ(s.getInt("BG", 1), 1);
+    EXPECT_FALSE(s.hasKey("BG"));
+    // A stored value equal to another key's default must still count as stored.
+    s.setInt("BG", 0);
+    EXPECT_TRUE(s.hasKey("BG"));
+    EXPECT_EQ(s.getInt("BG", 1), 0);
+    EXPECT_FALSE(s.hasKey("bg")); // keys are case-sensitive
+    EXPECT_EQ(s.getInt("mode", 0), 0);
+}
+
+TEST(Settings, KeysAreStoredLiterally) {
+    TempDir t;
+    const std::vector<std::string> keys = {
+        "it's", "say \"hi\"", "x'); DROP TABLE settings; --", "a%_*", "", "ključ", "semi;colon\nnewline",
+    };
+    {
+        Settings s(t.file());
+        for (size_t i = 0; i < keys.size(); ++i)
+            s.setInt(keys[i], int(i) + 10);
+    }
+    Settings s(t.file());
+    auto rows = s.all();
+    ASSERT_EQ(rows.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(s.getInt(keys[i], -1), int(i) + 10) << keys[i];
+    EXPECT_FALSE(s.hasKey("it"));
+    EXPECT_FALSE(s.hasKey("a%"));
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class SettingsBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SettingsBadFile, IsMovedAsideAndDefaultsServed) {
+    TempDir t;
+    const std::string file = t.file();
+    GetParam().make(file);
+    const std::string original = readBytes(file);
+    {
+        LogCapture log;
+        Settings s(file);
+        EXPECT_TRUE(s.persistent());
+        EXPECT_EQ(s.getInt("cash", 0), 0);
+        EXPECT_FALSE(s.hasKey("Armor"));
+        EXPECT_TRUE(log.contains("Stored settings file " + file + " could not be used (")) << log.text();
+        EXPECT_TRUE(log.contains("moved it to " + file + ".corrupt-")) << log.text();
+        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+        s.setInt("cash", 42);
+    }
+    auto aside = movedAside(t);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(readBytes(aside[0]) == original); // kept untouched for whoever looks into it
+    // The fresh file is good: reopening neither moves it nor loses the new value.
+    LogCapture log;
+    Settings s(file);
+    EXPECT_EQ(s.getInt("cash", 0), 42);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(movedAside(t).size(), aside.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsBadFile,
+    ::testing::Values(BadFile{"GarbageBytes",
+                              [](const std::string& f) {
+                                  writeBytes(f, std::string(3000, '\x5a') + "not a database");
+                              }},
+                      BadFile{"WrongSchema",
+                              [](const std::string& f) {
+                                  execSql(f, "CREATE TABLE settings(k TEXT, v TEXT, extra BLOB)");
+                              }},
+                      BadFile{"DamagedPage",
+                              [](const std::string& f) {
+                                  {
+                                      Settings s(f);
+                                      for (int i = 0; i < 300; ++i)
+                                          s.setInt("unlock-" + std::string(40, 'k') + std::to_string(i), i);
+                                  }
+                                  writeBytes(f, std::string(4096, '\xff'), 2 * 4096);
+                              }},
+                      BadFile{"DirectoryInTheWay", [](const std::string& f) { fs::create_directory(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, UnusableLocationFallsBackToMemory) {
+    TempDir t;
+    writeBytes(t.file("plain-file"), "x");
+    struct Case {
+        std::string path, log;
+    };
+    // Running as root ignores permissions, so use places nobody can create a file in.
+    const Case cases[] = {
+        {t.file("plain-file") + "/settings.db",
+         "warning: Stored settings file " + t.file("plain-file") +
+             "/settings.db cannot be used (unable to open database file); "
+             "keeping settings in memory"},
+        {t.file("missing") + "/settings.db",
+         "warning: Stored settings file " + t.file("missing") + "/settings.db cannot be used"},
+        {"", "warning: Stored settings: no file name given; keeping settings in memory"},
+        {":memory:", ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Settings s(c.path);
+        EXPECT_FALSE(s.persistent()) << c.path;
+        EXPECT_EQ(log.text().substr(0, c.log.size()), c.log);
+        // The run goes on with working settings.
+        EXPECT_EQ(s.getInt("cash", 7), 7);
+        s.setInt("cash", 30);
+        EXPECT_EQ(s.getInt("cash", 0), 30);
+        EXPECT_EQ(s.all().size(), 1u);
+    }
+}
+
+TEST(Settings, WritesAreVisibleToASecondConnectionAtOnce) {
+    TempDir t;
+    Settings first(t.file());
+    first.setInt("cash", 99);
+    Settings second(t.file());
+    EXPECT_EQ(second.getInt("cash", 0), 99);
+    second.setInt("Armor", 2);
+    EXPECT_EQ(first.getInt("Armor", 0), 2);
+}
+
+TEST(Settings, ValueSurvivesAKilledProcess) {
+    TempDir t;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings s(t.file());
+        s.setInt("cash", 777);
+        // No destructor, no close: the write must already be on disk.
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Settings s(t.file());
+    EXPECT_EQ(s.getInt("cash", 0), 777);
+}
+
+TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
+    TempDir t;
+    Settings s(t.file());
+    s.setInt("cash", 10);
+    // Another connection holding the write lock makes our write fail after the busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(t.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        s.setInt("cash", 55);
+        EXPECT_TRUE(log.contains("error: Stored settings: saving \"cash\" = 55 to " + t.file() + " failed"))
+            << log.text();
+        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+    }
+    EXPECT_EQ(s.getInt("cash", 0), 55); // the run sees what it wrote
+    EXPECT_EQ(s.all(), (std::vector<std::pair<std::string, int>>{{"cash", 55}}));
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    s.setInt("Armor", 1); // works again, and takes the failed value with it
+    Settings reopened(t.file());
+    EXPECT_EQ(reopened.getInt("cash", 0), 55);
+    EXPECT_EQ(reopened.getInt("Armor", 0), 1);
+}
+
+TEST(Settings, DefaultPathComesFromTheEnvironment) {
+    const char* old = std::getenv("STICKBOX_SETTINGS");
+    std::string saved = old ? old : "";
+    setenv("STICKBOX_SETTINGS", "/tmp/somewhere/else.db", 1);
+    EXPECT_EQ(Settings::defaultPath(), "/tmp/somewhere/else.db");
+    if (old)
+        setenv("STICKBOX_SETTINGS", saved.c_str(), 1);
+    else
+        unsetenv("STICKBOX_SETTINGS");
+}
