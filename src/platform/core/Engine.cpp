@@ -59,21 +59,6 @@ Engine::~Engine() {
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
-bool Engine::installScene(std::unique_ptr<Scene> s, const std::string& file) {
-    if (scene_) {
-        for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
-        scene_.reset();
-    }
-    scene_ = std::move(s);
-    for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
-    std::vector<AssetProblem> problems;
-    if (!sb::loadSceneFile(*this, file, *scene_, problems)) {
-        for (auto& p : problems) logError(p.str());
-        return false;
-    }
-    return true;
-}
-
 bool Engine::loadScene(int index) {
     if (index < 0 || index >= int(sceneList_.size())) {
         logError("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
@@ -85,12 +70,20 @@ bool Engine::loadScene(int index) {
 bool Engine::loadSceneFile(const std::string& file, int index) {
     // Parse first, so a bad file leaves the current scene running.
     std::vector<AssetProblem> problems;
-    if (!checkSceneFile(*this, file, problems)) {
+    std::unique_ptr<ParsedScene> parsed = parseSceneFile(*this, file, problems);
+    if (!parsed) {
         for (auto& p : problems) logError(p.str());
         return false;
     }
+    if (scene_) {
+        for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
+        scene_.reset();
+    }
     std::string name = file.substr(file.find_last_of('/') + 1);
-    return installScene(std::make_unique<Scene>(this, name, index), file);
+    scene_ = std::make_unique<Scene>(this, name, index);
+    for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
+    installScene(*parsed, *scene_);
+    return true;
 }
 
 void Engine::runFrame(float dt) {

@@ -107,7 +107,6 @@ class Engine {
     uint64_t frameCount() const { return frameCount_; }
 
   private:
-    bool installScene(std::unique_ptr<Scene> s, const std::string& file);
     EngineOptions options_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;

@@ -640,12 +640,6 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
 }
 
 namespace {
-struct ParsedScene {
-    std::vector<std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> roots;
-    SceneSettings settings;
-};
-
 bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::vector<AssetProblem>& problems) {
     json j;
     if (!parseJson(file, j, problems)) return false;
@@ -679,14 +673,17 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
 }
 } // namespace
 
-bool loadSceneFile(Engine& engine, const std::string& file, Scene& scene, std::vector<AssetProblem>& problems,
-                   SceneSettings* settings) {
-    ParsedScene parsed;
-    if (!parseScene(engine, file, parsed, problems)) return false;
-    if (settings) *settings = parsed.settings;
+std::unique_ptr<ParsedScene> parseSceneFile(Engine& engine, const std::string& file,
+                                            std::vector<AssetProblem>& problems) {
+    auto parsed = std::make_unique<ParsedScene>();
+    if (!parseScene(engine, file, *parsed, problems)) return nullptr;
+    return parsed;
+}
+
+void installScene(ParsedScene& parsed, Scene& scene) {
     scene.setGravity(parsed.settings.gravity);
     scene.adopt(std::move(parsed.owned), parsed.roots);
-    return true;
+    parsed.roots.clear();
 }
 
 bool checkSceneFile(Engine& engine, const std::string& file, std::vector<AssetProblem>& problems) {

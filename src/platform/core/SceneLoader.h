@@ -62,10 +62,18 @@ struct SceneSettings {
     Vec2 gravity{0, -9.81f};
 };
 
-/// Reads a scene file into `scene` (objects adopted and started). On any problem nothing is added
-/// and every problem of the file is returned.
-bool loadSceneFile(Engine& engine, const std::string& file, Scene& scene, std::vector<AssetProblem>& problems,
-                   SceneSettings* settings = nullptr);
+/// A scene file read into objects that are not in any scene yet.
+struct ParsedScene {
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> roots;
+    SceneSettings settings;
+};
+
+/// Reads a scene file. On any problem it returns nullptr and every problem of the file.
+std::unique_ptr<ParsedScene> parseSceneFile(Engine& engine, const std::string& file,
+                                            std::vector<AssetProblem>& problems);
+/// Moves the parsed objects into `scene` and starts their lifecycle.
+void installScene(ParsedScene& parsed, Scene& scene);
 
 /// Parses a scene file without starting anything: for --check-assets.
 bool checkSceneFile(Engine& engine, const std::string& file, std::vector<AssetProblem>& problems);
