@@ -1,0 +1,45 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace sb {
+
+AudioSystem* AudioSource::system() const {
+    return engine().subsystem<AudioSystem>();
+}
+
+void AudioSource::play() {
+    if (!clip || !isActiveAndEnabled()) return;
+    lastPlayed_ = clip;
+    ++playCount_;
+    AudioSystem* sys = system();
+    if (!sys) return;
+    // Playing again restarts this source's own sound; other sources keep theirs.
+    sys->stop(channel_, serial_);
+    channel_ = sys->start(*this, clip, volume, loop, serial_);
+}
+
+void AudioSource::stop() {
+    if (channel_ < 0) return;
+    if (AudioSystem* sys = system()) sys->stop(channel_, serial_);
+    channel_ = -1;
+    serial_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    if (channel_ < 0) return false;
+    AudioSystem* sys = system();
+    return sys && sys->playing(channel_, serial_);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+    stop();
+}
+
+} // namespace sb
