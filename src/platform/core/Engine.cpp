@@ -60,6 +60,11 @@ Engine::~Engine() {
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
 bool Engine::loadScene(int index) {
+    // A handler inside the frame must not free the scene it runs in: the change waits for the end.
+    if (inFrame_) {
+        requestScene(index);
+        return true;
+    }
     if (index < 0 || index >= int(sceneList_.size())) {
         logError("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
         return false;
@@ -96,13 +101,16 @@ void Engine::runFrame(float dt) {
         for (auto& sub : subsystems_) sub->endFrame(s);
         return;
     }
+    inFrame_ = true;
     s.beginFrame(dt);
     for (auto& sub : subsystems_) sub->input(s, dt);
+    s.runStarts();
     for (auto& sub : subsystems_) sub->physics(s, dt);
     s.runUpdates(dt);
     for (auto& sub : subsystems_) sub->afterUpdate(s, dt);
     s.runRoutines();
     s.flushDestroyed(dt);
+    inFrame_ = false;
     if (pendingScene_) {
         int next = *pendingScene_;
         pendingScene_.reset();

@@ -76,8 +76,9 @@ class Engine {
 
     /// Scene files by index, from <assets>/scenes/index.json.
     const std::vector<std::string>& sceneList() const { return sceneList_; }
-    /// Loads a scene now, replacing the current one. False, with the problems logged, when the file
-    /// is bad or the index is out of range; the current scene then stays.
+    /// Loads a scene now, replacing the current one (called during a frame, at the end of it). False,
+    /// with the problems logged, when the file is bad or the index is out of range; the current
+    /// scene then stays.
     bool loadScene(int index);
     /// Loads a scene file that is not in the list (tests and fixtures).
     bool loadSceneFile(const std::string& file, int index = -1);
@@ -119,6 +120,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
     bool quit_ = false;
+    bool inFrame_ = false;
     bool paused_ = false;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};

@@ -29,7 +29,9 @@ class Input {
     bool pointerUp() const { return up_; }         ///< went up this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return pos_; }  ///< screen pixels, origin top left
-    /// The pointer went down this frame over an active UI button, so the world must not see it.
+    /// The current press went down over an active UI button (true from the frame of that press
+    /// through the frame of its release), so the world must not act on it: pointerDown() and
+    /// pointerUp() still report it for the UI, and world components check `!pointerOverUi()`.
     bool pointerOverUi() const { return overUi_; }
 
     int touchCount() const { return int(touches_.size()); }

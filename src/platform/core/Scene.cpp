@@ -133,8 +133,8 @@ void Scene::beginFrame(float dt) {
     routines_.setClock(time_, frame_);
 }
 
-void Scene::runUpdates(float dt) {
-    // Start runs before a component's first step; starts may activate further components.
+void Scene::runStarts() {
+    // Starts may activate further components; those start in the same pass.
     while (!startQueue_.empty()) {
         std::vector<ComponentRef> batch;
         batch.swap(startQueue_);
@@ -145,6 +145,11 @@ void Scene::runUpdates(float dt) {
             c->start();
         }
     }
+}
+
+void Scene::runUpdates(float dt) {
+    // Components activated since physics ran (clones made in contact handlers) start first.
+    runStarts();
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];

@@ -83,6 +83,8 @@ class Scene {
 
     // The frame phases, called by the engine's loop in this order.
     void beginFrame(float dt);
+    /// Runs start() of every component that became active since, before physics and per-frame steps.
+    void runStarts();
     void runUpdates(float dt);
     void runRoutines();
     void flushDestroyed(float dt);

@@ -1,0 +1,13 @@
+#include "platform/physics/BoxCollider2D.h"
+
+namespace sb {
+
+void BoxCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const {
+    Vec2 h = size * 0.5f;
+    // Corners go through the object's full transform, so rotation, scale and mirroring all apply.
+    Vec2 pts[4] = {place.toBody(offset + Vec2{-h.x, -h.y}), place.toBody(offset + Vec2{h.x, -h.y}),
+                   place.toBody(offset + Vec2{h.x, h.y}), place.toBody(offset + Vec2{-h.x, h.y})};
+    sink.polygon(pts, 4);
+}
+
+} // namespace sb

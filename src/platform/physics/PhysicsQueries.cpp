@@ -1,0 +1,123 @@
+#include "platform/physics/PhysicsQueries.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sb {
+
+namespace {
+
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+template <class Test> class Collect : public b2QueryCallback {
+  public:
+    Collect(uint32_t stamp, Test test, std::vector<Collider2D*>& out)
+        : stamp_(stamp), test_(test), out_(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = colliderOf(f);
+        if (!c || !c->isActiveAndEnabled()) return true;
+        if (test_(f) && c->markQueried(stamp_)) out_.push_back(c);
+        return true;
+    }
+
+  private:
+    uint32_t stamp_;
+    Test test_;
+    std::vector<Collider2D*>& out_;
+};
+
+/// The highest sorting order of an enabled SpriteRenderer on the object. The renderer lives in
+/// another engine area, so it is read through the registry by name.
+int sortingOrderOf(const GameObject& o) {
+    int best = INT_MIN;
+    for (Component* k : o.components()) {
+        if (!k->enabled() || k->type().name != "SpriteRenderer") continue;
+        const FieldInfo* f = k->type().field("sortingOrder");
+        if (f && f->kind == FieldKind::Int) best = std::max(best, *static_cast<int*>(f->addr(k)));
+    }
+    return best;
+}
+
+std::vector<int> sceneOrderKey(const Scene& scene, const GameObject& o) {
+    std::vector<int> key;
+    const GameObject* cur = &o;
+    for (; cur->parent(); cur = cur->parent())
+        key.push_back(cur->siblingIndex());
+    const auto& roots = scene.roots();
+    key.push_back(int(std::find(roots.begin(), roots.end(), cur) - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+} // namespace
+
+std::vector<Collider2D*> overlapCircleAll(Scene& scene, Vec2 centre, float radius) {
+    std::vector<Collider2D*> out;
+    if (!(radius >= 0)) return out;
+    out.reserve(64);
+    PhysicsWorld* w = PhysicsWorld::of(scene);
+    b2CircleShape circle;
+    circle.m_p.Set(centre.x, centre.y);
+    circle.m_radius = radius;
+    b2Transform identity;
+    identity.SetIdentity();
+    auto test = [&](b2Fixture* f) {
+        return b2TestOverlap(f->GetShape(), 0, &circle, 0, f->GetBody()->GetTransform(), identity);
+    };
+    Collect<decltype(test)> cb(w->nextQueryStamp(), test, out);
+    b2AABB box;
+    box.lowerBound.Set(centre.x - radius, centre.y - radius);
+    box.upperBound.Set(centre.x + radius, centre.y + radius);
+    w->world().QueryAABB(&cb, box);
+    // Sorted on copies of the keys: the colliders themselves lie all over the heap.
+    static thread_local std::vector<std::pair<uint64_t, Collider2D*>> keyed;
+    keyed.clear();
+    keyed.reserve(out.size());
+    for (Collider2D* c : out)
+        keyed.emplace_back(c->serial(), c);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+    return out;
+}
+
+std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point) {
+    std::vector<Collider2D*> out;
+    PhysicsWorld* w = PhysicsWorld::of(scene);
+    const b2Vec2 p{point.x, point.y};
+    auto test = [&](b2Fixture* f) { return f->TestPoint(p); };
+    Collect<decltype(test)> cb(w->nextQueryStamp(), test, out);
+    b2AABB box;
+    box.lowerBound.Set(point.x - 0.001f, point.y - 0.001f);
+    box.upperBound.Set(point.x + 0.001f, point.y + 0.001f);
+    w->world().QueryAABB(&cb, box);
+    if (out.size() < 2) return out;
+    struct Ranked {
+        Collider2D* c;
+        int order;
+        std::vector<int> key;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(out.size());
+    for (Collider2D* c : out)
+        ranked.push_back({c, sortingOrderOf(c->gameObject()), sceneOrderKey(scene, c->gameObject())});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.order != b.order) return a.order > b.order;
+        if (a.key != b.key) return a.key > b.key;
+        return a.c->serial() > b.c->serial();
+    });
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = ranked[i].c;
+    return out;
+}
+
+} // namespace sb

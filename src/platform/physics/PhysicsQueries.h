@@ -1,0 +1,22 @@
+#pragma once
+// Queries on a scene's physics world. They see every enabled collider of an active object,
+// triggers included, whatever its category bits.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider2D.h"
+
+namespace sb {
+
+class Scene;
+
+/// Every collider that overlaps the circle, each once, in creation order: the scene file's order
+/// first, then clones in the order they were made (Collider2D::serial).
+std::vector<Collider2D*> overlapCircleAll(Scene& scene, Vec2 centre, float radius);
+
+/// Every collider under the world point, topmost first: the collider whose object has the enabled
+/// SpriteRenderer with the highest sortingOrder comes first (objects without one count as below
+/// every sprite); among equals the object later in scene order comes first.
+std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point);
+
+} // namespace sb

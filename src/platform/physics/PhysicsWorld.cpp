@@ -1,0 +1,367 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace sb {
+
+/// Box2D calls this from inside the step (and when fixtures or bodies are destroyed); it only
+/// records, the world is never changed here.
+class ContactRecorder : public b2ContactListener {
+  public:
+    explicit ContactRecorder(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* c) override { w_.beginContact(c); }
+    void EndContact(b2Contact* c) override { w_.endContact(c); }
+
+  private:
+    PhysicsWorld& w_;
+};
+
+namespace {
+
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+uint64_t pairKey(const Collider2D* a, const Collider2D* b) {
+    uint64_t x = a->serial(), y = b->serial();
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+Vec2 v2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+} // namespace
+
+PhysicsWorld* PhysicsWorld::of(Scene& scene) {
+    if (auto* w = scene.extension<PhysicsWorld>()) return w;
+    return &scene.setExtension(std::make_unique<PhysicsWorld>(scene));
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    Vec2 g = scene.gravity();
+    world_ = std::make_unique<b2World>(b2Vec2{g.x, g.y});
+    recorder_ = std::make_unique<ContactRecorder>(*this);
+    world_->SetContactListener(recorder_.get());
+    b2BodyDef d;
+    ground_ = world_->CreateBody(&d);
+    begins_.reserve(256);
+    targets_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects are gone by now (the scene destroys them before its extensions); nothing to tell.
+    world_->SetContactListener(nullptr);
+}
+
+int16_t PhysicsWorld::groupFor(const GameObject& root) {
+    auto it = groups_.find(&root);
+    if (it != groups_.end() && it->second.first.get() == &root) return it->second.second;
+    if (groups_.size() > 4096)
+        for (auto i = groups_.begin(); i != groups_.end();)
+            i = i->second.first ? std::next(i) : groups_.erase(i);
+    // Negative groups never collide within themselves; each root instance gets its own.
+    auto inUse = [&](int16_t g) {
+        for (auto& [k, v] : groups_)
+            if (v.second == g && v.first) return true;
+        return false;
+    };
+    for (int guard = 0; guard < 32768; ++guard) {
+        if (nextGroup_ <= -32767) {
+            nextGroup_ = 0;
+            groupsWrapped_ = true;
+        }
+        --nextGroup_;
+        if (!groupsWrapped_ || !inUse(nextGroup_)) break;
+    }
+    groups_[&root] = {ObjectRef(&root), nextGroup_};
+    return nextGroup_;
+}
+
+void PhysicsWorld::queueMove(Rigidbody2D* rb) {
+    if (rb->moveQueued_) return;
+    rb->moveQueued_ = true;
+    moves_.push_back(Ref<Rigidbody2D>(rb));
+}
+
+void PhysicsWorld::bodyCreated(Rigidbody2D* rb) {
+    if (rb->depth_ > 0) ++nestedBodies_;
+}
+
+void PhysicsWorld::bodyDestroyed(Rigidbody2D* rb) {
+    if (rb->depth_ > 0) --nestedBodies_;
+    rb->moveQueued_ = false;
+}
+
+void PhysicsWorld::wakeAround(b2Body* staticBody) {
+    struct Waker : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b != self && b->GetType() != b2_staticBody && b->IsEnabled()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = staticBody;
+    for (b2Fixture* f = staticBody->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, staticBody->GetTransform(), 0);
+        world_->QueryAABB(&waker, box);
+    }
+}
+
+void PhysicsWorld::advance(float dt) {
+    if (dt > 0) accumulator_ += dt;
+    int n = 0;
+    // The small tolerance keeps a 1/60 s frame at exactly one step despite float rounding.
+    while (accumulator_ + 1e-7 >= kStep && n < kMaxStepsPerFrame) {
+        step();
+        accumulator_ -= kStep;
+        ++n;
+    }
+    if (accumulator_ >= kStep) accumulator_ = std::fmod(accumulator_, double(kStep));
+    if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void PhysicsWorld::step() {
+    Vec2 g = scene_.gravity();
+    world_->SetGravity({g.x, g.y});
+    applyMoves();
+    begins_.clear();
+    world_->Step(kStep, kVelocityIterations, kPositionIterations);
+    ++steps_;
+    writePoses();
+    sweepPairs();
+    deliver();
+}
+
+void PhysicsWorld::applyMoves() {
+    const float h = kStep;
+    const b2Vec2 g = world_->GetGravity();
+    for (const Ref<Rigidbody2D>& r : moves_) {
+        Rigidbody2D* rb = r.get();
+        if (!rb || !rb->moveQueued_) continue;
+        rb->moveQueued_ = false;
+        b2Body* b = rb->existingBody();
+        if (!b || !b->IsEnabled()) continue;
+        const b2Vec2 target{rb->moveTarget_.x, rb->moveTarget_.y};
+        if (b->GetType() == b2_staticBody) {
+            b->SetTransform(target, b->GetAngle());
+            continue;
+        }
+        b2Vec2 v = (1.0f / h) * (target - b->GetPosition());
+        if (b->GetType() == b2_dynamicBody) {
+            // Box2D integrates v' = (v + h·(gravity + force/m)) / (1 + h·damping), then moves by h·v';
+            // solving for v makes the body land on the target and carry on at the drag speed.
+            v *= 1.0f + h * b->GetLinearDamping();
+            b2Vec2 accel = b->GetGravityScale() * g;
+            if (rb->forceStep_ == steps_ + 1 && b->GetMass() > 0)
+                accel += (1.0f / b->GetMass()) * b2Vec2{rb->pendingForce_.x, rb->pendingForce_.y};
+            v -= h * accel;
+        }
+        b->SetLinearVelocity(v);
+        b->SetAwake(true);
+    }
+    moves_.clear();
+}
+
+void PhysicsWorld::writePoses() {
+    auto write = [](Rigidbody2D* rb) {
+        const b2Body* b = rb->existingBody();
+        rb->gameObject().setWorldPoseFromPhysics(v2(b->GetPosition()), b->GetAngle() * kRadToDeg);
+    };
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+        if (!rb) continue;
+        const bool awake = b->IsAwake() && b->IsEnabled();
+        // A body that fell asleep in this step still moved in it: write it once more.
+        if (!awake && !rb->syncedAwake_) continue;
+        rb->syncedAwake_ = awake;
+        if (nestedBodies_ > 0)
+            syncScratch_.push_back(rb);
+        else
+            write(rb);
+    }
+    if (nestedBodies_ > 0) {
+        // A body under another body is placed relative to its parent: parents go first.
+        std::stable_sort(syncScratch_.begin(), syncScratch_.end(),
+                         [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
+        for (Rigidbody2D* rb : syncScratch_)
+            write(rb);
+        syncScratch_.clear();
+    }
+}
+
+void PhysicsWorld::beginContact(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Collider2D* ca = colliderOf(fa);
+    Collider2D* cb = colliderOf(fb);
+    if (!ca || !cb) return;
+    const uint64_t key = pairKey(ca, cb);
+    const bool older = ca->serial() < cb->serial();
+    Collider2D* first = older ? ca : cb;
+    Collider2D* second = older ? cb : ca;
+    if (fa->IsSensor() || fb->IsSensor()) {
+        auto [it, fresh] = pairIndex_.try_emplace(key, pairs_.size());
+        if (!fresh) {
+            ++pairs_[it->second].fixtures;
+            return;
+        }
+        Collider2D* trig = (fa->IsSensor() && fb->IsSensor()) ? first : (fa->IsSensor() ? ca : cb);
+        Collider2D* other = trig == ca ? cb : ca;
+        pairs_.push_back({trig, other, ComponentRef(trig), ComponentRef(other), key, 1});
+        BeginEvent e{};
+        e.trigger = true;
+        e.a = first;
+        e.b = second;
+        e.refA = ComponentRef(first);
+        e.refB = ComponentRef(second);
+        begins_.push_back(e);
+        return;
+    }
+    // Colliders made of several fixtures (capsules, cut polygons) begin once per collider pair.
+    if (ca->fixtures().size() > 1 || cb->fixtures().size() > 1) {
+        auto [it, fresh] = solidCounts_.try_emplace(key, 0);
+        ++it->second;
+        if (!fresh) return;
+    }
+    BeginEvent e{};
+    e.trigger = false;
+    e.a = first;
+    e.b = second;
+    e.refA = ComponentRef(first);
+    e.refB = ComponentRef(second);
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    e.pointCount = c->GetManifold()->pointCount;
+    for (int i = 0; i < e.pointCount && i < 2; ++i)
+        e.points[i] = v2(wm.points[i]);
+    // Box2D's normal points from fixture A to fixture B.
+    e.normal = older ? v2(wm.normal) : -v2(wm.normal);
+    b2Vec2 va = fa->GetBody()->GetLinearVelocity(), vb = fb->GetBody()->GetLinearVelocity();
+    e.velA = older ? v2(va) : v2(vb);
+    e.velB = older ? v2(vb) : v2(va);
+    begins_.push_back(e);
+}
+
+void PhysicsWorld::endContact(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Collider2D* ca = colliderOf(fa);
+    Collider2D* cb = colliderOf(fb);
+    if (!ca || !cb) return;
+    const uint64_t key = pairKey(ca, cb);
+    // Entries are removed after the next step, so a fixture rebuilt in between (a scale change)
+    // does not begin its contacts again.
+    if (fa->IsSensor() || fb->IsSensor()) {
+        auto it = pairIndex_.find(key);
+        if (it != pairIndex_.end() && --pairs_[it->second].fixtures == 0) zeroed_.push_back(key);
+    } else {
+        auto it = solidCounts_.find(key);
+        if (it != solidCounts_.end() && --it->second == 0) zeroed_.push_back(key);
+    }
+}
+
+void PhysicsWorld::sweepPairs() {
+    for (uint64_t key : zeroed_) {
+        if (auto it = pairIndex_.find(key); it != pairIndex_.end()) {
+            size_t i = it->second;
+            if (pairs_[i].fixtures > 0) continue;
+            pairIndex_.erase(it);
+            // Keep the order in which overlaps began.
+            pairs_.erase(pairs_.begin() + long(i));
+            for (size_t k = i; k < pairs_.size(); ++k)
+                pairIndex_[pairs_[k].key] = k;
+        } else if (auto s = solidCounts_.find(key); s != solidCounts_.end() && s->second <= 0) {
+            solidCounts_.erase(s);
+        }
+    }
+    zeroed_.clear();
+}
+
+bool PhysicsWorld::live(const Collider2D* c) const {
+    return c->hasFixtures() && c->isActiveAndEnabled() && !c->gameObject().destroyPending();
+}
+
+template <class F> bool PhysicsWorld::deliverSide(Collider2D* self, Collider2D* other, F&& call) {
+    // Handlers may add components or activate objects: deliver to a snapshot.
+    const size_t base = targets_.size();
+    GameObject& o = self->gameObject();
+    targets_.insert(targets_.end(), o.components().begin(), o.components().end());
+    if (Rigidbody2D* rb = self->rigidbody_; rb && &rb->gameObject() != &o)
+        targets_.insert(targets_.end(), rb->gameObject().components().begin(),
+                        rb->gameObject().components().end());
+    bool ok = true;
+    for (size_t i = base; i < targets_.size(); ++i) {
+        if (!live(self) || !live(other)) {
+            ok = false;
+            break;
+        }
+        Component* c = targets_[i];
+        if (!c->isActiveAndEnabled() || c->gameObject().destroyPending()) continue;
+        call(c);
+    }
+    targets_.resize(base);
+    return ok;
+}
+
+void PhysicsWorld::deliver() {
+    if (!begins_.empty()) {
+        // The colliders' creation order, not Box2D's internal one, decides who hears first.
+        std::sort(begins_.begin(), begins_.end(), [](const BeginEvent& x, const BeginEvent& y) {
+            if (x.a->serial() != y.a->serial()) return x.a->serial() < y.a->serial();
+            return x.b->serial() < y.b->serial();
+        });
+        for (size_t i = 0; i < begins_.size(); ++i) {
+            const BeginEvent e = begins_[i];
+            if (!e.refA.get() || !e.refB.get() || !live(e.a) || !live(e.b)) continue;
+            if (e.trigger) {
+                if (deliverSide(e.a, e.b, [&](Component* c) { c->onOverlapBegin(*e.b); }))
+                    deliverSide(e.b, e.a, [&](Component* c) { c->onOverlapBegin(*e.a); });
+                continue;
+            }
+            Contact ca;
+            ca.self = e.a;
+            ca.other = e.b;
+            ca.otherBody = e.b->rigidbody_;
+            ca.otherObject = ca.otherBody ? &ca.otherBody->gameObject() : &e.b->gameObject();
+            ca.pointCount = e.pointCount;
+            ca.points[0] = e.points[0];
+            ca.points[1] = e.points[1];
+            ca.normal = e.normal;
+            ca.velocity = e.velA;
+            ca.otherVelocity = e.velB;
+            ca.relativeVelocity = e.velB - e.velA;
+            if (!deliverSide(e.a, e.b, [&](Component* c) { c->onContactBegin(ca); })) continue;
+            Contact cb = ca;
+            cb.self = e.b;
+            cb.other = e.a;
+            cb.otherBody = e.a->rigidbody_;
+            cb.otherObject = cb.otherBody ? &cb.otherBody->gameObject() : &e.a->gameObject();
+            cb.normal = -e.normal;
+            cb.velocity = e.velB;
+            cb.otherVelocity = e.velA;
+            cb.relativeVelocity = e.velA - e.velB;
+            deliverSide(e.b, e.a, [&](Component* c) { c->onContactBegin(cb); });
+        }
+    }
+    // Every overlap with a trigger, every step. Pairs are only added inside the step, so the list
+    // holds still while handlers run.
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        const Pair p = pairs_[i];
+        if (p.fixtures <= 0 || !p.refTrigger.get() || !p.refOther.get()) continue;
+        if (!live(p.trigger) || !live(p.other)) continue;
+        if (deliverSide(p.trigger, p.other, [&](Component* c) { c->onOverlapStay(*p.other); }))
+            deliverSide(p.other, p.trigger, [&](Component* c) { c->onOverlapStay(*p.trigger); });
+    }
+}
+
+} // namespace sb

@@ -1,0 +1,99 @@
+#pragma once
+// A rigid body on Box2D. The body is made when the object first becomes active in a scene (or
+// earlier, when a joint or collider needs it), disabled while the object is inactive and destroyed
+// with the component. Colliders on this object and on children without a body of their own are
+// its fixtures.
+#include <vector>
+
+#include "platform/core/Component.h"
+
+class b2Body;
+
+namespace sb {
+
+class Collider2D;
+class HingeJoint2D;
+class PhysicsWorld;
+
+enum class BodyType : int { Dynamic, Kinematic, Static };
+
+class Rigidbody2D : public Component {
+  public:
+    // Reflected fields: read when the body is made. Use the setters to change a live body.
+    BodyType bodyType = BodyType::Dynamic;
+    /// Kilograms; 0 takes the mass from the colliders' density and area.
+    float mass = 0;
+    float gravityScale = 1;
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    /// Continuous collision against other moving bodies too (fast, small items). Costly: only for
+    /// bodies that need it. Moving bodies never tunnel through static ones in any case.
+    bool bullet = false;
+    bool fixedRotation = false;
+
+    ~Rigidbody2D() override;
+
+    /// World position of the body's origin (the object's position), units.
+    Vec2 position() const;
+    /// World rotation in degrees, counter-clockwise; not wrapped.
+    float rotation() const;
+    /// Linear velocity, units/s.
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    /// Angular velocity in degrees/s, counter-clockwise positive.
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    /// Adds a force (newtons, at the centre of mass) for the next physics step only: the ordinary
+    /// force mode, Δv = force / mass × 1/60 s. Several calls before a step add up.
+    void addForce(Vec2 force);
+    /// Moves the body so that it reaches `target` at the next physics step. For that step the linear
+    /// velocity becomes what carries it there (gravity, damping and pending forces are allowed
+    /// for), so after the step the body moves at (target − start) / step: when the caller stops
+    /// calling, the body flies on with that velocity. It never teleports. Contacts and joints may
+    /// still stop it short. The rotation is not touched. Static bodies are set in place instead.
+    void movePosition(Vec2 target);
+    /// Mass in kilograms as the body has it now (from `mass`, or from the colliders).
+    float getMass() const;
+
+    void setBodyType(BodyType t);
+    void setGravityScale(float s);
+    void setMass(float kg);
+    void setBullet(bool b);
+    void setFixedRotation(bool f);
+    void setDamping(float linear, float angular);
+
+    /// The Box2D body, made on first need; nullptr outside a scene. Engine code only.
+    b2Body* body();
+    b2Body* existingBody() const { return body_; }
+
+    // Lifecycle.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void onTransformChanged() override;
+
+  private:
+    friend class Collider2D;
+    friend class HingeJoint2D;
+    friend class PhysicsWorld;
+    bool canHaveBody() const;
+    void createBody();
+    void destroyBody();
+    void refreshMass();
+    void syncFromObject();
+
+    b2Body* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    bool gone_ = false;        // onDestroy ran
+    int depth_ = 0;            // bodies above this one in the hierarchy (pose write-back order)
+    bool syncedAwake_ = false; // was awake at the last pose write-back
+    // movePosition and addForce bookkeeping for the next step.
+    bool moveQueued_ = false;
+    Vec2 moveTarget_;
+    Vec2 pendingForce_;
+    uint64_t forceStep_ = 0;
+    std::vector<Collider2D*> colliders_; // colliders whose fixtures are on this body
+    std::vector<HingeJoint2D*> joints_;  // joints that use this body, as own or connected body
+};
+
+} // namespace sb
