@@ -1,0 +1,12 @@
+#include "platform/render/Canvas.h"
+
+#include <algorithm>
+
+namespace sb {
+
+float Canvas::scaleFor(Vec2 ref, Vec2 screen) {
+    if (ref.x <= 0 || ref.y <= 0) return 1;
+    return std::max(0.0001f, std::min(screen.x / ref.x, screen.y / ref.y));
+}
+
+} // namespace sb

@@ -1,0 +1,27 @@
+#pragma once
+// The root of a screen-space UI: every UI object below it is laid out in reference pixels and
+// scaled to the window.
+#include "platform/core/Component.h"
+
+namespace sb {
+
+/// Scale rule: the reference resolution is fitted into the window, scale = min(width / refWidth,
+/// height / refHeight), so a layout made for 1280x720 is never cut off at any size or aspect. The
+/// canvas itself covers the whole window (in reference pixels: window size / scale), so rects
+/// anchored to a corner or an edge stay there while the spare room goes to the middle.
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1280, 720};
+
+    /// Screen pixels per reference pixel at the last layout.
+    float scaleFactor() const { return scale_; }
+
+    /// Scale for a window size, by the rule above.
+    static float scaleFor(Vec2 referenceResolution, Vec2 screen);
+
+  private:
+    friend class RenderSystem;
+    float scale_ = 1;
+};
+
+} // namespace sb

@@ -1,0 +1,3 @@
+#include "platform/render/RectTransform.h"
+
+// All of the layout lives in RenderSystem, which walks each canvas once per pass.

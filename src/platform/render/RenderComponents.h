@@ -1,0 +1,8 @@
+#pragma once
+// Registers the render layer's components: SpriteRenderer, Canvas, RectTransform, UIImage, UIText,
+// UIButton, Animator.
+
+namespace sb {
+/// Adds the types to the central registry; calling it again changes nothing.
+void registerRenderComponents();
+} // namespace sb

@@ -1,0 +1,50 @@
+#pragma once
+// What the renderer attaches to sprites and texts: textures that belong to one SDL renderer. A
+// texture outliving its renderer (a sprite kept by the asset library after the window closed) is
+// never touched again: the renderer's life token has expired by then.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Texture;
+
+namespace sb {
+
+struct OwnedTexture {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<void> owner;
+    int width = 0, height = 0;
+    bool opaque = false; ///< every pixel has alpha 255: drawn without blending when not faded
+
+    OwnedTexture() = default;
+    OwnedTexture(const OwnedTexture&) = delete;
+    OwnedTexture& operator=(const OwnedTexture&) = delete;
+    ~OwnedTexture() { reset(); }
+    void reset();
+    bool ownedBy(const std::shared_ptr<void>& token) const {
+        return texture && !owner.expired() && owner.lock() == token;
+    }
+};
+
+/// Held in Sprite::renderData.
+struct SpriteRenderData {
+    std::weak_ptr<void> owner;
+    OwnedTexture tex;
+    int bucket = 0;      ///< density bucket of `tex` (vector art)
+    bool failed = false; ///< loading failed once; reported once, never retried
+    float need = 0;      ///< largest texture pixels per source pixel asked for this frame
+    uint64_t needFrame = ~uint64_t(0);
+};
+
+/// Held by UIText: the rendered text and what it was rendered from.
+struct TextRenderData {
+    OwnedTexture tex;
+    std::string text;
+    int pixelSize = 0;
+    int wrapWidth = -1;  ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
+    int singleWidth = 0; ///< the text's width on one line at pixelSize
+    int alignment = 0;
+    bool bold = false;
+};
+
+} // namespace sb

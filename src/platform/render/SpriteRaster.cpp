@@ -1,0 +1,243 @@
+#include "platform/render/SpriteRaster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace sb {
+
+namespace {
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
+}
+
+// An SVG length in user pixels; percentages and unknown units give false so the viewBox counts.
+bool parseLength(std::string_view v, float& out) {
+    std::string s(v);
+    char* end = nullptr;
+    float n = std::strtof(s.c_str(), &end);
+    if (end == s.c_str() || !(n > 0)) return false;
+    std::string unit(end);
+    unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }),
+               unit.end());
+    float k = 0;
+    if (unit.empty() || unit == "px")
+        k = 1;
+    else if (unit == "pt")
+        k = 96.0f / 72.0f;
+    else if (unit == "pc")
+        k = 16;
+    else if (unit == "mm")
+        k = 96.0f / 25.4f;
+    else if (unit == "cm")
+        k = 96.0f / 2.54f;
+    else if (unit == "in")
+        k = 96;
+    if (k == 0) return false;
+    out = n * k;
+    return true;
+}
+
+// The attributes of the root <svg ...> element, as name/value views into the text.
+template <class F> bool forEachSvgAttribute(std::string_view t, F&& f) {
+    size_t p = 0;
+    for (;;) {
+        p = t.find('<', p);
+        if (p == std::string_view::npos) return false;
+        if (t.substr(p, 4) == "<!--") {
+            // Comments may mention elements; skip them whole.
+            size_t end = t.find("-->", p + 4);
+            if (end == std::string_view::npos) return false;
+            p = end + 3;
+            continue;
+        }
+        char next = p + 4 < t.size() ? t[p + 4] : '\0';
+        if (t.substr(p, 4) == "<svg" &&
+            (std::isspace(static_cast<unsigned char>(next)) || next == '>' || next == '/'))
+            break;
+        ++p;
+    }
+    p += 4;
+    while (p < t.size()) {
+        while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
+            ++p;
+        if (p >= t.size() || t[p] == '>' || t[p] == '/') return true;
+        size_t nameStart = p;
+        while (p < t.size() && t[p] != '=' && !std::isspace(static_cast<unsigned char>(t[p])) && t[p] != '>')
+            ++p;
+        std::string_view name = t.substr(nameStart, p - nameStart);
+        while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
+            ++p;
+        if (p >= t.size() || t[p] != '=') continue; // an attribute without a value
+        ++p;
+        while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
+            ++p;
+        if (p >= t.size() || (t[p] != '"' && t[p] != '\'')) return true;
+        char q = t[p++];
+        size_t valueEnd = t.find(q, p);
+        if (valueEnd == std::string_view::npos) return true;
+        f(name, t.substr(p, valueEnd - p));
+        p = valueEnd + 1;
+    }
+    return true;
+}
+
+bool readFile(const std::string& file, std::string& out, size_t limit) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.resize(limit);
+    in.read(out.data(), std::streamsize(limit));
+    out.resize(size_t(in.gcount()));
+    return true;
+}
+
+bool pngSize(const std::string& head, float& w, float& h) {
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (head.size() < 24 || !std::equal(sig, sig + 8, reinterpret_cast<const unsigned char*>(head.data())) ||
+        head.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head.data() + at);
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+    };
+    w = float(be32(16));
+    h = float(be32(20));
+    return w > 0 && h > 0;
+}
+
+} // namespace
+
+bool svgIntrinsicSize(std::string_view text, float& width, float& height) {
+    float w = 0, h = 0, vbW = 0, vbH = 0;
+    bool haveW = false, haveH = false, haveVb = false;
+    bool found = forEachSvgAttribute(text, [&](std::string_view name, std::string_view value) {
+        if (name == "width")
+            haveW = parseLength(value, w);
+        else if (name == "height")
+            haveH = parseLength(value, h);
+        else if (name == "viewBox") {
+            std::string v(value);
+            std::replace(v.begin(), v.end(), ',', ' ');
+            float n[4];
+            const char* c = v.c_str();
+            int got = 0;
+            for (; got < 4; ++got) {
+                char* end = nullptr;
+                n[got] = std::strtof(c, &end);
+                if (end == c) break;
+                c = end;
+            }
+            haveVb = got == 4 && n[2] > 0 && n[3] > 0;
+            if (haveVb) {
+                vbW = n[2];
+                vbH = n[3];
+            }
+        }
+    });
+    if (!found) return false;
+    // One given length with a view box: the other follows the view box's aspect.
+    if (haveW && !haveH && haveVb) {
+        h = w * vbH / vbW;
+        haveH = true;
+    } else if (haveH && !haveW && haveVb) {
+        w = h * vbW / vbH;
+        haveW = true;
+    }
+    if (haveW && haveH) {
+        width = w;
+        height = h;
+        return true;
+    }
+    if (haveVb) {
+        width = vbW;
+        height = vbH;
+        return true;
+    }
+    return false;
+}
+
+bool isVectorSprite(const Sprite& s) {
+    return endsWith(s.file, ".svg");
+}
+
+bool measureSprite(const Sprite& s) {
+    if (s.width > 0 && s.height > 0) return true;
+    if (s.file.empty()) return false;
+    std::string text;
+    float w = 0, h = 0;
+    if (isVectorSprite(s)) {
+        // The root element comes first; 64 KB covers any prologue and comments before it.
+        if (!readFile(s.file, text, 64 * 1024) || !svgIntrinsicSize(text, w, h)) return false;
+    } else {
+        if (!readFile(s.file, text, 64) || !pngSize(text, w, h)) {
+            // Not a PNG header we know: let the image loader tell.
+            SDL_Surface* img = IMG_Load(s.file.c_str());
+            if (!img) return false;
+            w = float(img->w);
+            h = float(img->h);
+            SDL_FreeSurface(img);
+        }
+    }
+    s.width = w;
+    s.height = h;
+    return true;
+}
+
+SpritePtr loadSpriteFile(const std::string& file, float pixelsPerUnit, Vec2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    s->file = file;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s->pivot = pivot;
+    if (!measureSprite(*s)) return nullptr;
+    return s;
+}
+
+int densityBucket(float scale) {
+    if (!(scale > 0)) return -12;
+    // A hair under an exact power so that 1.5^k itself stays in bucket k.
+    int k = int(std::ceil(std::log(scale) / std::log(1.5f) - 1e-4f));
+    return std::clamp(k, -12, 12);
+}
+
+float bucketScale(int bucket) {
+    return std::pow(1.5f, float(bucket));
+}
+
+void rasterSize(float sw, float sh, int bucket, int& pw, int& ph) {
+    float s = bucketScale(bucket);
+    float longest = std::max(sw, sh) * s;
+    if (longest > float(kMaxRasterSide)) s *= float(kMaxRasterSide) / longest;
+    pw = std::clamp(int(std::ceil(sw * s - 1e-3f)), 1, kMaxRasterSide);
+    ph = std::clamp(int(std::ceil(sh * s - 1e-3f)), 1, kMaxRasterSide);
+}
+
+SDL_Surface* rasteriseSprite(const Sprite& s, int pw, int ph, std::string* error) {
+    SDL_Surface* img = nullptr;
+    if (isVectorSprite(s)) {
+        SDL_RWops* rw = SDL_RWFromFile(s.file.c_str(), "rb");
+        if (rw) {
+            img = IMG_LoadSizedSVG_RW(rw, pw, ph);
+            SDL_RWclose(rw);
+        }
+    } else {
+        img = IMG_Load(s.file.c_str());
+    }
+    if (!img) {
+        if (error) *error = s.file + ": cannot load the image (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    return img;
+}
+
+} // namespace sb

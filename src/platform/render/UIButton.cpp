@@ -1,0 +1,26 @@
+#include "platform/render/UIButton.h"
+
+namespace sb {
+
+void UIButton::click() {
+    if (!isActiveAndEnabled() || !interactable) return;
+    ++clicks_;
+    // A handler may change the bindings (or destroy this object at the end of the frame): call a copy.
+    std::vector<HandlerBinding> bindings = onClick;
+    for (const HandlerBinding& b : bindings)
+        invokeHandler(b);
+}
+
+Color UIButton::currentTint() const {
+    if (!enabled()) return {1, 1, 1, 1};
+    if (!interactable) return disabledColor;
+    if (pressed_ && hovered_) return pressedColor;
+    if (hovered_ || pressed_) return highlightedColor;
+    return normalColor;
+}
+
+void UIButton::onDisable() {
+    hovered_ = pressed_ = false;
+}
+
+} // namespace sb

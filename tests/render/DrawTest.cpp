@@ -1,0 +1,388 @@
+// What a headless frame shows: sprites placed by the camera, their order, mirroring, turning,
+// colour and alpha, then the UI over them. Probed at known pixels, no golden images.
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderData.h"
+#include "platform/render/SpriteRaster.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIText.h"
+
+using namespace sb;
+using namespace rendertest;
+
+namespace {
+// World (x, y) at 72 pixels per unit, origin at the screen centre.
+Vec2 px(float x, float y) {
+    return {640 + 72 * x, 360 - 72 * y};
+}
+
+struct Probe {
+    const char* what;
+    Vec2 at;
+    int r, g, b;
+};
+
+const int kBg = 51; // the camera's background, 0.2 grey
+const Probe kProbes[] = {
+    {"red square at the origin, beside the UI cover", {640 + 25, 360}, 255, 0, 0},
+    {"UI draws over sprites", {640, 360}, 0, 0, 255},
+    {"higher sorting order on top, though earlier in the scene", px(-4, 2), 0, 255, 0},
+    {"same order: the later object on top", px(-2, 2), 0, 255, 0},
+    {"arrow, left half near its pivot", px(3.25f, 0), 255, 255, 0},
+    {"arrow, right half", px(3.75f, 0), 255, 0, 255},
+    {"arrow, nothing left of its left-edge pivot", px(2.75f, 0), kBg, kBg, kBg},
+    {"mirrored arrow: left half now right of the far half", px(2.75f, -2), 255, 255, 0},
+    {"mirrored arrow: far half to the left", px(2.25f, -2), 255, 0, 255},
+    {"mirrored arrow: nothing right of its pivot", px(3.25f, -2), kBg, kBg, kBg},
+    {"turned 90 degrees counter-clockwise: the pivot half at the bottom", px(0, -2.75f), 255, 255, 0},
+    {"turned: the far half above it", px(0, -2.25f), 255, 0, 255},
+    {"turned: nothing below the pivot", px(0, -3.25f), kBg, kBg, kBg},
+    {"alpha 0.5 blends with the background", px(4, 3), 153, 25, 25},
+    {"alpha above 1 draws as 1", px(2, 3), 255, 0, 0},
+    {"a disabled renderer draws nothing", px(-5, -4), kBg, kBg, kBg},
+    {"an inactive object draws nothing", px(-6, -4), kBg, kBg, kBg},
+    {"scale stretches: 2 units wide", px(5.8f, -3.5f), 0, 255, 0},
+    {"scale stretches: 0.5 units tall", px(5, -3.9f), kBg, kBg, kBg},
+    {"a child placed through its turned parent", px(-5, 1), 255, 0, 0},
+    {"PNG sprite, top row white", {568, 598}, 255, 255, 255},
+    {"PNG sprite, bottom row black", {568, 626}, 0, 0, 0},
+    {"UI image anchored top left", {50, 25}, 0, 255, 255},
+    {"just right of it: the world again", {150, 25}, kBg, kBg, kBg},
+    {"UI sprite tinted by its colour", {640, 50}, 255, 128, 0},
+    {"empty world shows the camera's background", {1200, 300}, kBg, kBg, kBg},
+};
+
+int brightPixels(RenderSystem& r, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += r.pixel(x, y).r > 200;
+    return n;
+}
+} // namespace
+
+TEST_F(RenderTest, FixtureSceneShowsEverythingWhereItBelongs) {
+    ASSERT_TRUE(load("draw"));
+    frame();
+    for (const Probe& p : kProbes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(render->pixel(int(p.at.x), int(p.at.y)), p.r, p.g, p.b));
+    }
+    // The label sits in the bottom right corner, 20 reference pixels in from both edges.
+    EXPECT_GT(brightPixels(*render, 960, 620, 1260, 700), 100);
+    EXPECT_EQ(brightPixels(*render, 960, 560, 1260, 615), 0);
+}
+
+TEST_F(RenderTest, ScreenshotPngHoldsTheLastFrame) {
+    ASSERT_TRUE(load("draw"));
+    frames(2);
+    std::string file = (tempDir() / "shot.png").string();
+    ASSERT_TRUE(render->screenshot(file));
+    SDL_Surface* img = IMG_Load(file.c_str());
+    ASSERT_NE(img, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(img);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1280);
+    EXPECT_EQ(rgba->h, 720);
+    auto at = [&](Vec2 p) {
+        const Uint8* q = static_cast<const Uint8*>(rgba->pixels) + int(p.y) * rgba->pitch + int(p.x) * 4;
+        return Rgba8{q[0], q[1], q[2], q[3]};
+    };
+    for (const Probe& p : kProbes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(at(p.at), p.r, p.g, p.b));
+        EXPECT_EQ(at(p.at).a, 255);
+    }
+    SDL_FreeSurface(rgba);
+    EXPECT_FALSE(render->screenshot((tempDir() / "no-such-folder" / "shot.png").string()));
+}
+
+TEST_F(RenderTest, SteadyFramesCreateNoTextures) {
+    ASSERT_TRUE(load("draw"));
+    frame();
+    uint64_t first = render->texturesCreated();
+    EXPECT_GT(first, 0u);
+    frames(30);
+    EXPECT_EQ(render->texturesCreated(), first);
+    // Colour and alpha changes reuse the texture too.
+    get<SpriteRenderer>("Red")->setColor({0.5f, 0.5f, 1, 0.7f});
+    get<UIText>("Canvas/Label")->color = {1, 0, 0, 0.5f};
+    frames(2);
+    EXPECT_EQ(render->texturesCreated(), first);
+}
+
+TEST_F(RenderTest, TextChangeShowsInTheNextFrame) {
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Cash", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [400, 60]},
+          {"type": "UIText", "text": "1", "fontSize": 48, "color": [1, 1, 1], "alignment": "left"}]}]}]})"));
+    frame();
+    uint64_t before = render->texturesCreated();
+    // "1" is narrow: the right part of the rect is dark. "188888" fills it.
+    EXPECT_EQ(brightPixels(*render, 60, 0, 200, 60), 0);
+    auto* text = get<UIText>("Canvas/Cash");
+    text->setText("188888");
+    frame();
+    EXPECT_GT(brightPixels(*render, 60, 0, 200, 60), 50);
+    EXPECT_EQ(render->texturesCreated(), before + 1);
+    frames(3);
+    EXPECT_EQ(render->texturesCreated(), before + 1);
+    text->setText("");
+    frame();
+    EXPECT_EQ(brightPixels(*render, 0, 0, 400, 60), 0);
+}
+
+TEST_F(RenderTest, SvgIsRasterisedAtTheDensityTheCameraNeeds) {
+    // 100 source pixels per unit; the texture follows the camera's pixels per unit in 1.5x steps,
+    // grows at once and shrinks only when the screen needs far less.
+    struct Case {
+        float orthoSize;
+        int textureWidth;
+    };
+    const Case cases[] = {
+        {5, 100},    // 72 px per unit: 0.72 of the source density, bucket 1.5^0
+        {2.5f, 150}, // 144: bucket 1.5^1
+        {1, 507},    // 360: bucket 1.5^4
+        {1.5f, 507}, // 240 wants bucket 1.5^3: one down, kept
+        {2.5f, 150}, // three buckets down: shrunk
+        {10, 45},    // 36: bucket 1.5^-2
+    };
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Dot", "components": [{"type": "SpriteRenderer", "sprite": "red"}]}]})"));
+    Camera* cam = engine->scene()->mainCamera();
+    const Sprite& sprite = *get<SpriteRenderer>("Dot")->sprite;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orthoSize);
+        cam->orthographicSize = c.orthoSize;
+        frame();
+        auto* rd = static_cast<SpriteRenderData*>(sprite.renderData.get());
+        ASSERT_NE(rd, nullptr);
+        // The rasteriser rounds the size its own way, give or take a pixel.
+        EXPECT_NEAR(rd->tex.width, c.textureWidth, 1);
+        uint64_t made = render->texturesCreated();
+        frames(2);
+        EXPECT_EQ(render->texturesCreated(), made);
+    }
+    EXPECT_EQ(sprite.width, 100);
+    EXPECT_EQ(sprite.height, 100);
+}
+
+TEST_F(RenderTest, HugeSvgIsCappedAt4096) {
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},
+      {"name": "Wall", "components": [{"type": "SpriteRenderer", "sprite": "big"}]}]})"));
+    frame();
+    auto* rd = static_cast<SpriteRenderData*>(get<SpriteRenderer>("Wall")->sprite->renderData.get());
+    ASSERT_NE(rd, nullptr);
+    EXPECT_EQ(rd->tex.width, 4096);
+    EXPECT_EQ(rd->tex.height, 2048);
+    EXPECT_TRUE(near(render->pixel(640, 360), 128, 128, 128));
+}
+
+TEST(SpriteRaster, SvgIntrinsicSize) {
+    struct Case {
+        const char* svg;
+        bool ok;
+        float w, h;
+    };
+    const Case cases[] = {
+        {R"(<svg width="120" height="40">)", true, 120, 40},
+        {R"(<?xml version="1.0"?><!-- <svg width="1"> --><svg xmlns="http://www.w3.org/2000/svg" width="64px" height='32px'>)",
+         true, 64, 32},
+        {R"(<svg viewBox="0 0 200 50">)", true, 200, 50},
+        {R"(<svg viewBox="0,0,30,60" stroke-width="4">)", true, 30, 60},
+        {R"(<svg width="100" viewBox="0 0 200 50">)", true, 100, 25},
+        {R"(<svg width="1in" height="2.54cm">)", true, 96, 96},
+        {R"(<svg width="100%" height="100%" viewBox="0 0 10 20">)", true, 10, 20},
+        {R"(<svg width="100%">)", false, 0, 0},
+        {R"(<svgx width="5" height="5">)", false, 0, 0},
+        {"not an image", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        float w = 0, h = 0;
+        EXPECT_EQ(svgIntrinsicSize(c.svg, w, h), c.ok);
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(w, c.w);
+            EXPECT_FLOAT_EQ(h, c.h);
+        }
+    }
+}
+
+TEST(SpriteRaster, BucketsAndSizes) {
+    EXPECT_EQ(densityBucket(1.0f), 0);
+    EXPECT_EQ(densityBucket(1.5f), 1);
+    EXPECT_EQ(densityBucket(1.51f), 2);
+    EXPECT_EQ(densityBucket(0.7f), 0);
+    EXPECT_EQ(densityBucket(0.6f), -1);
+    EXPECT_EQ(densityBucket(0), -12);
+    int w = 0, h = 0;
+    rasterSize(100, 50, 1, w, h);
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 75);
+    rasterSize(8000, 10, 0, w, h);
+    EXPECT_EQ(w, 4096);
+    EXPECT_EQ(h, 6);
+    rasterSize(1, 1, -12, w, h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+}
+
+TEST_F(RenderTest, WindowedModeDrawsAndTakesScreenshotsToo) {
+    // The dummy video driver gives a real window and renderer without a display.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = (tempDir() / "windowed.db").string();
+    o.headless = false;
+    Engine windowed(o);
+    auto r = std::make_unique<RenderSystem>(windowed, false);
+    RenderSystem* wr = r.get();
+    windowed.addSubsystem(std::move(r));
+    EXPECT_FALSE(wr->headless());
+    EXPECT_EQ(windowed.screenSize(), (Vec2{1280, 720}));
+    ASSERT_TRUE(windowed.loadSceneFile(fixtureScene("draw")));
+    windowed.runFrame(1 / 60.f);
+    for (const Probe& p : kProbes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(wr->pixel(int(p.at.x), int(p.at.y)), p.r, p.g, p.b));
+    }
+    std::string file = (tempDir() / "windowed.png").string();
+    EXPECT_TRUE(wr->screenshot(file));
+    SDL_Surface* img = IMG_Load(file.c_str());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 1280);
+    SDL_FreeSurface(img);
+    wr->toggleFullscreen();
+    windowed.runFrame(1 / 60.f);
+    wr->toggleFullscreen();
+    EXPECT_FALSE(wr->fullscreen());
+    // Focus events of other windows leave the game running; its own window's pause it.
+    Uint32 id = 0;
+    for (Uint32 i = 1; i < 1000 && !id; ++i)
+        if (SDL_GetWindowFromID(i)) id = i;
+    ASSERT_NE(id, 0u);
+    auto send = [&](Uint32 window, Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window;
+        e.window.event = what;
+        for (auto& l : windowed.input().eventListeners)
+            l(e);
+    };
+    send(id + 1, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(windowed.paused());
+    send(id, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(windowed.paused());
+    send(id + 1, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(windowed.paused());
+    send(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(windowed.paused());
+    for (const char* ext : {"", "-wal", "-shm"})
+        std::filesystem::remove(o.settingsPath + ext);
+}
+
+TEST_F(RenderTest, LazyHeadlessFramesShowTheSamePictureWhenLookedAt) {
+    // The default headless system draws only when a frame is looked at.
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = (tempDir() / "lazy.db").string();
+    Engine lazy(o);
+    auto r = std::make_unique<RenderSystem>(lazy, true);
+    RenderSystem* lr = r.get();
+    lazy.addSubsystem(std::move(r));
+    ASSERT_TRUE(lazy.loadSceneFile(fixtureScene("draw")));
+    for (int i = 0; i < 5; ++i)
+        lazy.runFrame(1 / 60.f);
+    EXPECT_EQ(lr->texturesCreated(), 0u);
+    for (const Probe& p : kProbes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(lr->pixel(int(p.at.x), int(p.at.y)), p.r, p.g, p.b));
+    }
+    uint64_t made = lr->texturesCreated();
+    EXPECT_GT(made, 0u);
+    lazy.setPaused(true);
+    lazy.runFrame(1 / 60.f);
+    EXPECT_LT(lr->pixel(1200, 300).r, 40); // the paused overlay dims the frame
+    EXPECT_TRUE(lr->screenshot((tempDir() / "lazy.png").string()));
+    EXPECT_EQ(lr->texturesCreated(), made + 1); // the "Paused" word; the fixture has no ui/paused picture
+    for (const char* ext : {"", "-wal", "-shm"})
+        std::filesystem::remove(o.settingsPath + ext);
+}
+
+TEST_F(RenderTest, RuntimeSpritesDrawAndBadFilesAreReportedOnce) {
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Promo", "components": [{"type": "SpriteRenderer"}]},
+      {"name": "Broken", "position": [3, 0], "components": [{"type": "SpriteRenderer"}]}]})"));
+    // A downloaded picture is a file outside the assets folder.
+    SpritePtr promo = loadSpriteFile(fixtureAssets() + "/sprites/green.svg", 50);
+    ASSERT_NE(promo, nullptr);
+    EXPECT_EQ(promo->worldSize(), (Vec2{2, 2}));
+    get<SpriteRenderer>("Promo")->setSprite(promo);
+    std::string bad = writeTemp("broken.svg", "this is not a picture");
+    EXPECT_EQ(loadSpriteFile(bad), nullptr);
+    auto broken = std::make_shared<Sprite>();
+    broken->file = bad;
+    get<SpriteRenderer>("Broken")->setSprite(broken);
+    LogCapture log;
+    frames(5);
+    EXPECT_TRUE(near(render->pixel(640 + 70, 360), 0, 255, 0)); // 2 units wide: 144 pixels
+    EXPECT_TRUE(near(render->pixel(640 + 216, 360), 0, 0, 0));
+    size_t first = log.text().find(bad);
+    ASSERT_NE(first, std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find(bad, first + 1), std::string::npos) << log.text();
+}
+
+TEST_F(RenderTest, SpritesFarLargerThanTheFrameShowTheirVisiblePart) {
+    // An arrow 30 by 30 units (yellow half, then magenta half) from x = -20: the halves meet at
+    // x = -5, screen x 280, and both run past every edge of the frame.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Wall", "position": [-20, 0], "scale": [30, 60, 1],
+       "components": [{"type": "SpriteRenderer", "sprite": "arrow"}]}]})"));
+    frame();
+    EXPECT_TRUE(near(render->pixel(1, 1), 255, 255, 0));
+    EXPECT_TRUE(near(render->pixel(272, 360), 255, 255, 0));
+    EXPECT_TRUE(near(render->pixel(288, 360), 255, 0, 255));
+    EXPECT_TRUE(near(render->pixel(1278, 718), 255, 0, 255));
+    // Panning keeps the seam where the world puts it.
+    engine->scene()->mainCamera()->gameObject().setPosition({-2, 0, -10});
+    frame();
+    EXPECT_TRUE(near(render->pixel(416, 360), 255, 255, 0));
+    EXPECT_TRUE(near(render->pixel(432, 360), 255, 0, 255));
+}
+
+TEST_F(RenderTest, F12WritesAScreenshotIntoThePrefPath) {
+    auto data = tempDir() / "xdg";
+    std::filesystem::remove_all(data);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ASSERT_TRUE(load("draw"));
+    frame();
+    engine->input().beginFrame();
+    engine->input().pressKey(SDLK_F11); // no window: nothing to switch
+    engine->input().pressKey(SDLK_F12);
+    engine->runFrame(1 / 60.f);
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(render->fullscreen());
+    std::vector<std::filesystem::path> shots;
+    for (auto& e : std::filesystem::recursive_directory_iterator(data))
+        if (e.path().extension() == ".png") shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].filename().string().rfind("screenshot-", 0), 0u);
+    SDL_Surface* img = IMG_Load(shots[0].c_str());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 1280);
+    SDL_FreeSurface(img);
+}
