@@ -1,0 +1,187 @@
+#include "platform/app/TestGame.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/app/App.h"
+#include "platform/app/StateDump.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+
+namespace sb {
+
+namespace {
+std::string freshSettingsPath() {
+    static std::atomic<int> counter{0};
+    auto p = std::filesystem::temp_directory_path() /
+             ("stickbox-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db");
+    for (const char* ext : {"", "-wal", "-shm"})
+        std::filesystem::remove(p.string() + ext);
+    return p.string();
+}
+} // namespace
+
+TestGame::TestGame(TestGameOptions options) : options_(std::move(options)) {
+    settingsPath_ = options_.settingsPath;
+    if (settingsPath_.empty()) {
+        settingsPath_ = freshSettingsPath();
+        ownSettings_ = !options_.keepSettings;
+    }
+    EngineOptions o;
+    o.assetsDir = options_.assetsDir;
+    o.seed = options_.seed;
+    o.settingsPath = settingsPath_;
+    o.configOverrides = options_.configOverrides;
+    engine_ = makeEngine(o, true, options_.registerGame);
+}
+
+TestGame::~TestGame() {
+    engine_.reset();
+    if (ownSettings_) {
+        std::error_code ec;
+        for (const char* ext : {"", "-wal", "-shm"})
+            std::filesystem::remove(settingsPath_ + ext, ec);
+    }
+}
+
+bool TestGame::loadScene(int index) {
+    return engine_->loadScene(index);
+}
+bool TestGame::loadSceneFile(const std::string& file) {
+    return engine_->loadSceneFile(file);
+}
+
+void TestGame::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine_->runFrame(1.0f / 60.0f);
+}
+
+void TestGame::seconds(float s) {
+    frames(int(std::lround(double(s) * 60.0)));
+}
+
+Scene& TestGame::scene() const {
+    Scene* s = engine_->scene();
+    if (!s) throw std::logic_error("TestGame: no scene is loaded");
+    return *s;
+}
+
+Settings& TestGame::settings() {
+    return engine_->settings();
+}
+
+InputSystem& TestGame::inputSystem() {
+    return *engine_->subsystem<InputSystem>();
+}
+
+void TestGame::queue(InputEventKind kind, Vec2 screen, long long id) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = screen;
+    e.touchId = id;
+    inputSystem().queue(e);
+}
+
+Vec2 TestGame::worldToScreen(Vec2 world) const {
+    Camera* cam = scene().mainCamera();
+    if (!cam) throw std::logic_error("TestGame: the scene has no main camera");
+    return cam->worldToScreen(world);
+}
+
+void TestGame::pointerDown(Vec2 p) {
+    queue(InputEventKind::PointerDown, p);
+}
+void TestGame::pointerMove(Vec2 p) {
+    queue(InputEventKind::PointerMove, p);
+}
+void TestGame::pointerUp(Vec2 p) {
+    queue(InputEventKind::PointerUp, p);
+}
+void TestGame::pointerDownWorld(Vec2 w) {
+    pointerDown(worldToScreen(w));
+}
+void TestGame::pointerMoveWorld(Vec2 w) {
+    pointerMove(worldToScreen(w));
+}
+void TestGame::pointerUpWorld(Vec2 w) {
+    pointerUp(worldToScreen(w));
+}
+
+void TestGame::tap(Vec2 screen, int holdFrames) {
+    pointerDown(screen);
+    frames(holdFrames);
+    pointerUp(screen);
+    frames(1);
+}
+
+void TestGame::tapWorld(Vec2 world, int holdFrames) {
+    tap(worldToScreen(world), holdFrames);
+}
+
+bool TestGame::click(const std::string& path) {
+    std::string error;
+    if (!inputSystem().queueClick(scene(), path, error)) {
+        logError("TestGame::click: ", error);
+        return false;
+    }
+    frames(2);
+    return true;
+}
+
+void TestGame::touchBegin(long long id, Vec2 p) {
+    queue(InputEventKind::TouchBegin, p, id);
+}
+void TestGame::touchMove(long long id, Vec2 p) {
+    queue(InputEventKind::TouchMove, p, id);
+}
+void TestGame::touchEnd(long long id, Vec2 p) {
+    queue(InputEventKind::TouchEnd, p, id);
+}
+
+bool TestGame::key(const std::string& name) {
+    auto code = keycodeFromName(name);
+    if (!code) return false;
+    InputEvent e;
+    e.kind = InputEventKind::Key;
+    e.keycode = *code;
+    inputSystem().queue(e);
+    return true;
+}
+
+bool TestGame::playScript(const std::string& file) {
+    std::vector<std::string> errors;
+    InputScript s = InputScript::load(file, errors);
+    for (auto& e : errors)
+        logError(e);
+    if (!errors.empty()) return false;
+    inputSystem().playScript(std::move(s));
+    return true;
+}
+
+bool TestGame::playScriptText(const std::string& text) {
+    std::vector<std::string> errors;
+    InputScript s = InputScript::parse(text, "script", errors);
+    for (auto& e : errors)
+        logError(e);
+    if (!errors.empty()) return false;
+    inputSystem().playScript(std::move(s));
+    return true;
+}
+
+GameObject* TestGame::find(const std::string& path) const {
+    return scene().findByPath(path);
+}
+
+nlohmann::json TestGame::dump() {
+    return stateDump(*engine_);
+}
+
+} // namespace sb

@@ -1,0 +1,224 @@
+#include "platform/input/InputScript.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace sb {
+
+namespace {
+
+struct Verb {
+    const char* name;
+    InputEventKind kind;
+};
+constexpr Verb kVerbs[] = {
+    {"pointer-down", InputEventKind::PointerDown},
+    {"pointer-move", InputEventKind::PointerMove},
+    {"pointer-up", InputEventKind::PointerUp},
+    {"touch-begin", InputEventKind::TouchBegin},
+    {"touch-move", InputEventKind::TouchMove},
+    {"touch-end", InputEventKind::TouchEnd},
+    {"touch-cancel", InputEventKind::TouchCancel},
+    {"key", InputEventKind::Key},
+    {"click", InputEventKind::Click},
+};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+/// Splits off the first whitespace-separated word.
+std::string_view nextWord(std::string_view& s) {
+    s = trim(s);
+    size_t end = 0;
+    while (end < s.size() && !isSpace(s[end]))
+        ++end;
+    std::string_view w = s.substr(0, end);
+    s = trim(s.substr(end));
+    return w;
+}
+
+template <class T> bool parseNumber(std::string_view w, T& out) {
+    if (w.empty()) return false;
+    if (w.front() == '+') w.remove_prefix(1);
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+}
+
+bool parseFloat(std::string_view w, float& out) {
+    double d;
+    if (!parseNumber(w, d) || !std::isfinite(d)) return false;
+    out = float(d);
+    return true;
+}
+
+/// "X Y", "world X Y" or "@PATH" (the path runs to the end of the line, spaces included).
+bool parsePosition(std::string_view rest, ScriptPosition& at, std::string& error) {
+    rest = trim(rest);
+    if (!rest.empty() && rest.front() == '@') {
+        at.kind = ScriptPosition::Kind::Object;
+        at.path = std::string(trim(rest.substr(1)));
+        if (at.path.empty()) {
+            error = "expected an object path after '@'";
+            return false;
+        }
+        return true;
+    }
+    std::string_view w = nextWord(rest);
+    at.kind = ScriptPosition::Kind::Screen;
+    if (w == "world") {
+        at.kind = ScriptPosition::Kind::World;
+        w = nextWord(rest);
+    }
+    std::string_view wy = nextWord(rest);
+    if (!parseFloat(w, at.value.x) || !parseFloat(wy, at.value.y)) {
+        error = "expected a position: X Y (screen pixels), world X Y, or @PATH";
+        return false;
+    }
+    if (!rest.empty()) {
+        error = "unexpected \"" + std::string(rest) + "\" after the position";
+        return false;
+    }
+    return true;
+}
+
+bool parseLine(std::string_view text, ScriptEvent& ev, std::string& error) {
+    std::string_view rest = text;
+    std::string_view timeWord = nextWord(rest);
+    if (!parseNumber(timeWord, ev.time) || !std::isfinite(ev.time) || ev.time < 0) {
+        error = "expected a time in seconds (0 or more) at the start, got \"" + std::string(timeWord) + "\"";
+        return false;
+    }
+    std::string_view verb = nextWord(rest);
+    const Verb* found = nullptr;
+    for (const Verb& v : kVerbs)
+        if (verb == v.name) found = &v;
+    if (!found) {
+        std::string names;
+        for (const Verb& v : kVerbs)
+            names += std::string(names.empty() ? "" : ", ") + v.name;
+        error = verb.empty() ? "expected an event after the time (" + names + ")"
+                             : "unknown event \"" + std::string(verb) + "\" (expected " + names + ")";
+        return false;
+    }
+    ev.kind = found->kind;
+    switch (ev.kind) {
+    case InputEventKind::PointerDown:
+    case InputEventKind::PointerMove:
+    case InputEventKind::PointerUp:
+        return parsePosition(rest, ev.at, error);
+    case InputEventKind::TouchBegin:
+    case InputEventKind::TouchMove:
+    case InputEventKind::TouchEnd:
+    case InputEventKind::TouchCancel: {
+        std::string_view id = nextWord(rest);
+        if (!parseNumber(id, ev.touchId)) {
+            error = "expected a touch id (an integer) after " + std::string(found->name);
+            return false;
+        }
+        return parsePosition(rest, ev.at, error);
+    }
+    case InputEventKind::Click:
+        if (!parsePosition(rest, ev.at, error)) return false;
+        if (ev.at.kind != ScriptPosition::Kind::Object) {
+            error = "click needs a button: click @PATH";
+            return false;
+        }
+        return true;
+    case InputEventKind::Key: {
+        ev.keyName = std::string(trim(rest));
+        auto code = keycodeFromName(ev.keyName);
+        if (ev.keyName.empty() || !code) {
+            error = ev.keyName.empty()
+                        ? "expected a key name after key"
+                        : "unknown key name \"" + ev.keyName + "\" (SDL key names: F11, Space, A...)";
+            return false;
+        }
+        ev.keycode = *code;
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+const char* inputEventVerb(InputEventKind kind) {
+    for (const Verb& v : kVerbs)
+        if (v.kind == kind) return v.name;
+    return "?";
+}
+
+InputScript InputScript::parse(std::string_view text, const std::string& file,
+                               std::vector<std::string>& errors) {
+    InputScript script;
+    script.file = file;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++lineNo;
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        // '#' starts a comment at the start of a line or after a space, so names may contain one.
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) {
+                line = line.substr(0, i);
+                break;
+            }
+        line = trim(line);
+        if (line.empty()) continue;
+        ScriptEvent ev;
+        ev.line = lineNo;
+        std::string error;
+        if (parseLine(line, ev, error))
+            script.events.push_back(std::move(ev));
+        else
+            errors.push_back((file.empty() ? std::string("script") : file) + ":" + std::to_string(lineNo) +
+                             ": " + error);
+    }
+    return script;
+}
+
+InputScript InputScript::load(const std::string& file, std::vector<std::string>& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors.push_back(file + ": cannot read the input script");
+        return InputScript{file, {}};
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file, errors);
+}
+
+std::optional<int> keycodeFromName(std::string_view name) {
+    std::string n(name);
+    SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
+    if (k == SDLK_UNKNOWN) return std::nullopt;
+    return int(k);
+}
+
+std::string keyNameOf(int keycode) {
+    return SDL_GetKeyName(SDL_Keycode(keycode));
+}
+
+std::string formatFloat(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace sb

@@ -1,0 +1,129 @@
+// The command line: help, bad options, --check-assets, and the failures that end a run with 1.
+#include "AppFixture.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+using namespace sbtest;
+
+TEST(CommandLine, HelpListsEveryOption) {
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
+                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--settings PATH",
+                            "--assets DIR", "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+    EXPECT_TRUE(r.err.empty());
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class BadOptionTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadOptionTest, ExitsTwoWithMessageAndUsage) {
+    RunResult r = run(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: stickbox"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
+                         ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
+                                           BadArgs{{"stray"}, "unexpected argument \"stray\""},
+                                           BadArgs{{"--frames"}, "--frames needs a value"},
+                                           BadArgs{{"--input", "--headless"}, "--input needs a value"},
+                                           BadArgs{{"--frames", "ten"}, "--frames expects a whole number"},
+                                           BadArgs{{"--frames", "-3"}, "--frames expects a whole number"},
+                                           BadArgs{{"--scene", "1.5"}, "--scene expects a whole number"},
+                                           BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
+                                           BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
+                                           BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                                           BadArgs{{"--dump-state="},
+                                                   "--dump-state needs a non-empty value"}));
+
+TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
+    std::string dump = tempPath("equals.json");
+    RunResult r = run({"--headless", "--assets=" + fixtureAssets(), "--frames=2",
+                       "--settings=:memory:", "--dump-state=" + dump});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readJson(dump)["frame"], 2);
+}
+
+TEST(CommandLine, CheckAssetsReportsEveryProblemWithFileAndJsonPath) {
+    const std::string assets = inputData() + "/broken_assets";
+    RunResult r = run({"--check-assets", "--assets", assets});
+    EXPECT_EQ(r.status, 1);
+    const std::string scene = assets + "/scenes/broken.json: ";
+    for (std::string expected :
+         {scene + "/objects/1/components/0/type: unknown component \"Rigidbdy2D\"",
+          scene + "/objects/2/components/0/size: expected a 2D vector",
+          scene + "/objects/3/components/0/onClick/0/target: no object at path \"Nowhere\"",
+          assets + "/prefabs/Crate.json: /components/0/colour: unknown field \"colour\""})
+        EXPECT_NE(r.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << r.err;
+    EXPECT_NE(r.err.find("4 problems"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("assets ok"), std::string::npos);
+}
+
+TEST(CommandLine, CheckAssetsPassesGoodAssets) {
+    RunResult r = run({"--check-assets", "--assets", fixtureAssets()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "assets ok\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(CommandLine, BadConfigOverrideIsAClearError) {
+    for (auto extra : {std::vector<std::string>{"--check-assets"}, std::vector<std::string>{"--headless"}}) {
+        std::vector<std::string> args = {"--assets", fixtureAssets(), "--settings",
+                                         ":memory:", "--set",         "targetFrameRate=fast"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 1) << extra[0];
+        EXPECT_NE(r.err.find("targetFrameRate"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLine, SceneThatCannotLoadEndsWithOne) {
+    sb::LogCapture log;
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--scene", "99"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("scene 99 could not be loaded"), std::string::npos) << r.err;
+    EXPECT_TRUE(log.contains("no scene at index 99")) << log.text();
+}
+
+TEST(CommandLine, UnreadableScriptLineStopsBeforeTheRun) {
+    std::string dump = tempPath("never.json");
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input",
+                       script("unreadable.txt"), "--dump-state", dump});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(script("unreadable.txt") + ":2: unknown event \"pointer-dwn\""), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dump)) << "nothing ran";
+}
+
+TEST(CommandLine, ScriptObjectWithoutMatchEndsTheRunWithOne) {
+    sb::LogCapture log;
+    std::string dump = tempPath("missing.json");
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "300",
+                       "--input", script("missing_object.txt"), "--dump-state", dump});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(log.contains(script("missing_object.txt") + ":3: no active object matches @Crate"))
+        << log.text();
+    // The run ended at the failing line (0.2 s), and the dump shows where it stood.
+    EXPECT_EQ(readJson(dump)["frame"], 12);
+}
+
+TEST(CommandLine, UnwritableOutputsEndWithOne) {
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "1",
+                       "--dump-state", "/nonexistent/dir/dump.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/nonexistent/dir/dump.json"), std::string::npos) << r.err;
+    r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "1", "--record",
+             "/nonexistent/dir/rec.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/nonexistent/dir/rec.txt"), std::string::npos) << r.err;
+}
+
+} // namespace
