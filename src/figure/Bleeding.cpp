@@ -1,0 +1,53 @@
+#include "figure/Bleeding.h"
+
+#include "figure/Stick.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsQueries.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void Bleeding::start() {
+    if (auto* stick = gameObject().getComponent<Stick>()) lastHealth = stick->health;
+}
+
+void Bleeding::update(float) {
+    Stick* stick = gameObject().getComponent<Stick>();
+    if (!stick) return;
+    Input& input = engine().input();
+    Camera* cam = scene().mainCamera();
+    if (input.pointerDown() && !input.pointerOverUi() && cam) {
+        Vec2 p = input.pointerPosition();
+        Vec2 w = cam->screenToWorld({p.x, p.y, 0}).xy();
+        for (Collider2D* c : overlapPointAll(scene(), w))
+            if (c->gameObject().parent() == &gameObject()) {
+                pressPoint = w;
+                pressTime = float(scene().time());
+                break;
+            }
+    }
+    // Only a drop of health is a hit that got through; regeneration only ever raises it.
+    if (stick->health < lastHealth && engine().config().blood()) {
+        if (float(scene().time()) - pressTime <= pressWindow) {
+            bleedAt(pressPoint);
+        } else if (GameObject* body = gameObject().child(1)) {
+            bleedAt(body->position().xy());
+        }
+    }
+    lastHealth = stick->health;
+}
+
+void Bleeding::bleedAt(Vec2 point) {
+    if (!spray) return;
+    GameObject* s = scene().instantiate(*spray, {point.x, point.y, 0});
+    s->setActive(true);
+}
+
+} // namespace stickbox

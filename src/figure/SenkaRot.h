@@ -1,0 +1,12 @@
+#pragma once
+// Turns its object clockwise in the screen plane, 0.3 degrees per frame.
+#include "platform/core/Component.h"
+
+namespace stickbox {
+
+class SenkaRot : public sb::Component {
+  public:
+    void update(float dt) override;
+};
+
+} // namespace stickbox

@@ -1,0 +1,38 @@
+#include "figure/blood.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void blood::onEnable() {
+    go = true;
+}
+
+void blood::start() {
+    childrens.clear();
+    for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>())
+        childrens.push_back(c);
+    Random& random = engine().random();
+    for (auto& c : childrens) {
+        GameObject& drop = c->gameObject();
+        scale = random.range(0.2f, 0.5f);
+        drop.setLocalScale({scale, scale, 0});
+        float fx = random.range(-150.0f, 150.0f);
+        float fy = random.range(-150.0f, 150.0f);
+        if (auto* body = drop.getComponent<Rigidbody2D>()) body->addForce({fx, fy});
+    }
+}
+
+void blood::update(float dt) {
+    if (!go) return;
+    timer += dt;
+    if (timer > 2) scene().destroy(&gameObject());
+}
+
+} // namespace stickbox

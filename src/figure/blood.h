@@ -1,0 +1,31 @@
+#pragma once
+// A blood spray: scatters its droplets with random sizes and pushes when it first runs, and removes
+// itself a little over 2 s after it was activated.
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/Collider2D.h"
+
+namespace stickbox {
+
+class blood : public sb::Component {
+  public:
+    /// Seconds the spray has lived.
+    float timer = 0;
+    /// The lifetime timer runs.
+    bool go = false;
+    /// The droplets: colliders of the object and all its descendants.
+    std::vector<sb::Ref<sb::Collider2D>> childrens;
+
+    void onEnable() override;
+    void start() override;
+    void update(float dt) override;
+
+  private:
+    friend void ::registerGameComponents();
+    float scale = 0;
+};
+
+} // namespace stickbox

@@ -1,0 +1,85 @@
+#include "manipulation/StickPress.h"
+
+#include "core/Display.h"
+#include "figure/Stick.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void StickPress::update(float) {
+    Input& input = engine().input();
+    Display* d = Display::of(scene());
+    // A press that lands on a UI button belongs to the UI.
+    if (input.pointerDown() && !input.pointerOverUi() && over &&
+        !(d && d->giftUI && d->giftUI->activeInHierarchy()))
+        onPress();
+
+    if (input.pointerUp() && press) {
+        if (d) d->pressedInst = nullptr;
+        if (click && gameObject().compareTag("stick")) punch();
+        click = false;
+        press = false;
+    } else if (press) {
+        Camera* cam = scene().mainCamera();
+        Vec2 p = input.pointerPosition();
+        if (cam && rig) rig->movePosition(cam->screenToWorld({p.x, p.y, 100}).xy());
+    }
+}
+
+void StickPress::onPress() {
+    press = true;
+    click = true;
+    startRoutine(WaitAndCheckClick());
+    pressPos = engine().input().pointerPosition();
+    Display* d = Display::of(scene());
+    if (!d) return;
+    d->pressedInst = &gameObject();
+    d->otherButtonsOff();
+    // Attack items show their detonation button and become the one it sets off.
+    const std::string& name = gameObject().name();
+    if (name == "kasikara(Clone)") {
+        if (d->kasikaraButton) d->kasikaraButton->setActive(true);
+        d->globalKasikara = &gameObject();
+    } else if (name == "granata(Clone)") {
+        if (d->granataButton) d->granataButton->setActive(true);
+        d->globalGranata = &gameObject();
+    } else if (name == "c4(Clone)") {
+        if (d->c4Button) d->c4Button->setActive(true);
+        d->globalC4 = &gameObject();
+    }
+}
+
+void StickPress::punch() {
+    Display* d = Display::of(scene());
+    Camera* cam = scene().mainCamera();
+    GameObject* effect = d && d->effects ? d->effects->child(7) : nullptr;
+    if (effect && cam) {
+        // The punch shows where the finger pressed, not where it let go.
+        Vec2 w = cam->screenToWorld({pressPos.x, pressPos.y, 0}).xy();
+        GameObject* clone = scene().instantiate(*effect, {w.x, w.y, 0});
+        float s = engine().random().range(0.5f, 1.5f);
+        clone->setLocalScale({s, s, 0});
+        clone->setActive(true);
+        scene().destroy(clone, 0.05f);
+    }
+    if (GameObject* root = gameObject().parent())
+        if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true);
+}
+
+Routine StickPress::WaitAndCheckClick() {
+    co_await wait(0.1f);
+    click = false;
+}
+
+void StickPress::onDestroy() {
+    if (destroyFather && father) scene().destroy(father.get());
+}
+
+} // namespace stickbox

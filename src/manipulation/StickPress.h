@@ -1,0 +1,39 @@
+#pragma once
+// Makes an object draggable by the pointer: a press holds it, holding moves its body to the
+// pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure.
+#include "game/GameComponents.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace stickbox {
+
+class StickPress : public sb::Component {
+  public:
+    /// Held by the pointer (the hand tools and guns read this).
+    bool press = false;
+    /// The body moved while held.
+    sb::Ref<sb::Rigidbody2D> rig;
+    /// The pointer is over this object's collider.
+    bool over = false;
+    /// Deleted together with this object when destroyFather is set.
+    sb::ObjectRef father;
+    bool destroyFather = true;
+
+    void onPointerEnter() override { over = true; }
+    void onPointerExit() override { over = false; }
+    void update(float dt) override;
+    void onDestroy() override;
+
+  private:
+    friend void ::registerGameComponents();
+    void onPress();
+    void punch();
+    sb::Routine WaitAndCheckClick();
+
+    sb::Vec2 pressPos;
+    bool click = false;
+};
+
+} // namespace stickbox

@@ -1,0 +1,41 @@
+#include "menu/MenuButton.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/render/UIImage.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void MenuButton::awake() {
+    if (gameObject().name() != "ModeButton") return;
+    int mode = engine().settings().getInt("mode", 0);
+    showMode(mode);
+    // A stored mode 1 silences the menu already; mode 0 leaves a --mute from the command line alone.
+    if (mode != 0)
+        if (auto* audio = engine().subsystem<AudioSystem>()) audio->setMuted(true);
+}
+
+void MenuButton::OnClickMode() {
+    Settings& settings = engine().settings();
+    int mode = settings.getInt("mode", 0) != 0 ? 0 : 1;
+    settings.setInt("mode", mode);
+    showMode(mode);
+    // The mode is the sound switch: mode 1 mutes the game.
+    if (auto* audio = engine().subsystem<AudioSystem>()) audio->setMuted(mode != 0);
+}
+
+void MenuButton::OnClickPlay() {
+    engine().requestScene(1);
+}
+
+void MenuButton::showMode(int mode) {
+    size_t i = mode != 0 ? 1 : 0;
+    if (auto* image = gameObject().getComponent<UIImage>())
+        if (i < sprites.size()) image->setSprite(sprites[i]);
+}
+
+} // namespace stickbox

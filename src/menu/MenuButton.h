@@ -1,0 +1,23 @@
+#pragma once
+// The main menu's buttons: the mode switch (sound on or off, stored under "mode") and Play.
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Component.h"
+
+namespace stickbox {
+
+class MenuButton : public sb::Component {
+  public:
+    /// The mode button's pictures: element 0 for mode 0 (sound on), element 1 for mode 1 (muted).
+    std::vector<sb::SpritePtr> sprites;
+
+    void awake() override;
+    void OnClickMode();
+    void OnClickPlay();
+
+  private:
+    void showMode(int mode);
+};
+
+} // namespace stickbox

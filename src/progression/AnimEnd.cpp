@@ -1,0 +1,31 @@
+#include "progression/AnimEnd.h"
+
+#include "core/Display.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void AnimEnd::AnimationEnd(std::string) {
+    Display* d = Display::of(scene());
+    if (!d) return;
+    if (GameObject* body = d->stickBody.get())
+        if (GameObject* root = body->parent()) scene().destroy(root);
+    if (d->stickCopy) {
+        GameObject* figure = scene().instantiate(*d->stickCopy, {0, -1.5f, 0});
+        figure->setActive(true);
+        d->stickBody = figure->child(1);
+    }
+    if (d->giftUI) d->giftUI->setActive(false);
+    Settings& settings = engine().settings();
+    d->WearArmor(settings.getInt("Armor", 0));
+    Display::cash += d->plusGift;
+    settings.setInt("cash", Display::cash);
+    if (d->cashText) d->cashText->setText(std::to_string(Display::cash));
+}
+
+} // namespace stickbox

@@ -1,0 +1,12 @@
+#pragma once
+// The watch-ad button: shows a loaded rewarded ad, whose reward the ads wrapper pays.
+#include "platform/core/Component.h"
+
+namespace stickbox {
+
+class WatchAd : public sb::Component {
+  public:
+    void OnClickWatchAd();
+};
+
+} // namespace stickbox

@@ -1,0 +1,228 @@
+// The game controller: beginning of play, camera zoom and pan, the ad-ready timer.
+#include <ostream>
+
+#include "PlayFixture.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/UIText.h"
+
+using namespace stickbox;
+using namespace stickbox::test;
+
+namespace {
+sb::GameObject* overlay(sb::GameObject* root, int i, int j) {
+    return root->child(i)->child(j);
+}
+} // namespace
+
+// Stored armor and background come back at the beginning of play.
+struct StoredLook {
+    int armor; // -1: not stored
+    int bg;    // -1: not stored
+    int cash;  // -1: not stored
+};
+std::ostream& operator<<(std::ostream& o, const StoredLook& c) {
+    return o << "Armor " << c.armor << ", BG " << c.bg << ", cash " << c.cash;
+}
+class BeginningOfPlay : public ::testing::TestWithParam<StoredLook> {};
+
+TEST_P(BeginningOfPlay, RestoresArmorBackgroundAndCash) {
+    TempSettingsFile file;
+    {
+        sb::Settings s(file.path());
+        if (GetParam().armor >= 0) s.setInt("Armor", GetParam().armor);
+        if (GetParam().bg >= 0) s.setInt("BG", GetParam().bg);
+        if (GetParam().cash >= 0) s.setInt("cash", GetParam().cash);
+    }
+    PlayScene p(gameOptions(3, file.path()));
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    sb::GameObject* root = p.figure();
+    ASSERT_EQ(root->name(), "Stick(Clone)");
+    EXPECT_EQ(root->position().xy(), (sb::Vec2{0, -1.5f}));
+    EXPECT_EQ(root->child(1)->name(), "telo1");
+
+    sb::GameObject* overlays[5] = {overlay(root, 1, 1), overlay(root, 2, 1), overlay(root, 3, 0),
+                                   overlay(root, 4, 0), overlay(root, 5, 1)};
+    int armor = std::max(GetParam().armor, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(overlays[i]->activeSelf(), armor != 0) << "overlay " << i;
+    if (armor != 0) {
+        int k = 3 * armor;
+        int expected[5] = {k - 3, k - 2, k - 2, k - 1, k - 1};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(spriteOf(overlays[i]), d->skins[size_t(expected[i])].get()) << i;
+    }
+    int bg = GetParam().bg >= 0 ? GetParam().bg : 1;
+    EXPECT_EQ(spriteOf(d->bg.get()), d->bgSprite[size_t(bg - 1)].get());
+    EXPECT_EQ(d->cashText->text, std::to_string(std::max(GetParam().cash, 0)));
+    EXPECT_EQ(d->plusGift, 0);
+    EXPECT_EQ(d->globalGame, "https://play.google.com/store/apps/details?id=com.stickbox.game");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BeginningOfPlay,
+                         ::testing::Values(StoredLook{-1, -1, -1}, StoredLook{2, 3, 250}, StoredLook{1, 2, 0},
+                                           StoredLook{3, 1, 9999}, StoredLook{0, 2, 5}));
+
+TEST(WearArmor, ZeroHidesAndANumberDresses) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    sb::GameObject* root = p.figure();
+    d->WearArmor(2);
+    EXPECT_TRUE(overlay(root, 1, 1)->activeSelf());
+    EXPECT_EQ(spriteOf(overlay(root, 4, 0)), d->skins[5].get());
+    d->WearArmor(0);
+    EXPECT_FALSE(overlay(root, 1, 1)->activeSelf());
+    EXPECT_FALSE(overlay(root, 5, 1)->activeSelf());
+}
+
+TEST(OtherButtonsOff, HidesOnlyTheKasikaraButton) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    sb::GameObject* a = p.game.scene().createObject("kasikaraButton");
+    sb::GameObject* b = p.game.scene().createObject("granataButton");
+    d->kasikaraButton = a;
+    d->granataButton = b;
+    d->otherButtonsOff();
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+}
+
+// Zoom runs step 0.075 per frame and end on the first frame whose bounds test fails.
+struct ZoomCase {
+    bool in;
+    float start;
+    float target;
+    float afterOne;
+    float final;
+};
+std::ostream& operator<<(std::ostream& o, const ZoomCase& c) {
+    return o << (c.in ? "in" : "out") << " from " << c.start << " to " << c.target;
+}
+class CameraZoom : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(CameraZoom, StepsThenStops) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    sb::Camera* cam = p.camera();
+    cam->orthographicSize = GetParam().start;
+    d->orthSize = GetParam().target;
+    (GetParam().in ? d->zoomIn : d->zoomOut) = true;
+    p.game.frames(1);
+    EXPECT_NEAR(cam->orthographicSize, GetParam().afterOne, 1e-4f);
+    p.game.frames(100);
+    EXPECT_NEAR(cam->orthographicSize, GetParam().final, 1e-3f);
+    EXPECT_FALSE(d->zoomIn);
+    EXPECT_FALSE(d->zoomOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraZoom,
+                         ::testing::Values(ZoomCase{true, 3.04f, 1.74f, 2.965f, 2.965f},
+                                           ZoomCase{true, 3.0f, 1.7f, 3.0f, 3.0f},
+                                           ZoomCase{true, 5.0f, 3.7f, 4.925f, 3.65f},
+                                           ZoomCase{false, 5.0f, 6.3f, 5.075f, 6.35f},
+                                           ZoomCase{false, 9.98f, 11.28f, 10.055f, 10.055f},
+                                           ZoomCase{false, 10.0f, 11.3f, 10.0f, 10.0f}));
+
+TEST(CameraZoom, ZoomInWinsAndBlocksThePan) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    d->orthSize = 3.7f;
+    d->zoomIn = true;
+    d->zoomOut = true;
+    d->move = true;
+    p.game.touchBegin(1, {640, 360});
+    p.game.frames(1);
+    EXPECT_NEAR(p.camera()->orthographicSize, 4.925f, 1e-4f);
+    EXPECT_FALSE(d->pressedMove) << "no pan while zooming";
+    p.game.touchEnd(1, {640, 360});
+    p.game.frames(1);
+}
+
+// One-finger pan: the scene follows the finger, the camera stays within x −25..25, y −5.72..17.72.
+struct PanCase {
+    sb::Vec2 cameraStart;
+    sb::Vec2 dragWorld; // finger movement in world units
+    sb::Vec2 cameraEnd;
+};
+std::ostream& operator<<(std::ostream& o, const PanCase& c) {
+    return o << "camera (" << c.cameraStart.x << ", " << c.cameraStart.y << ") drag (" << c.dragWorld.x
+             << ", " << c.dragWorld.y << ")";
+}
+class CameraPan : public ::testing::TestWithParam<PanCase> {};
+
+TEST_P(CameraPan, FollowsTheFingerWithinBounds) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    d->move = true;
+    sb::GameObject& cam = p.camera()->gameObject();
+    cam.setPosition({GetParam().cameraStart.x, GetParam().cameraStart.y, -10});
+    float ppu = p.camera()->pixelsPerUnit();
+    sb::Vec2 from{640, 360};
+    sb::Vec2 to{from.x + GetParam().dragWorld.x * ppu, from.y - GetParam().dragWorld.y * ppu};
+    p.game.touchBegin(1, from);
+    p.game.frames(1);
+    EXPECT_TRUE(d->pressedMove);
+    p.game.touchMove(1, to);
+    p.game.frames(1);
+    EXPECT_NEAR(cam.position().x, GetParam().cameraEnd.x, 1e-3f);
+    EXPECT_NEAR(cam.position().y, GetParam().cameraEnd.y, 1e-3f);
+    EXPECT_EQ(cam.position().z, -10);
+    // Ending the touch ends the gesture without moving the camera.
+    sb::Vec3 before = cam.position();
+    p.game.touchEnd(1, {to.x + 200, to.y + 200});
+    p.game.frames(1);
+    EXPECT_FALSE(d->pressedMove);
+    EXPECT_EQ(cam.position(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CameraPan,
+    ::testing::Values(PanCase{{0, 0}, {2, 1}, {-2, -1}}, PanCase{{0, 0}, {-3, -2}, {3, 2}},
+                      PanCase{{24, 0}, {-4, 0}, {25, 0}}, PanCase{{-24, 0}, {4, 0}, {-25, 0}},
+                      PanCase{{0, -5}, {0, 3}, {0, -5.72f}}, PanCase{{0, 17}, {0, -3}, {0, 17.72f}},
+                      // A gesture that begins outside the bounds pulls the
+                      // camera inside at once.
+                      PanCase{{40, 30}, {0, 0}, {25, 17.72f}}, PanCase{{-40, -30}, {0, 0}, {-25, -5.72f}}));
+
+TEST(CameraPan, OffWithoutMoveMode) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::Vec3 before = p.camera()->gameObject().position();
+    p.game.touchBegin(1, {640, 360});
+    p.game.frames(1);
+    p.game.touchMove(1, {900, 500});
+    p.game.frames(1);
+    EXPECT_EQ(p.camera()->gameObject().position(), before);
+    p.game.touchEnd(1, {900, 500});
+    p.game.frames(1);
+}
+
+TEST(AdTimer, ReadyAfterFiftySecondsThenHolds) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    d->adTimer = 49.99f;
+    p.game.frames(1);
+    EXPECT_FALSE(d->adReady);
+    p.game.frames(1);
+    EXPECT_TRUE(d->adReady);
+    EXPECT_EQ(d->adTimer, 0);
+    p.game.seconds(2);
+    EXPECT_EQ(d->adTimer, 0) << "the timer does not run while an ad is ready";
+}
+
+TEST(SoundMode, StoredModeMutesThePlayScene) {
+    TempSettingsFile file;
+    {
+        sb::Settings s(file.path());
+        s.setInt("mode", 1);
+    }
+    PlayScene p(gameOptions(3, file.path()));
+    ASSERT_TRUE(p.start());
+    EXPECT_TRUE(p.game.engine().subsystem<sb::AudioSystem>()->muted());
+}
