@@ -305,6 +305,35 @@ struct FileBuilder {
         return false;
     }
 
+    /// A sprite or sound field, single or array, looked up by name in the asset library.
+    template <class P, class Lookup>
+    void assetField(const FieldInfo& f, Component* c, const json& v, const std::string& path, bool array,
+                    const char* what, Lookup lookup) {
+        auto one = [&](const json& e, const std::string& p, P& out) {
+            if (e.is_null()) return;
+            if (!e.is_string()) {
+                problem(p, std::string("expected a ") + what + " name, got " + describe(e));
+                return;
+            }
+            std::string err;
+            out = lookup(e.get<std::string>(), &err);
+            if (!out) problem(p, err);
+        };
+        if (!array) {
+            P one_;
+            one(v, path, one_);
+            *static_cast<P*>(f.addr(c)) = one_;
+            return;
+        }
+        if (!v.is_array()) {
+            problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v));
+            return;
+        }
+        std::vector<P> list(v.size());
+        for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
+        *static_cast<std::vector<P>*>(f.addr(c)) = list;
+    }
+
     void setField(Component* c, const FieldInfo& f, const json& v, const std::string& path) {
         auto bad = [&] { problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v)); };
         switch (f.kind) {
@@ -365,59 +394,15 @@ struct FileBuilder {
             break;
         }
         case FieldKind::Sprite:
-        case FieldKind::SpriteArray: {
-            auto one = [&](const json& e, const std::string& p, SpritePtr& out) {
-                if (e.is_null()) {
-                    out = nullptr;
-                    return true;
-                }
-                if (!e.is_string()) {
-                    problem(p, "expected a sprite name, got " + describe(e));
-                    return false;
-                }
-                std::string err;
-                out = assets.sprite(e.get<std::string>(), &err);
-                if (!out) problem(p, err);
-                return bool(out);
-            };
-            if (f.kind == FieldKind::Sprite) {
-                SpritePtr s;
-                if (one(v, path, s)) *static_cast<SpritePtr*>(f.addr(c)) = s;
-            } else {
-                if (!v.is_array()) return bad();
-                std::vector<SpritePtr> list(v.size());
-                for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
-                *static_cast<std::vector<SpritePtr>*>(f.addr(c)) = list;
-            }
+        case FieldKind::SpriteArray:
+            assetField<SpritePtr>(f, c, v, path, f.kind == FieldKind::SpriteArray, "sprite",
+                                  [&](const std::string& n, std::string* err) { return assets.sprite(n, err); });
             break;
-        }
         case FieldKind::Clip:
-        case FieldKind::ClipArray: {
-            auto one = [&](const json& e, const std::string& p, ClipPtr& out) {
-                if (e.is_null()) {
-                    out = nullptr;
-                    return true;
-                }
-                if (!e.is_string()) {
-                    problem(p, "expected a sound name, got " + describe(e));
-                    return false;
-                }
-                std::string err;
-                out = assets.clip(e.get<std::string>(), &err);
-                if (!out) problem(p, err);
-                return bool(out);
-            };
-            if (f.kind == FieldKind::Clip) {
-                ClipPtr s;
-                if (one(v, path, s)) *static_cast<ClipPtr*>(f.addr(c)) = s;
-            } else {
-                if (!v.is_array()) return bad();
-                std::vector<ClipPtr> list(v.size());
-                for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
-                *static_cast<std::vector<ClipPtr>*>(f.addr(c)) = list;
-            }
+        case FieldKind::ClipArray:
+            assetField<ClipPtr>(f, c, v, path, f.kind == FieldKind::ClipArray, "sound",
+                                [&](const std::string& n, std::string* err) { return assets.clip(n, err); });
             break;
-        }
         case FieldKind::Object: {
             ObjectRef r;
             if (objectValue(v, path, r)) *static_cast<ObjectRef*>(f.addr(c)) = r;
