@@ -1,4 +1,5 @@
 // The game controller: beginning of play, camera zoom and pan, the ad-ready timer.
+#include <algorithm>
 #include <ostream>
 
 #include "PlayFixture.h"
@@ -62,6 +63,26 @@ TEST_P(BeginningOfPlay, RestoresArmorBackgroundAndCash) {
 INSTANTIATE_TEST_SUITE_P(Table, BeginningOfPlay,
                          ::testing::Values(StoredLook{-1, -1, -1}, StoredLook{2, 3, 250}, StoredLook{1, 2, 0},
                                            StoredLook{3, 1, 9999}, StoredLook{0, 2, 5}));
+
+// On iOS the store link is the iOS one and the frame rate is asked for; elsewhere neither.
+TEST(BeginningOfPlayPlatform, IosTakesItsStoreLinkAndFrameRate) {
+    struct Case {
+        const char* platform;
+        const char* link;
+        int fps;
+    };
+    for (Case c : {Case{"ios", "https://apps.apple.com/app/stickbox/id0000000000", 60},
+                   Case{"android", "https://play.google.com/store/apps/details?id=com.stickbox.game", 25}}) {
+        SCOPED_TRACE(c.platform);
+        sb::TestGameOptions o = gameOptions();
+        o.platform = c.platform;
+        o.configOverrides = {"targetFrameRate=25"};
+        PlayScene p(o);
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.display()->globalGame, c.link);
+        EXPECT_EQ(p.game.engine().targetFrameRate(), c.fps);
+    }
+}
 
 TEST(WearArmor, ZeroHidesAndANumberDresses) {
     PlayScene p;
@@ -167,6 +188,10 @@ TEST_P(CameraPan, FollowsTheFingerWithinBounds) {
     p.game.touchBegin(1, from);
     p.game.frames(1);
     EXPECT_TRUE(d->pressedMove);
+    // The frame the touch begins already places the camera, inside the bounds.
+    EXPECT_NEAR(cam.position().x, std::clamp(GetParam().cameraStart.x, -25.0f, 25.0f), 1e-3f);
+    EXPECT_NEAR(cam.position().y, std::clamp(GetParam().cameraStart.y, -5.72f, 17.72f), 1e-3f);
+    EXPECT_EQ(cam.position().z, -10);
     p.game.touchMove(1, to);
     p.game.frames(1);
     EXPECT_NEAR(cam.position().x, GetParam().cameraEnd.x, 1e-3f);
@@ -214,6 +239,13 @@ TEST(AdTimer, ReadyAfterFiftySecondsThenHolds) {
     EXPECT_EQ(d->adTimer, 0);
     p.game.seconds(2);
     EXPECT_EQ(d->adTimer, 0) << "the timer does not run while an ad is ready";
+    // Whatever the timer holds, it keeps it while an ad is ready, on either side of 50.
+    for (float held : {12.5f, 55.0f}) {
+        d->adTimer = held;
+        p.game.seconds(1);
+        EXPECT_EQ(d->adTimer, held);
+        EXPECT_TRUE(d->adReady);
+    }
 }
 
 TEST(SoundMode, StoredModeMutesThePlayScene) {

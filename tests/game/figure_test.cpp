@@ -5,7 +5,9 @@
 
 #include "PlayFixture.h"
 #include "figure/blood.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/UIText.h"
 
@@ -122,6 +124,10 @@ class StickBruises : public ::testing::TestWithParam<BruiseCase> {};
 TEST_P(StickBruises, AlphaFollowsHealth) {
     PlayScene p;
     ASSERT_TRUE(p.start());
+    // Only the first child counts: a "rana" behind the armor overlay of part 3 stays as it is.
+    sb::GameObject* lateRana = p.game.scene().createObject("rana");
+    lateRana->setParent(p.part(3));
+    lateRana->addComponent<sb::SpriteRenderer>()->setColor({1, 1, 1, 0.3f});
     p.stick()->minusHealth(GetParam().minus, false);
     EXPECT_EQ(p.stick()->health, GetParam().health);
     sb::GameObject* root = p.figure();
@@ -136,6 +142,7 @@ TEST_P(StickBruises, AlphaFollowsHealth) {
     // The two parts whose first child is armor show no bruise; their overlay keeps its colour.
     EXPECT_EQ(root->child(3)->child(0)->getComponent<sb::SpriteRenderer>()->color, (sb::Color{1, 1, 1, 1}));
     EXPECT_EQ(root->child(4)->child(0)->getComponent<sb::SpriteRenderer>()->color, (sb::Color{1, 1, 1, 1}));
+    EXPECT_EQ(lateRana->getComponent<sb::SpriteRenderer>()->color, (sb::Color{1, 1, 1, 0.3f}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StickBruises,
@@ -335,6 +342,27 @@ TEST(Blood, TapSpraysAtThePressPoint) {
     EXPECT_EQ(countClones(p, "blood(Clone)"), 0);
 }
 
+// A spray collects the colliders of its own object too: a root with a collider is a droplet itself.
+TEST(Blood, RootWithAColliderIsScaledAndPushedToo) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::GameObject* spray = p.game.scene().createObject("spray");
+    spray->setPosition({5, 5, 0});
+    spray->addComponent(*sb::registry().find("CircleCollider2D"));
+    auto* body = spray->addComponent<sb::Rigidbody2D>();
+    body->gravityScale = 0;
+    auto* b = spray->addComponent<blood>();
+    p.game.frames(2); // started, then the push applied at the next step
+    ASSERT_EQ(b->childrens.size(), 1u);
+    EXPECT_EQ(&b->childrens[0]->gameObject(), spray);
+    sb::Vec3 scale = spray->localScale();
+    EXPECT_GE(scale.x, 0.2f);
+    EXPECT_LE(scale.x, 0.5f);
+    EXPECT_EQ(scale.y, scale.x);
+    EXPECT_EQ(scale.z, 0);
+    EXPECT_GT(body->velocity().length(), 0.0f) << "pushed";
+}
+
 TEST(Blood, HitsFromElsewhereSprayFromTheBody) {
     PlayScene p;
     ASSERT_TRUE(p.start());
@@ -367,15 +395,29 @@ TEST(Blood, OnlyHitsThatGetThroughBleed) {
     EXPECT_EQ(countClones(p, "blood(Clone)"), 0);
 }
 
-TEST(SenkaRot, TurnsAFixedStepPerFrame) {
+// A fixed 0.3 degree step per frame, whatever the frame's duration: one second of frames turns 18
+// degrees at 60 frames per second and 9 at 30.
+struct SpinCase {
+    int fps;
+    float degreesPerSecond;
+};
+std::ostream& operator<<(std::ostream& o, const SpinCase& c) {
+    return o << c.fps << " fps";
+}
+class SenkaRotSpeed : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(SenkaRotSpeed, TurnsAFixedStepPerFrame) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     sb::GameObject* senka = p.game.find("Senka");
     ASSERT_NE(senka, nullptr);
     float before = senka->eulerAngles().z;
-    p.game.frames(60);
+    for (int i = 0; i < GetParam().fps; ++i)
+        p.game.engine().runFrame(1.0f / float(GetParam().fps));
     float turned = std::remainder(senka->eulerAngles().z - before, 360.0f);
-    EXPECT_NEAR(turned, -18.0f, 0.01f);
+    EXPECT_NEAR(turned, -GetParam().degreesPerSecond, 0.01f);
     EXPECT_EQ(senka->eulerAngles().x, 0);
     EXPECT_EQ(senka->eulerAngles().y, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SenkaRotSpeed, ::testing::Values(SpinCase{60, 18.0f}, SpinCase{30, 9.0f}));

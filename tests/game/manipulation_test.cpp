@@ -1,4 +1,6 @@
 // Dragging body parts with the pointer, and what a press selects.
+#include <ostream>
+
 #include "PlayFixture.h"
 #include "manipulation/StickPress.h"
 #include "platform/core/Registry.h"
@@ -60,16 +62,34 @@ TEST(StickDrag, PressSelectsTheObjectAndHidesTheKasikaraButton) {
     p.game.frames(1);
 }
 
-TEST(StickDrag, AttackItemShowsItsButton) {
+// A press on an attack item shows its button and makes the item the one the button sets off. Every
+// press first hides the kasikara button, so it stays shown only for a kasikara.
+struct AttackItemCase {
+    const char* name;
+    sb::ObjectRef Display::*button;
+    sb::ObjectRef Display::*selected;
+};
+std::ostream& operator<<(std::ostream& o, const AttackItemCase& c) {
+    return o << c.name;
+}
+class AttackItemPress : public ::testing::TestWithParam<AttackItemCase> {};
+
+TEST_P(AttackItemPress, ShowsItsButtonAndBecomesTheSelection) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     Display* d = p.display();
     sb::Scene& scene = p.game.scene();
-    sb::GameObject* c4Button = scene.createObject("c4Button");
-    c4Button->setActive(false);
-    d->c4Button = c4Button;
-    // A draggable box cloned as "c4(Clone)", standing clear of the figure.
-    sb::GameObject* item = scene.createObject("c4");
+    sb::GameObject* kasikaraButton = scene.createObject("kasikaraButton");
+    d->kasikaraButton = kasikaraButton;
+    for (auto field : {&Display::granataButton, &Display::c4Button}) {
+        sb::GameObject* b = scene.createObject("button");
+        b->setActive(false);
+        d->*field = b;
+    }
+    // Shown before the press, except where the press itself must show it.
+    kasikaraButton->setActive(GetParam().button != &Display::kasikaraButton);
+    // A draggable box cloned under the item's name, standing clear of the figure.
+    sb::GameObject* item = scene.createObject(GetParam().name);
     item->setPosition({3, 0, 0});
     auto* body = item->addComponent<sb::Rigidbody2D>();
     // Built from the registry so the test uses the same collider type the scene files use.
@@ -79,13 +99,21 @@ TEST(StickDrag, AttackItemShowsItsButton) {
     sb::GameObject* clone = scene.instantiate(*item, {3, 0, 0});
     scene.destroy(item);
     p.game.frames(1);
-    ASSERT_EQ(clone->name(), "c4(Clone)");
+    ASSERT_EQ(clone->name(), std::string(GetParam().name) + "(Clone)");
 
     p.game.tapWorld(clone->position().xy());
-    EXPECT_TRUE(c4Button->activeSelf());
-    EXPECT_EQ(d->globalC4.get(), clone);
+    EXPECT_TRUE((d->*GetParam().button)->activeSelf());
+    EXPECT_EQ((d->*GetParam().selected).get(), clone);
+    EXPECT_EQ(kasikaraButton->activeSelf(), GetParam().button == &Display::kasikaraButton);
     EXPECT_EQ(p.stick()->health, 100) << "a click on an item is no punch";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AttackItemPress,
+    ::testing::Values(AttackItemCase{"kasikara", &Display::kasikaraButton, &Display::globalKasikara},
+                      AttackItemCase{"granata", &Display::granataButton, &Display::globalGranata},
+                      AttackItemCase{"c4", &Display::c4Button, &Display::globalC4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StickDrag, BinningAPartRemovesTheWholeFigure) {
     PlayScene p;

@@ -1,5 +1,6 @@
 // The death reward cycle: death, Next, a fresh figure and the gift credited and stored.
 #include "PlayFixture.h"
+#include "manipulation/StickPress.h"
 #include "platform/render/Animator.h"
 #include "platform/render/UIText.h"
 
@@ -76,6 +77,31 @@ TEST(DeathCycle, NoPressStartsWhileTheGiftPanelShows) {
     p.game.frames(1);
 }
 
+TEST(DeathCycle, AHoldFromBeforeTheGiftPanelEndsNormally) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::GameObject* body = p.part(1);
+    auto* press = body->getComponent<StickPress>();
+    sb::Vec2 at = body->position().xy();
+    p.game.pointerDownWorld(at);
+    p.game.frames(10); // past the click window: a hold
+    ASSERT_TRUE(press->press);
+    p.stick()->minusHealth(100, false);
+    ASSERT_TRUE(p.display()->giftUI->activeInHierarchy());
+    // Still held and still following the pointer while the panel shows.
+    sb::Vec2 jump{0.5f, 0.5f};
+    at = at + jump;
+    p.game.pointerMoveWorld(at);
+    p.game.frames(3);
+    EXPECT_TRUE(press->press);
+    EXPECT_EQ(p.display()->pressedInst.get(), body);
+    EXPECT_LT((body->position().xy() - at).length(), jump.length() / 2);
+    p.game.pointerUpWorld(at);
+    p.game.frames(1);
+    EXPECT_FALSE(press->press);
+    EXPECT_FALSE(p.display()->pressedInst);
+}
+
 TEST(DeathCycle, TwoNextPressesCountTwice) {
     PlayScene p;
     ASSERT_TRUE(p.start());
@@ -86,6 +112,7 @@ TEST(DeathCycle, TwoNextPressesCountTwice) {
     p.game.seconds(0.5f);
     EXPECT_EQ(p.display()->adShowCounterNext, 2);
     EXPECT_EQ(p.named("Stick(Clone)").size(), 1u);
+    EXPECT_EQ(Display::cash, p.display()->plusGift) << "the panel closes once and pays once";
 }
 
 TEST(DeathCycle, FreshFigureWearsTheArmorStoredAtThatMoment) {

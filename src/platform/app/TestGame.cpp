@@ -40,6 +40,7 @@ TestGame::TestGame(TestGameOptions options) : options_(std::move(options)) {
     o.seed = options_.seed;
     o.settingsPath = settingsPath_;
     o.configOverrides = options_.configOverrides;
+    o.platform = options_.platform;
     engine_ = makeEngine(o, true, options_.registerGame);
 }
 

@@ -37,6 +37,8 @@ struct TestGameOptions {
     /// "key=value" config overrides, as --set gives them.
     std::vector<std::string> configOverrides;
     bool keepSettings = false;
+    /// The running-platform answer ("ios", "android", ...); empty: this machine's.
+    std::string platform;
 };
 
 class TestGame {

@@ -15,7 +15,19 @@
 
 namespace sb {
 
+namespace {
+std::string runningPlatform() {
+    std::string p = SDL_GetPlatform();
+    if (p == "Android") return "android";
+    if (p == "iOS") return "ios";
+    if (p == "Windows") return "windows";
+    if (p == "Mac OS X") return "macos";
+    return "linux";
+}
+} // namespace
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    if (options_.platform.empty()) options_.platform = runningPlatform();
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir);
     prefabs_ = std::make_unique<PrefabLibrary>(*assets_, options_.assetsDir + "/prefabs");
     random_ = std::make_unique<Random>(options_.seed);

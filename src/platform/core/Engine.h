@@ -48,7 +48,10 @@ struct EngineOptions {
     std::string settingsPath; ///< empty: the default save path
     std::string configFile;   ///< empty: <assets>/config/game.json
     std::vector<std::string> configOverrides; ///< "key=value"
-    std::string platform = "linux"; ///< what the running-platform query answers
+    /// What the running-platform query answers: "android", "ios", "windows-editor" (the desktop
+    /// editor build), or the desktop system ("linux", "windows", "macos"). Empty: the system SDL
+    /// reports.
+    std::string platform;
 };
 
 class Engine {
