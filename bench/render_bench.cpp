@@ -1,5 +1,6 @@
 // Drawing costs: one frame from the software renderer at 1280x720 with 1,000 sprites and 50 UI
-// elements, and how many textures a steady frame creates (it must be none).
+// elements, one frame of the real play scene (the big background and the turning sunburst), and
+// how many textures a steady frame creates.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,12 +9,18 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "game/GameComponents.h"
+#include "platform/app/App.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/CoreComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -109,9 +116,52 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
     frame(state, true);
 }
 
+// The play scene from the game's own assets, built as the game builds its engine but drawing every
+// frame as a window does: headless (arg 0), or in a real window (arg 1; skipped without a display;
+// the label names the renderer SDL picked). The sunburst turns every frame, so its picture changes
+// each time.
+void BM_PlaySceneFrame(benchmark::State& state) {
+    registerEngineComponents();
+    registerGameComponents();
+    auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    try {
+        bool headless = state.range(0) == 0;
+        EngineOptions o;
+        o.assetsDir = STICKBOX_ASSETS_DIR;
+        o.settingsPath = (dir / "settings.db").string();
+        o.seed = 1;
+        o.headless = headless;
+        Engine engine(o);
+        engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
+        engine.addSubsystem(std::make_unique<PhysicsSystem>());
+        RenderOptions ro;
+        ro.headless = headless;
+        ro.drawEveryFrame = true;
+        auto r = std::make_unique<RenderSystem>(engine, ro);
+        RenderSystem* render = r.get();
+        engine.addSubsystem(std::move(r));
+        engine.addSubsystem(std::make_unique<AudioSystem>(engine));
+        if (!engine.loadScene(1)) std::abort();
+        for (int i = 0; i < 10; ++i)
+            engine.runFrame(1.0f / 60.0f); // first use rasterises, the figure settles
+        uint64_t textures = render->texturesCreated();
+        for (auto _ : state)
+            engine.runFrame(1.0f / 60.0f);
+        state.SetLabel(render->rendererName());
+        state.counters["texturesPerFrame"] =
+            benchmark::Counter(double(render->texturesCreated() - textures) / double(state.iterations()));
+        state.counters["spritesDrawn"] = render->spritesDrawn();
+    } catch (const std::runtime_error& e) {
+        state.SkipWithError(e.what());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameTurnedAndMirrored)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

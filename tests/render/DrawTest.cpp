@@ -386,3 +386,49 @@ TEST_F(RenderTest, F12WritesAScreenshotIntoThePrefPath) {
     EXPECT_EQ(img->w, 1280);
     SDL_FreeSurface(img);
 }
+
+TEST_F(RenderTest, LargeTurningSpritesFollowTheirAngleEveryFrameOnOneTexture) {
+    // An arrow 6 by 3 units turning about its left end at the origin: the yellow half near the end,
+    // the magenta half beyond; half transparent over the grey background.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "backgroundColor": [0.2, 0.2, 0.2, 1]}]},
+      {"name": "Arrow", "rotation": 90, "scale": [6, 6, 1],
+       "components": [{"type": "SpriteRenderer", "sprite": "arrow", "color": [1, 1, 1, 0.5]}]}]})"));
+    frame();
+    const int half = (255 + kBg) / 2;
+    EXPECT_TRUE(near(render->pixel(640, 360 - 108), half, half, kBg / 2, 16)); // up: yellow
+    EXPECT_TRUE(near(render->pixel(640, 360 - 324), half, kBg / 2, half, 16)); // then magenta
+    EXPECT_TRUE(near(render->pixel(640, 360 + 108), kBg, kBg, kBg));
+    uint64_t textures = render->texturesCreated();
+    GameObject* arrow = find("Arrow");
+    // A slow turn redraws every frame without making textures.
+    for (int i = 1; i <= 30; ++i) {
+        arrow->setLocalEulerAngles({0, 0, 90 - 2.0f * float(i)});
+        frame();
+    }
+    EXPECT_EQ(render->texturesCreated(), textures);
+    EXPECT_TRUE(near(render->pixel(640 + 94, 360 - 54), half, half, kBg / 2, 16)); // 30 degrees up
+    EXPECT_TRUE(near(render->pixel(640 + 281, 360 - 162), half, kBg / 2, half, 16));
+    EXPECT_TRUE(near(render->pixel(640 + 115, 360 - 233), kBg, kBg, kBg)); // beside its far half
+    // Mirrored it points the other way (30 degrees below the left); a new colour shows at once.
+    arrow->setLocalScale({-6, 6, 1});
+    get<SpriteRenderer>("Arrow")->setColor({1, 1, 1, 1});
+    frame();
+    EXPECT_TRUE(near(render->pixel(640 - 94, 360 + 54), 255, 255, 0));
+    EXPECT_TRUE(near(render->pixel(640 - 281, 360 + 162), 255, 0, 255));
+    EXPECT_TRUE(near(render->pixel(640 + 281, 360 - 162), kBg, kBg, kBg));
+}
+
+TEST_F(RenderTest, KeptScaledBackgroundsTakeColourChangesAtOnce) {
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Wall", "position": [-20, 0], "scale": [30, 60, 1],
+       "components": [{"type": "SpriteRenderer", "sprite": "arrow"}]}]})"));
+    frames(2);
+    EXPECT_TRUE(near(render->pixel(272, 360), 255, 255, 0));
+    get<SpriteRenderer>("Wall")->setColor({0, 1, 1, 1});
+    frame();
+    EXPECT_TRUE(near(render->pixel(272, 360), 0, 255, 0));
+    EXPECT_TRUE(near(render->pixel(288, 360), 0, 0, 255));
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace sb {
 
@@ -34,6 +35,9 @@ struct SpriteRenderData {
     bool failed = false; ///< loading failed once; reported once, never retried
     float need = 0;      ///< largest texture pixels per source pixel asked for this frame
     uint64_t needFrame = ~uint64_t(0);
+    /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
+    std::shared_ptr<SDL_Surface> pixels;
+    bool pixelsFailed = false; ///< they could not be made: SDL turns the sprite
 };
 
 /// Held by UIText: the rendered text and what it was rendered from.

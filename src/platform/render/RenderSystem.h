@@ -110,6 +110,8 @@ class RenderSystem : public Subsystem {
     struct UiItem;
     struct UiHit;
     struct UiFrame;
+    struct TurnedCopy;
+    struct ScaledCopy;
     void onEvent(const SDL_Event& e);
     void createHeadlessTarget(int w, int h);
     void syncScreenSize();
@@ -125,6 +127,9 @@ class RenderSystem : public Subsystem {
     void drawUi();
     void drawPausedOverlay();
     void drawText(const UiItem& item);
+    bool drawTurned(const WorldItem& item, SpriteRenderData& rd);
+    bool drawScaled(const WorldItem& item, SpriteRenderData& rd);
+    SDL_Surface* spritePixels(const Sprite& s, SpriteRenderData& rd);
     void copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
               const void* centre, int flip);
     bool renderText(TextRenderData& cache, const std::string& text, int pixelSize, bool bold, int alignment,
@@ -154,6 +159,10 @@ class RenderSystem : public Subsystem {
     bool fontMissingLogged_ = false;
 
     std::vector<WorldItem> world_;
+    // Software renderer: large turned sprites, turned by us, one per SpriteRenderer drawn last frame.
+    std::map<const void*, std::unique_ptr<TurnedCopy>> turned_;
+    // Software renderer: the visible part of large scaled sprites, scaled once while it stays put.
+    std::map<const void*, std::unique_ptr<ScaledCopy>> scaled_;
     std::vector<UiItem> ui_;
     std::vector<UiHit> hits_;
     std::vector<GameObject*> canvases_;
