@@ -36,9 +36,9 @@ struct Probe : sb::Component {
     sb::Color color;
     Mood mood = Mood::Calm;
     sb::ObjectRef target;
-    sb::Ref<Probe> buddy;
+    sb::Ref<Probe> partner;
     std::vector<sb::ObjectRef> list;
-    std::vector<sb::Ref<Probe>> buddies;
+    std::vector<sb::Ref<Probe>> partners;
     sb::SpritePtr sprite;
     std::vector<sb::SpritePtr> sprites;
     sb::ClipPtr clip;
@@ -72,9 +72,9 @@ inline void registerProbe() {
         .field("color", &Probe::color)
         .enumField("mood", &Probe::mood, {"calm", "angry"})
         .field("target", &Probe::target)
-        .field("buddy", &Probe::buddy)
+        .field("partner", &Probe::partner)
         .field("list", &Probe::list)
-        .field("buddies", &Probe::buddies)
+        .field("partners", &Probe::partners)
         .field("sprite", &Probe::sprite)
         .field("sprites", &Probe::sprites)
         .field("clip", &Probe::clip)

@@ -73,7 +73,7 @@ TEST_F(EngineTest, CloneCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_EQ(p->label, "root");
     // References inside the template now point at the clone's own parts...
     EXPECT_EQ(p->target.get(), c->child(0)->child(0));
-    EXPECT_EQ(p->buddy.get(), c->child(0)->getComponent<Probe>());
+    EXPECT_EQ(p->partner.get(), c->child(0)->getComponent<Probe>());
     ASSERT_EQ(p->list.size(), 3u);
     EXPECT_EQ(p->list[0].get(), c);
     EXPECT_EQ(p->list[1].get(), c->child(0));
@@ -99,7 +99,7 @@ TEST_F(EngineTest, NestedPrefabOverridesApply) {
     EXPECT_FALSE(inner->child(0)->activeSelf());
     auto* w = scene().findByPath("Watcher")->getComponent<Probe>();
     EXPECT_EQ(w->target.get(), inner->child(0)->child(0));
-    EXPECT_EQ(w->buddy.get(), inner->getComponent<Probe>());
+    EXPECT_EQ(w->partner.get(), inner->getComponent<Probe>());
     EXPECT_EQ(scene().gravity().y, -5);
     ASSERT_NE(scene().mainCamera(), nullptr);
     EXPECT_EQ(scene().mainCamera()->orthographicSize, 4);
