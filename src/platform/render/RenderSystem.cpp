@@ -27,6 +27,21 @@
 namespace sb {
 
 namespace {
+/// The whole texels of a `w` x `h` picture drawn at `dst` that show on a frame of `screen` pixels,
+/// and the frame area they cover. False when none show.
+bool visibleTexels(const SDL_FRect& dst, Vec2 screen, int w, int h, SDL_Rect& src, float& shownArea) {
+    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    float x1 = std::min(dst.x + dst.w, screen.x), y1 = std::min(dst.y + dst.h, screen.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    shownArea = (x1 - x0) * (y1 - y0);
+    float kx = float(w) / dst.w, ky = float(h) / dst.h;
+    int sx0 = std::clamp(int(std::floor((x0 - dst.x) * kx)), 0, w - 1);
+    int sy0 = std::clamp(int(std::floor((y0 - dst.y) * ky)), 0, h - 1);
+    int sx1 = std::clamp(int(std::ceil((x1 - dst.x) * kx)), sx0 + 1, w);
+    int sy1 = std::clamp(int(std::ceil((y1 - dst.y) * ky)), sy0 + 1, h);
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return true;
+}
 const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -751,17 +766,13 @@ bool RenderSystem::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
     Vec2 screen = engine_.screenSize();
     const SDL_FRect& dst = it.dst;
     // The whole texels that show (a background many screens wide shows a small part of itself).
-    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    float x1 = std::min(dst.x + dst.w, screen.x), y1 = std::min(dst.y + dst.h, screen.y);
-    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_Rect src;
+    float shownArea = 0;
+    if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return true;
     // Small pictures scale cheaply enough; only those covering much of the frame are kept.
-    if ((x1 - x0) * (y1 - y0) < kScaledKeepArea) return false;
+    if (shownArea < kScaledKeepArea) return false;
     float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
-    int sx0 = std::clamp(int(std::floor((x0 - dst.x) * kx)), 0, info.width - 1);
-    int sy0 = std::clamp(int(std::floor((y0 - dst.y) * ky)), 0, info.height - 1);
-    int sx1 = std::clamp(int(std::ceil((x1 - dst.x) * kx)), sx0 + 1, info.width);
-    int sy1 = std::clamp(int(std::ceil((y1 - dst.y) * ky)), sy0 + 1, info.height);
-    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    int sx0 = src.x, sy0 = src.y;
     // The pixels the renderer would fill for those texels (it cuts its rectangles to whole pixels).
     SDL_Rect to{int(dst.x + float(sx0) / kx), int(dst.y + float(sy0) / ky), int(float(src.w) / kx),
                 int(float(src.h) / ky)};
@@ -994,17 +1005,11 @@ void RenderSystem::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FR
     // the whole destination size first: for a background many screens wide that is a hundred
     // megabytes a frame. Copy only the whole texels that show; they overhang the frame by under a
     // texel, so the temporary surface stays about the frame's size.
-    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    float x1 = std::min(dst.x + dst.w, screen.x), y1 = std::min(dst.y + dst.h, screen.y);
-    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect src;
+    float shownArea = 0;
+    if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return;
     float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
-    int sx0 = std::clamp(int(std::floor((x0 - dst.x) * kx)), 0, info.width - 1);
-    int sy0 = std::clamp(int(std::floor((y0 - dst.y) * ky)), 0, info.height - 1);
-    int sx1 = std::clamp(int(std::ceil((x1 - dst.x) * kx)), sx0 + 1, info.width);
-    int sy1 = std::clamp(int(std::ceil((y1 - dst.y) * ky)), sy0 + 1, info.height);
-    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_FRect vis{dst.x + float(sx0) / kx, dst.y + float(sy0) / ky, float(sx1 - sx0) / kx,
-                  float(sy1 - sy0) / ky};
+    SDL_FRect vis{dst.x + float(src.x) / kx, dst.y + float(src.y) / ky, float(src.w) / kx, float(src.h) / ky};
     SDL_RenderCopyF(renderer_, tex, &src, &vis);
 }
 
