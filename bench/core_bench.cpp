@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <new>
 
-#include "platform/core/Camera.h"
-#include "platform/core/CoreComponents.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CoreComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 
 // Heap bytes asked for while `g_counting` is set.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

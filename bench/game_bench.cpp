@@ -12,9 +12,9 @@
 #include "core/Display.h"
 #include "game/GameComponents.h"
 #include "platform/app/TestGame.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {

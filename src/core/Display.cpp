@@ -1,11 +1,11 @@
 #include "core/Display.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Config.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace stickbox {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/render/UIText.h"
 
 namespace stickbox {

@@ -1,12 +1,12 @@
 #include "figure/Bleeding.h"
 
 #include "figure/Stick.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Config.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsQueries.h"
 

@@ -3,8 +3,8 @@
 // damage rules stay in Stick alone. The spray comes out where the finger punched, or from the body
 // when the hit came from elsewhere. The config setting "blood" (false) turns it off.
 #include "game/GameComponents.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 namespace stickbox {
 

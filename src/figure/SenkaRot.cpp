@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace stickbox {
 

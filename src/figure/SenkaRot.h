@@ -1,6 +1,6 @@
 #pragma once
 // Turns its object clockwise in the screen plane, 0.3 degrees per frame.
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace stickbox {
 

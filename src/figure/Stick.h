@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Routine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
 #include "platform/physics/Collider2D.h"
 
 namespace stickbox {

@@ -1,9 +1,9 @@
 #include "figure/blood.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace stickbox {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/physics/Collider2D.h"
 
 namespace stickbox {

@@ -7,7 +7,7 @@
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
 #include "menu/MenuButton.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
 #include "progression/NextButton.h"
 #include "progression/WatchAd.h"

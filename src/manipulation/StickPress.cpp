@@ -2,12 +2,12 @@
 
 #include "core/Display.h"
 #include "figure/Stick.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 
 namespace stickbox {
 

@@ -2,9 +2,9 @@
 // Makes an object draggable by the pointer: a press holds it, holding moves its body to the
 // pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure.
 #include "game/GameComponents.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Routine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace stickbox {

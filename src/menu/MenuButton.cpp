@@ -1,9 +1,9 @@
 #include "menu/MenuButton.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Settings.h"
 #include "platform/render/UIImage.h"
 
 namespace stickbox {

@@ -2,8 +2,8 @@
 // The main menu's buttons: the mode switch (sound on or off, stored under "mode") and Play.
 #include <vector>
 
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
 
 namespace stickbox {
 

@@ -1,10 +1,10 @@
 #include "progression/AnimEnd.h"
 
 #include "core/Display.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 
 namespace stickbox {
 

@@ -3,7 +3,7 @@
 // and pays out the gift.
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace stickbox {
 

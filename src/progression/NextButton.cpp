@@ -1,8 +1,8 @@
 #include "progression/NextButton.h"
 
 #include "core/Display.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 
 namespace stickbox {

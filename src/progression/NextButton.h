@@ -1,7 +1,7 @@
 #pragma once
 // The gift panel's Next button: closes the panel and paces the interstitial ad (every other press).
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
 
 namespace stickbox {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The watch-ad button: shows a loaded rewarded ad, whose reward the ads wrapper pays.
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace stickbox {
 

@@ -15,8 +15,8 @@
 
 #include "../input/InputFixture.h"
 #include "platform/app/App.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace sbtest {

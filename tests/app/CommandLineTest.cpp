@@ -1,6 +1,6 @@
 // The command line: help, bad options, --check-assets, and the failures that end a run with 1.
 #include "AppFixture.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The state dump: its top level, objects in scene order with world poses, and every kind of field.
 #include "platform/app/StateDump.h"
 #include "AppFixture.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The test harness itself: frame counts, its throw-away settings, and taps that reach the world.
 #include "AppFixture.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 

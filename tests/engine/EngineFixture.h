@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Camera.h"
-#include "platform/core/CoreComponents.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CoreComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace sbtest {
 

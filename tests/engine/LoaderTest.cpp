@@ -1,7 +1,7 @@
 // Scene and prefab files: every kind of bad content is reported with the file, the JSON path and
 // what was expected, all problems of a file at once, and nothing is half-loaded.
 #include "EngineFixture.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 using namespace sb;
 using namespace sbtest;

@@ -12,10 +12,10 @@
 #include "game/GameComponents.h"
 #include "platform/app/TestGame.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Camera.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace stickbox::test {

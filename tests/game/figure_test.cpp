@@ -5,7 +5,7 @@
 
 #include "PlayFixture.h"
 #include "figure/blood.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"

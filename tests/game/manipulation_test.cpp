@@ -3,7 +3,7 @@
 
 #include "PlayFixture.h"
 #include "manipulation/StickPress.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "platform/physics/Rigidbody2D.h"
 
 using namespace stickbox;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "InputFixture.h"
-#include "platform/core/Camera.h"
+#include "platform/engine/Camera.h"
 
 namespace {
 

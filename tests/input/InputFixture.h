@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/app/TestGame.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 #include "platform/input/InputSystem.h"
 
 namespace sbtest {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "InputFixture.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/CoreComponents.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
+#include "platform/engine/CoreComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include "RenderFixture.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 #include "platform/render/RenderData.h"
 #include "platform/render/SpriteRaster.h"
 #include "platform/render/SpriteRenderer.h"

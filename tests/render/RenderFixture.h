@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Camera.h"
-#include "platform/core/CoreComponents.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CoreComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 

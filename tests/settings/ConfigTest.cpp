@@ -1,4 +1,4 @@
-#include "platform/core/Config.h"
+#include "platform/engine/Config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/core/Settings.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

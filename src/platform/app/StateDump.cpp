@@ -6,11 +6,11 @@
 #include <fstream>
 #include <map>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 
 namespace sb {
 

@@ -9,10 +9,10 @@
 
 #include "platform/app/App.h"
 #include "platform/app/StateDump.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 

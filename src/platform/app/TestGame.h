@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/input/InputScript.h"
 
 namespace sb {

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioComponents.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 void registerAudioComponents() {

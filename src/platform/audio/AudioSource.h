@@ -1,8 +1,8 @@
 #pragma once
 // A sound emitter on a scene object. An object may carry several; each plays one clip at a time, and
 // sounds of different sources overlap freely.
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sb {
 

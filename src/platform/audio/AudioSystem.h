@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/Assets.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
 
 namespace sb {
 

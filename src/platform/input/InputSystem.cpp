@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/Camera.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsQueries.h"
 
 namespace sb {

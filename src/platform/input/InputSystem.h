@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
 #include "platform/input/InputScript.h"
 
 namespace sb {

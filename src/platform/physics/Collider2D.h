@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 class b2Body;
 class b2Fixture;

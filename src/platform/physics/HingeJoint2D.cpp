@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -7,8 +7,8 @@
 // with limits on it stays within [lowerAngle, upperAngle]. Destroying the component (or disabling
 // it) removes the joint; destroying the connected body removes it too, and it does not come back
 // pinned to the world.
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class b2Joint;
 

@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsComponents.h"
 
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

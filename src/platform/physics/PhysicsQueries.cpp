@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sb {

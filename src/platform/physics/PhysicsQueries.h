@@ -3,7 +3,7 @@
 // triggers included, whatever its category bits.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/engine/Math.h"
 #include "platform/physics/Collider2D.h"
 
 namespace sb {

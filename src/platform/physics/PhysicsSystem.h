@@ -1,6 +1,6 @@
 #pragma once
 // The physics engine area: gives every scene a PhysicsWorld and runs its fixed steps each frame.
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sb {
 

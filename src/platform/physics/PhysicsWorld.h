@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Scene.h"
 
 class b2World;
 class b2Body;

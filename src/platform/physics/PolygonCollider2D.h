@@ -2,7 +2,7 @@
 // A polygon from `points` ([[x, y], ...] in the object's local units, around `offset`). Convex
 // polygons of up to 8 points are one shape; others (concave, or more points) are cut into
 // triangles. The outline must not cross itself.
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "platform/physics/Collider2D.h"
 
 namespace sb {

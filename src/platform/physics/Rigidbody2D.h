@@ -5,7 +5,7 @@
 // its fixtures.
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 class b2Body;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 
 namespace sb {
 

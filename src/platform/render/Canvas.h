@@ -1,7 +1,7 @@
 #pragma once
 // The root of a screen-space UI: every UI object below it is laid out in reference pixels and
 // scaled to the window.
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

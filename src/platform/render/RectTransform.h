@@ -1,6 +1,6 @@
 #pragma once
 // The rectangle of a UI object inside its parent's rectangle, in reference pixels, y up.
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

@@ -1,6 +1,6 @@
 #include "platform/render/RenderComponents.h"
 
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/core/Camera.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"

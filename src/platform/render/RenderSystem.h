@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Assets.h"
+#include "platform/engine/Assets.h"
 
 struct SDL_Surface;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a sprite at its object's world pose, in world units.
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

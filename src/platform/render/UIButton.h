@@ -2,8 +2,8 @@
 // A clickable UI object: a press on it and a release on it call its bound handlers.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A picture filling its UI rect.
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

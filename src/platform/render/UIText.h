@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

@@ -1,7 +1,7 @@
-#include "platform/core/CoreComponents.h"
+#include "platform/engine/CoreComponents.h"
 
-#include "platform/core/Camera.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 void registerCoreComponents() {

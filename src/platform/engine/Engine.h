@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Assets.h"
-#include "platform/core/Input.h"
-#include "platform/core/Math.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
 
 namespace sb {
 

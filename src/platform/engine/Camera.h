@@ -1,7 +1,7 @@
 #pragma once
 // The orthographic camera. Its object's position is the view centre; `orthographicSize` is half the
 // view height in world units, and the width follows the window's aspect.
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 

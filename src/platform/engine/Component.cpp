@@ -1,9 +1,9 @@
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 #include <cassert>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace sb {
 

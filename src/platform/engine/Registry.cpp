@@ -1,10 +1,10 @@
-#include "platform/core/Registry.h"
+#include "platform/engine/Registry.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 
-#include "platform/core/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace sb {
 

@@ -1,4 +1,4 @@
-#include "platform/core/SceneLoader.h"
+#include "platform/engine/SceneLoader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 
 namespace sb {
 

@@ -1,10 +1,10 @@
-#include "platform/core/Assets.h"
+#include "platform/engine/Assets.h"
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sb {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Handle.h"
-#include "platform/core/Math.h"
-#include "platform/core/Routine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 
 namespace sb {
 

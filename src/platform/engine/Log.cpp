@@ -1,4 +1,4 @@
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 #include <cstdio>
 

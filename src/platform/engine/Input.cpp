@@ -1,4 +1,4 @@
-#include "platform/core/Input.h"
+#include "platform/engine/Input.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace sb {
 

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Handle.h"
+#include "platform/engine/Handle.h"
 
 namespace sb {
 

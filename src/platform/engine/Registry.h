@@ -15,10 +15,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Assets.h"
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace sb {
 

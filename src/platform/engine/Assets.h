@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/engine/Math.h"
 
 namespace sb {
 

@@ -1,6 +1,6 @@
-#include "platform/core/Settings.h"
+#include "platform/engine/Settings.h"
 
-#include "platform/core/Log.h"
+#include "platform/engine/Log.h"
 
 #include <SDL.h>
 #include <sqlite3.h>

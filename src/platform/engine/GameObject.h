@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace sb {
 
@@ -140,7 +140,7 @@ class ObjectFactory {
 
 } // namespace sb
 
-#include "platform/core/Component.h"
+#include "platform/engine/Component.h"
 
 namespace sb {
 template <class T> T* GameObject::addComponent() {

@@ -1,9 +1,9 @@
-#include "platform/core/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <algorithm>
 
-#include "platform/core/Camera.h"
-#include "platform/core/Registry.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 

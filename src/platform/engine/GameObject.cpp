@@ -1,9 +1,9 @@
-#include "platform/core/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
 
 namespace sb {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Routine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 
 namespace sb {
 

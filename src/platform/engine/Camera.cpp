@@ -1,8 +1,8 @@
-#include "platform/core/Camera.h"
+#include "platform/engine/Camera.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace sb {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/engine/Math.h"
 
 union SDL_Event;
 

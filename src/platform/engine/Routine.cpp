@@ -1,8 +1,8 @@
-#include "platform/core/Routine.h"
+#include "platform/engine/Routine.h"
 
 #include <new>
 
-#include "platform/core/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace sb {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <SDL.h>
 
@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/core/Config.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/Settings.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Settings.h"
 
 namespace sb {
 
