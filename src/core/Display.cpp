@@ -4,6 +4,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/SpriteRenderer.h"
@@ -138,3 +139,55 @@ void Display::showCash() {
 }
 
 } // namespace stickbox
+
+void stickbox::Display::reflect(sb::TypeBuilder<Display>& t) {
+    t.field("zoomIn", &Display::zoomIn)
+        .field("zoomOut", &Display::zoomOut)
+        .field("move", &Display::move)
+        .field("pressedMove", &Display::pressedMove)
+        .field("pressedPos", &Display::pressedPos)
+        .field("cameraPos", &Display::cameraPos)
+        .field("globalGame", &Display::globalGame)
+        .field("pressedInst", &Display::pressedInst)
+        .field("globalList", &Display::globalList)
+        .field("inventoryIsEnabled", &Display::inventoryIsEnabled)
+        .field("orthSize", &Display::orthSize)
+        .field("globalKasikara", &Display::globalKasikara)
+        .field("globalGranata", &Display::globalGranata)
+        .field("globalC4", &Display::globalC4)
+        .field("globalSmoke", &Display::globalSmoke)
+        .field("kasikaraButton", &Display::kasikaraButton)
+        .field("granataButton", &Display::granataButton)
+        .field("c4Button", &Display::c4Button)
+        .field("smokeButton", &Display::smokeButton)
+        .field("explosion", &Display::explosion)
+        .field("sounds", &Display::sounds)
+        .field("noobHead", &Display::noobHead)
+        .field("effects", &Display::effects)
+        .field("stickBody", &Display::stickBody)
+        .field("invList1", &Display::invList1)
+        .field("invList2", &Display::invList2)
+        .field("invList3", &Display::invList3)
+        .field("invList4", &Display::invList4)
+        .field("invList5", &Display::invList5)
+        .field("invList6", &Display::invList6)
+        .field("invList7", &Display::invList7)
+        .field("skins", &Display::skins)
+        .field("strujaEffectSprite", &Display::strujaEffectSprite)
+        .field("strujaEffect", &Display::strujaEffect)
+        .field("fireEffect", &Display::fireEffect)
+        .field("smokeEffect", &Display::smokeEffect)
+        .field("bgSprite", &Display::bgSprite)
+        .field("bg", &Display::bg)
+        .field("cashText", &Display::cashText)
+        .field("watchAdButton", &Display::watchAdButton)
+        .field("giftUI", &Display::giftUI)
+        .field("stickCopy", &Display::stickCopy)
+        .field("plusGift", &Display::plusGift)
+        .field("adShowCounterNext", &Display::adShowCounterNext)
+        .field("adReady", &Display::adReady)
+        .field("adTimer", &Display::adTimer)
+        .handler("WearArmor", &Display::WearArmor)
+        .handler("ChangeBG", &Display::ChangeBG)
+        .handler("otherButtonsOff", &Display::otherButtonsOff);
+}

@@ -14,6 +14,8 @@ namespace stickbox {
 
 class Display : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Display>& t);
     /// The Display on the scene's main camera, or nullptr when the scene has none (the menu).
     static Display* of(const sb::Scene& scene);
 
@@ -76,7 +78,6 @@ class Display : public sb::Component {
     void otherButtonsOff();
 
   private:
-    friend void ::registerGameComponents();
     void pan();
     void showCash();
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsQueries.h"
@@ -51,3 +52,11 @@ void Bleeding::bleedAt(Vec2 point) {
 }
 
 } // namespace stickbox
+
+void stickbox::Bleeding::reflect(sb::TypeBuilder<Bleeding>& t) {
+    t.field("spray", &Bleeding::spray)
+        .field("pressWindow", &Bleeding::pressWindow)
+        .field("lastHealth", &Bleeding::lastHealth)
+        .field("pressPoint", &Bleeding::pressPoint)
+        .field("pressTime", &Bleeding::pressTime);
+}

@@ -10,6 +10,8 @@ namespace stickbox {
 
 class Bleeding : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Bleeding>& t);
     /// The spray template (a "blood" object with the blood component and droplets).
     sb::ObjectRef spray;
     /// Seconds after a press on the figure during which a hit counts as that press's punch.
@@ -19,7 +21,6 @@ class Bleeding : public sb::Component {
     void update(float dt) override;
 
   private:
-    friend void ::registerGameComponents();
     void bleedAt(sb::Vec2 point);
 
     int lastHealth = 100;

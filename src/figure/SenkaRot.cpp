@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 
 namespace stickbox {
 
@@ -14,3 +15,5 @@ void SenkaRot::update(float) {
 }
 
 } // namespace stickbox
+
+void stickbox::SenkaRot::reflect(sb::TypeBuilder<SenkaRot>&) {}

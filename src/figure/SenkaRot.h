@@ -6,6 +6,8 @@ namespace stickbox {
 
 class SenkaRot : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<SenkaRot>& t);
     void update(float dt) override;
 };
 

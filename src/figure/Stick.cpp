@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/Animator.h"
@@ -135,3 +136,17 @@ void Stick::PlaySoundDeath() {
 }
 
 } // namespace stickbox
+
+void stickbox::Stick::reflect(sb::TypeBuilder<Stick>& t) {
+    t.field("childrens", &Stick::childrens)
+        .field("health", &Stick::health)
+        .field("death", &Stick::death)
+        .field("stay", &Stick::stay)
+        .field("canMinus", &Stick::canMinus)
+        .field("ociZatvorene", &Stick::ociZatvorene)
+        .handler("stayOff", &Stick::stayOff)
+        .handler("deleteJoints", &Stick::deleteJoints)
+        .handler("PlaySoundPunch", &Stick::PlaySoundPunch)
+        .handler("PlaySoundDeath", &Stick::PlaySoundDeath)
+        .handler("CreateModrice", &Stick::CreateModrice);
+}

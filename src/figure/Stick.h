@@ -13,6 +13,8 @@ namespace stickbox {
 
 class Stick : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Stick>& t);
     /// The body parts' colliders, whose hinge joints deleteJoints removes.
     std::vector<sb::Ref<sb::Collider2D>> childrens;
     int health = 100;
@@ -37,7 +39,6 @@ class Stick : public sb::Component {
     void CreateModrice();
 
   private:
-    friend void ::registerGameComponents();
     sb::Routine CanMinusTrue();
     sb::Routine WaitAndHealthUp();
     sb::Routine Treptanje();

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -36,3 +37,10 @@ void blood::update(float dt) {
 }
 
 } // namespace stickbox
+
+void stickbox::blood::reflect(sb::TypeBuilder<blood>& t) {
+    t.field("timer", &blood::timer)
+        .field("go", &blood::go)
+        .field("childrens", &blood::childrens)
+        .field("scale", &blood::scale);
+}

@@ -12,6 +12,8 @@ namespace stickbox {
 
 class blood : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<blood>& t);
     /// Seconds the spray has lived.
     float timer = 0;
     /// The lifetime timer runs.
@@ -24,7 +26,6 @@ class blood : public sb::Component {
     void update(float dt) override;
 
   private:
-    friend void ::registerGameComponents();
     float scale = 0;
 };
 

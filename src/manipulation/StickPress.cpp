@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 
 namespace stickbox {
@@ -83,3 +84,13 @@ void StickPress::onDestroy() {
 }
 
 } // namespace stickbox
+
+void stickbox::StickPress::reflect(sb::TypeBuilder<StickPress>& t) {
+    t.field("press", &StickPress::press)
+        .field("pressPos", &StickPress::pressPos)
+        .field("rig", &StickPress::rig)
+        .field("over", &StickPress::over)
+        .field("father", &StickPress::father)
+        .field("destroyFather", &StickPress::destroyFather)
+        .field("click", &StickPress::click);
+}

@@ -11,6 +11,8 @@ namespace stickbox {
 
 class StickPress : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<StickPress>& t);
     /// Held by the pointer (the hand tools and guns read this).
     bool press = false;
     /// The body moved while held.
@@ -27,7 +29,6 @@ class StickPress : public sb::Component {
     void onDestroy() override;
 
   private:
-    friend void ::registerGameComponents();
     void onPress();
     void punch();
     sb::Routine WaitAndCheckClick();

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/UIImage.h"
 
@@ -39,3 +40,9 @@ void MenuButton::showMode(int mode) {
 }
 
 } // namespace stickbox
+
+void stickbox::MenuButton::reflect(sb::TypeBuilder<MenuButton>& t) {
+    t.field("sprites", &MenuButton::sprites)
+        .handler("OnClickMode", &MenuButton::OnClickMode)
+        .handler("OnClickPlay", &MenuButton::OnClickPlay);
+}

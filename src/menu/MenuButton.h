@@ -9,6 +9,8 @@ namespace stickbox {
 
 class MenuButton : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<MenuButton>& t);
     /// The mode button's pictures: element 0 for mode 0 (sound on), element 1 for mode 1 (muted).
     std::vector<sb::SpritePtr> sprites;
 

@@ -3,6 +3,7 @@
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 
@@ -29,3 +30,7 @@ void AnimEnd::AnimationEnd(std::string) {
 }
 
 } // namespace stickbox
+
+void stickbox::AnimEnd::reflect(sb::TypeBuilder<AnimEnd>& t) {
+    t.handler("AnimationEnd", &AnimEnd::AnimationEnd);
+}

@@ -9,6 +9,8 @@ namespace stickbox {
 
 class AnimEnd : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<AnimEnd>& t);
     /// Animation event handler; the message is ignored.
     void AnimationEnd(std::string message);
 };

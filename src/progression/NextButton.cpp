@@ -2,6 +2,7 @@
 
 #include "core/Display.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 
@@ -26,3 +27,7 @@ Routine NextButton::WaitAndCallAd() {
 }
 
 } // namespace stickbox
+
+void stickbox::NextButton::reflect(sb::TypeBuilder<NextButton>& t) {
+    t.handler("OnClickNextButton", &NextButton::OnClickNextButton);
+}

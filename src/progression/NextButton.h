@@ -7,6 +7,8 @@ namespace stickbox {
 
 class NextButton : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<NextButton>& t);
     void OnClickNextButton();
 
   private:

@@ -1,5 +1,7 @@
 #include "progression/WatchAd.h"
 
+#include "platform/engine/Registry.h"
+
 namespace stickbox {
 
 // Rewarded ads come with the ads wrapper. Until then no rewarded ad is ever loaded, the button stays
@@ -7,3 +9,7 @@ namespace stickbox {
 void WatchAd::OnClickWatchAd() {}
 
 } // namespace stickbox
+
+void stickbox::WatchAd::reflect(sb::TypeBuilder<WatchAd>& t) {
+    t.handler("OnClickWatchAd", &WatchAd::OnClickWatchAd);
+}

@@ -6,6 +6,8 @@ namespace stickbox {
 
 class WatchAd : public sb::Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<WatchAd>& t);
     void OnClickWatchAd();
 };
 

@@ -5,13 +5,6 @@
 
 namespace sb {
 void registerAudioComponents() {
-    registry()
-        .add<AudioSource>("AudioSource")
-        .field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("loop", &AudioSource::loop)
-        .handler("Play", &AudioSource::play)
-        .handler("Stop", &AudioSource::stop);
+    registry().add<AudioSource>("AudioSource");
 }
 } // namespace sb

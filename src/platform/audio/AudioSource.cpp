@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 
@@ -43,3 +44,12 @@ void AudioSource::onDisable() {
 }
 
 } // namespace sb
+
+void sb::AudioSource::reflect(sb::TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("loop", &AudioSource::loop)
+        .handler("Play", &AudioSource::play)
+        .handler("Stop", &AudioSource::stop);
+}

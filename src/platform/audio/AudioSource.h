@@ -10,6 +10,8 @@ class AudioSystem;
 
 class AudioSource : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<AudioSource>& t);
     ClipPtr clip;             ///< what play() starts
     float volume = 1;         ///< 0..1, applied live while playing
     bool playOnAwake = false; ///< start the clip each time the source becomes active and enabled

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 
 namespace sb {
@@ -38,5 +39,8 @@ float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? viewportSize().y / (2 * orthographicSize) : 0;
 }
 
-
 } // namespace sb
+
+void sb::Camera::reflect(sb::TypeBuilder<Camera>& t) {
+    t.field("orthographicSize", &Camera::orthographicSize).field("backgroundColor", &Camera::backgroundColor);
+}

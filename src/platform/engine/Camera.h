@@ -7,6 +7,8 @@ namespace sb {
 
 class Camera : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Camera>& t);
     float orthographicSize = 5;
     Color backgroundColor{0.55f, 0.78f, 0.95f, 1};
 

@@ -16,6 +16,7 @@ class Engine;
 class Collider2D;
 class Rigidbody2D;
 struct TypeInfo;
+template <class T> class TypeBuilder;
 
 /// What a solid contact tells the two components involved. Pointers are valid during the call only.
 struct Contact {
@@ -24,11 +25,11 @@ struct Contact {
     Rigidbody2D* otherBody = nullptr; ///< the other collider's body (may be nullptr)
     GameObject* otherObject = nullptr;
     int pointCount = 0;
-    Vec2 points[2];          ///< world contact points
-    Vec2 normal;             ///< world normal, pointing from self to other
-    Vec2 velocity;           ///< self body's linear velocity at the step, units/s
-    Vec2 otherVelocity;      ///< other body's linear velocity at the step, units/s
-    Vec2 relativeVelocity;   ///< otherVelocity - velocity
+    Vec2 points[2];        ///< world contact points
+    Vec2 normal;           ///< world normal, pointing from self to other
+    Vec2 velocity;         ///< self body's linear velocity at the step, units/s
+    Vec2 otherVelocity;    ///< other body's linear velocity at the step, units/s
+    Vec2 relativeVelocity; ///< otherVelocity - velocity
 };
 
 class Component {

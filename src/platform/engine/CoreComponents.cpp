@@ -5,9 +5,6 @@
 
 namespace sb {
 void registerCoreComponents() {
-    registry()
-        .add<Camera>("Camera")
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("backgroundColor", &Camera::backgroundColor);
+    registry().add<Camera>("Camera");
 }
 } // namespace sb

@@ -45,9 +45,9 @@ enum class FieldKind {
     SpriteArray,
     Clip,
     ClipArray,
-    Object,         // a scene object or an object template
+    Object, // a scene object or an object template
     ObjectArray,
-    ComponentRef,   // a component of a given type (or derived)
+    ComponentRef, // a component of a given type (or derived)
     ComponentArray,
     Handlers, // UI click bindings: target object, component type, handler name, argument
     Json,     // structured data kept as parsed (animation clips)
@@ -113,13 +113,11 @@ class Registry {
 Registry& registry();
 
 namespace detail {
-template <class M> struct FieldTraits {
-    static constexpr bool known = false;
-};
-#define SB_FIELD_KIND(Type, Kind)                                                                           \
-    template <> struct FieldTraits<Type> {                                                                  \
-        static constexpr bool known = true;                                                                 \
-        static constexpr FieldKind kind = FieldKind::Kind;                                                  \
+template <class M> struct FieldTraits { static constexpr bool known = false; };
+#define SB_FIELD_KIND(Type, Kind)                                                                            \
+    template <> struct FieldTraits<Type> {                                                                   \
+        static constexpr bool known = true;                                                                  \
+        static constexpr FieldKind kind = FieldKind::Kind;                                                   \
     };
 SB_FIELD_KIND(bool, Bool)
 SB_FIELD_KIND(int, Int)
@@ -138,13 +136,9 @@ SB_FIELD_KIND(std::vector<HandlerBinding>, Handlers)
 SB_FIELD_KIND(JsonValue, Json)
 #undef SB_FIELD_KIND
 template <class U> struct IsRef : std::false_type {};
-template <class U> struct IsRef<Ref<U>> : std::true_type {
-    using Target = U;
-};
+template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
 template <class U> struct IsRefVec : std::false_type {};
-template <class U> struct IsRefVec<std::vector<Ref<U>>> : std::true_type {
-    using Target = U;
-};
+template <class U> struct IsRefVec<std::vector<Ref<U>>> : std::true_type { using Target = U; };
 } // namespace detail
 
 template <class T> class TypeBuilder {
@@ -178,7 +172,8 @@ template <class T> class TypeBuilder {
             f.writeRefs = [member](Component* c, const std::vector<ComponentRef>& v) {
                 auto& out = static_cast<T*>(c)->*member;
                 out.clear();
-                for (auto& r : v) out.push_back(Ref<U>(static_cast<U*>(r.get())));
+                for (auto& r : v)
+                    out.push_back(Ref<U>(static_cast<U*>(r.get())));
             };
             setAccepts<U>(f);
         } else if constexpr (std::is_enum_v<M>) {
@@ -192,7 +187,8 @@ template <class T> class TypeBuilder {
         return *this;
     }
     /// An enum field written by name in files; names[i] is the enumerator with value i.
-    template <class M> TypeBuilder& enumField(std::string name, M T::*member, std::vector<std::string> names) {
+    template <class M>
+    TypeBuilder& enumField(std::string name, M T::*member, std::vector<std::string> names) {
         field(std::move(name), member);
         t_.fields.back().enumNames = std::move(names);
         return *this;
@@ -214,16 +210,16 @@ template <class T> class TypeBuilder {
         return *this;
     }
     TypeBuilder& handler(std::string name, void (T::*fn)(int)) {
-        t_.handlers.push_back({std::move(name), HandlerInfo::Arg::Int, [fn](Component* c, const std::string& a) {
-                                   (static_cast<T*>(c)->*fn)(std::atoi(a.c_str()));
-                               }});
+        t_.handlers.push_back(
+            {std::move(name), HandlerInfo::Arg::Int,
+             [fn](Component* c, const std::string& a) { (static_cast<T*>(c)->*fn)(std::atoi(a.c_str())); }});
         return *this;
     }
     TypeBuilder& handler(std::string name, void (T::*fn)(float)) {
-        t_.handlers.push_back({std::move(name), HandlerInfo::Arg::Float,
-                               [fn](Component* c, const std::string& a) {
-                                   (static_cast<T*>(c)->*fn)(float(std::atof(a.c_str())));
-                               }});
+        t_.handlers.push_back(
+            {std::move(name), HandlerInfo::Arg::Float, [fn](Component* c, const std::string& a) {
+                 (static_cast<T*>(c)->*fn)(float(std::atof(a.c_str())));
+             }});
         return *this;
     }
 
@@ -240,7 +236,10 @@ template <class T> TypeBuilder<T> Registry::add(std::string name) {
     TypeInfo& t = insert(std::move(name));
     byType_[std::type_index(typeid(T))] = &t;
     t.factory = [] { return std::unique_ptr<Component>(new T()); };
-    return TypeBuilder<T>(t);
+    TypeBuilder<T> b(t);
+    // Each class declares its own fields beside its code; a class without reflect has none.
+    if constexpr (requires(TypeBuilder<T> & x) { T::reflect(x); }) T::reflect(b);
+    return b;
 }
 
 /// Copies every reflected field from one component to another of the same type. References are

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include "platform/engine/Registry.h"
+
 namespace sb {
 
 void BoxCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const {
@@ -11,3 +13,7 @@ void BoxCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const {
 }
 
 } // namespace sb
+
+void sb::BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
+    reflectShared(t).field("size", &BoxCollider2D::size);
+}

@@ -6,6 +6,8 @@ namespace sb {
 
 class BoxCollider2D : public Collider2D {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<BoxCollider2D>& t);
     Vec2 size{1, 1};
 
   protected:

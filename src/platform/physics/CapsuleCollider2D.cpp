@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider2D.h"
 
+#include "platform/engine/Registry.h"
+
 #include <cmath>
 
 namespace sb {
@@ -30,3 +32,9 @@ void CapsuleCollider2D::makeShapes(const Placement& place, ShapeSink& sink) cons
 }
 
 } // namespace sb
+
+void sb::CapsuleCollider2D::reflect(TypeBuilder<CapsuleCollider2D>& t) {
+    reflectShared(t)
+        .field("size", &CapsuleCollider2D::size)
+        .enumField("direction", &CapsuleCollider2D::direction, {"vertical", "horizontal"});
+}

@@ -9,6 +9,8 @@ enum class CapsuleDirection : int { Vertical, Horizontal };
 
 class CapsuleCollider2D : public Collider2D {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<CapsuleCollider2D>& t);
     Vec2 size{0.5f, 1};
     CapsuleDirection direction = CapsuleDirection::Vertical;
 

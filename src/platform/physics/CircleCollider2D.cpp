@@ -1,5 +1,7 @@
 #include "platform/physics/CircleCollider2D.h"
 
+#include "platform/engine/Registry.h"
+
 namespace sb {
 
 void CircleCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const {
@@ -7,3 +9,7 @@ void CircleCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const
 }
 
 } // namespace sb
+
+void sb::CircleCollider2D::reflect(TypeBuilder<CircleCollider2D>& t) {
+    reflectShared(t).field("radius", &CircleCollider2D::radius);
+}

@@ -7,6 +7,8 @@ namespace sb {
 
 class CircleCollider2D : public Collider2D {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<CircleCollider2D>& t);
     float radius = 0.5f;
 
   protected:

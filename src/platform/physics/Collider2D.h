@@ -19,6 +19,17 @@ class PhysicsWorld;
 
 class Collider2D : public Component {
   public:
+    /// The fields every collider shares; each concrete collider's reflect starts with them.
+    template <class T> static TypeBuilder<T>& reflectShared(TypeBuilder<T>& b) {
+        return b.template field<Vec2>("offset", &Collider2D::offset)
+            .template field<bool>("isTrigger", &Collider2D::isTrigger)
+            .template field<float>("friction", &Collider2D::friction)
+            .template field<float>("bounciness", &Collider2D::bounciness)
+            .template field<float>("density", &Collider2D::density)
+            .template field<int>("categoryBits", &Collider2D::categoryBits)
+            .template field<int>("maskBits", &Collider2D::maskBits)
+            .template field<bool>("ignoreSiblings", &Collider2D::ignoreSiblings);
+    }
     /// Centre of the shape in the object's local space (scaled with the object).
     Vec2 offset;
     /// Sensor: reports overlaps (onOverlapBegin, onOverlapStay) and never pushes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -123,3 +124,15 @@ void HingeJoint2D::bodyGone(Rigidbody2D* rb) {
 }
 
 } // namespace sb
+
+void sb::HingeJoint2D::reflect(TypeBuilder<HingeJoint2D>& t) {
+    t.field("connectedBody", &HingeJoint2D::connectedBody)
+        .field("anchor", &HingeJoint2D::anchor)
+        .field("connectedAnchor", &HingeJoint2D::connectedAnchor)
+        .field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor)
+        .field("useLimits", &HingeJoint2D::useLimits)
+        .field("lowerAngle", &HingeJoint2D::lowerAngle)
+        .field("upperAngle", &HingeJoint2D::upperAngle)
+        .field("friction", &HingeJoint2D::friction)
+        .field("enableCollision", &HingeJoint2D::enableCollision);
+}

@@ -19,6 +19,8 @@ class PhysicsWorld;
 
 class HingeJoint2D : public Component {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<HingeJoint2D>& t);
     Ref<Rigidbody2D> connectedBody;
     /// The pivot in this object's local space.
     Vec2 anchor;

@@ -1,5 +1,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include "platform/engine/Registry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -115,3 +117,7 @@ void PolygonCollider2D::makeShapes(const Placement& place, ShapeSink& sink) cons
 }
 
 } // namespace sb
+
+void sb::PolygonCollider2D::reflect(TypeBuilder<PolygonCollider2D>& t) {
+    reflectShared(t).field("points", &PolygonCollider2D::points);
+}

@@ -9,6 +9,8 @@ namespace sb {
 
 class PolygonCollider2D : public Collider2D {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<PolygonCollider2D>& t);
     JsonValue points;
 
     /// Sets the outline from code.

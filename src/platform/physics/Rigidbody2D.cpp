@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -255,3 +256,13 @@ void Rigidbody2D::setDamping(float linear, float angular) {
 }
 
 } // namespace sb
+
+void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
+    t.enumField("bodyType", &Rigidbody2D::bodyType, {"dynamic", "kinematic", "static"})
+        .field("mass", &Rigidbody2D::mass)
+        .field("gravityScale", &Rigidbody2D::gravityScale)
+        .field("linearDamping", &Rigidbody2D::linearDamping)
+        .field("angularDamping", &Rigidbody2D::angularDamping)
+        .field("bullet", &Rigidbody2D::bullet)
+        .field("fixedRotation", &Rigidbody2D::fixedRotation);
+}

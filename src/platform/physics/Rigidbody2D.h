@@ -19,6 +19,8 @@ enum class BodyType : int { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
   public:
+    /// Declares the reflected fields (scene files, clones, state dumps).
+    static void reflect(TypeBuilder<Rigidbody2D>& t);
     // Reflected fields: read when the body is made. Use the setters to change a live body.
     BodyType bodyType = BodyType::Dynamic;
     /// Kilograms; 0 takes the mass from the colliders' density and area.

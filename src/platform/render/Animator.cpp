@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
@@ -498,3 +499,7 @@ void AnimatorList::stepAll(float dt) {
 }
 
 } // namespace sb
+
+void sb::Animator::reflect(sb::TypeBuilder<Animator>& t) {
+    t.field("clips", &Animator::clips).field("defaultClip", &Animator::defaultClip);
+}

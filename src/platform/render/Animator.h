@@ -46,6 +46,8 @@ namespace sb {
 /// "active" paths that name no child.
 class Animator : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Animator>& t);
     JsonValue clips;
     std::string defaultClip;
 

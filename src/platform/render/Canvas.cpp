@@ -1,5 +1,7 @@
 #include "platform/render/Canvas.h"
 
+#include "platform/engine/Registry.h"
+
 #include <algorithm>
 
 namespace sb {
@@ -10,3 +12,7 @@ float Canvas::scaleFor(Vec2 ref, Vec2 screen) {
 }
 
 } // namespace sb
+
+void sb::Canvas::reflect(sb::TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution);
+}

@@ -11,6 +11,8 @@ namespace sb {
 /// anchored to a corner or an edge stay there while the spare room goes to the middle.
 class Canvas : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Canvas>& t);
     Vec2 referenceResolution{1280, 720};
 
     /// Screen pixels per reference pixel at the last layout.

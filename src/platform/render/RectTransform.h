@@ -22,6 +22,8 @@ struct ScreenRect {
 /// A UI object without a RectTransform fills its parent's rect.
 class RectTransform : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<RectTransform>& t);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/render/SpriteRaster.h"
 
 namespace sb {
@@ -15,3 +16,9 @@ void SpriteRenderer::awake() {
 }
 
 } // namespace sb
+
+void sb::SpriteRenderer::reflect(sb::TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder);
+}

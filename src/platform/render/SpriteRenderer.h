@@ -10,6 +10,8 @@ namespace sb {
 /// scale mirrors the picture. Renderers draw in `sortingOrder` (low first), then in scene order.
 class SpriteRenderer : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<SpriteRenderer>& t);
     SpritePtr sprite;
     /// Multiplies the picture; alpha above 1 is drawn as 1 (the bruise overlays go past 1).
     Color color;

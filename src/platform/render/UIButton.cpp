@@ -1,5 +1,7 @@
 #include "platform/render/UIButton.h"
 
+#include "platform/engine/Registry.h"
+
 namespace sb {
 
 void UIButton::click() {
@@ -24,3 +26,12 @@ void UIButton::onDisable() {
 }
 
 } // namespace sb
+
+void sb::UIButton::reflect(sb::TypeBuilder<UIButton>& t) {
+    t.field("onClick", &UIButton::onClick)
+        .field("interactable", &UIButton::interactable)
+        .field("normalColor", &UIButton::normalColor)
+        .field("highlightedColor", &UIButton::highlightedColor)
+        .field("pressedColor", &UIButton::pressedColor)
+        .field("disabledColor", &UIButton::disabledColor);
+}

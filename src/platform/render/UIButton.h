@@ -18,6 +18,8 @@ namespace sb {
 /// interactable.
 class UIButton : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<UIButton>& t);
     std::vector<HandlerBinding> onClick;
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};

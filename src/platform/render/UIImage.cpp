@@ -1,5 +1,6 @@
 #include "platform/render/UIImage.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/render/SpriteRaster.h"
 
 namespace sb {
@@ -14,3 +15,10 @@ void UIImage::awake() {
 }
 
 } // namespace sb
+
+void sb::UIImage::reflect(sb::TypeBuilder<UIImage>& t) {
+    t.field("sprite", &UIImage::sprite)
+        .field("color", &UIImage::color)
+        .field("raycastTarget", &UIImage::raycastTarget)
+        .field("preserveAspect", &UIImage::preserveAspect);
+}

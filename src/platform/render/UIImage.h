@@ -11,6 +11,8 @@ namespace sb {
 /// the topmost target under the pointer decides which button (on it or its parents) gets the press.
 class UIImage : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<UIImage>& t);
     SpritePtr sprite;
     Color color;
     bool raycastTarget = true;

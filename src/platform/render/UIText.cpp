@@ -1,3 +1,13 @@
 #include "platform/render/UIText.h"
 
+#include "platform/engine/Registry.h"
+
 // The component only holds data: RenderSystem renders the text and keeps the texture in cache_.
+
+void sb::UIText::reflect(sb::TypeBuilder<UIText>& t) {
+    t.field("text", &UIText::text)
+        .field("fontSize", &UIText::fontSize)
+        .field("color", &UIText::color)
+        .enumField("alignment", &UIText::alignment, {"left", "center", "right"})
+        .field("bold", &UIText::bold);
+}

@@ -17,6 +17,8 @@ enum class TextAlignment { Left, Center, Right };
 /// wrap width changes: colour and alpha changes cost nothing.
 class UIText : public Component {
   public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<UIText>& t);
     std::string text;
     int fontSize = 32;
     Color color{0.1f, 0.1f, 0.1f, 1};
