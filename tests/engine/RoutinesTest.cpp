@@ -128,6 +128,7 @@ TEST_F(EngineTest, RoutineEndsWithItsComponent) {
     auto timers = o->getComponents<Timer>();
     auto gone = std::make_shared<int>(0), kept = std::make_shared<int>(0);
     timers[0]->startRoutine(timers[0]->countInto(gone));
+    timers[0]->startRoutine(timers[0]->forever()); // writes into the component: ASan would see a resume
     timers[1]->startRoutine(timers[1]->countInto(kept));
     frames(2);
     scene().destroy(timers[0]);

@@ -155,7 +155,9 @@ void RoutineScheduler::tick() {
             continue;
         }
         if (e.frame >= frame) continue;
-        auto& p = e.h.promise();
+        // A condition may start routines, which moves the entries: hold the handle, not e.
+        Routine::Handle h = e.h;
+        auto& p = h.promise();
         bool due = false;
         switch (p.wait) {
         case W::None:
@@ -163,10 +165,11 @@ void RoutineScheduler::tick() {
         case W::Seconds: due = now + kTimeSlack >= e.wake; break;
         case W::Until: due = !p.until || p.until(); break;
         }
-        if (!due) continue;
+        // A condition with side effects may even have ended this routine's owner.
+        if (!due || entries_[i].h != h) continue;
         p.wait = W::None;
         p.until = nullptr;
-        bool goesOn = resume(e.h); // may append to entries_, so e is not used after this
+        bool goesOn = resume(h);
         Entry& again = entries_[i];
         if (goesOn) {
             schedule(again);
