@@ -63,8 +63,6 @@ void UnlockItem::validate(std::vector<std::string>& problems) const {
         problems.push_back("child " + std::to_string(priceChild) + " \"" +
                            gameObject().child(priceChild)->name() + "\" UIText/text: the price \"" + t->text +
                            "\" is not a whole number >= 0 in decimal digits");
-    if (!gameObject().parent())
-        problems.push_back("the lock overlay must be a child of the button it locks (its name is the key)");
 }
 
 } // namespace stickbox

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -87,6 +88,8 @@ struct FileBuilder {
         std::string path;
     };
     std::vector<PendingOverride> overrides;
+    // Where each object of this file is written, so content problems found later point there.
+    std::unordered_map<const GameObject*, std::string> jsonPaths;
 
     void problem(const std::string& path, std::string message) {
         problems.push_back({file, path, std::move(message)});
@@ -210,6 +213,7 @@ struct FileBuilder {
                                 "scale, components, children or prefab)");
             }
         }
+        jsonPaths[o] = path;
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
@@ -562,7 +566,11 @@ struct FileBuilder {
             for (Component* c : o->components()) {
                 std::vector<std::string> issues;
                 c->validate(issues);
-                for (auto& i : issues) problem("", o->path() + " " + c->type().name + ": " + i);
+                // Objects that came with a prefab instance point at the instance that holds them.
+                const GameObject* at = o.get();
+                while (at && !jsonPaths.count(at)) at = at->parent();
+                std::string where = at ? jsonPaths[at] : "";
+                for (auto& i : issues) problem(where, o->path() + " " + c->type().name + ": " + i);
             }
         }
     }
@@ -606,7 +614,7 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
     }
     loading_.push_back(name);
     size_t before = problems.size();
-    FileBuilder b{nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}};
+    FileBuilder b{nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}, {}};
     GameObject* root = b.build(j, "", nullptr);
     if (root) {
         b.roots.push_back(root);
@@ -629,7 +637,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
     json j;
     if (!parseJson(file, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
+    FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}, {}};
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;
