@@ -16,7 +16,8 @@ class UnlockItem : public sb::Component {
     /// The child whose UIText holds the price in decimal digits.
     static constexpr int priceChild = 0;
 
-    /// Reads the price, and hides the overlay when its button was bought in an earlier run.
+    /// Reads the price, and hides the overlay when its button was bought in an earlier run. Runs
+    /// when the overlay is first active in its scene (an overlay on a page not yet shown waits).
     void awake() override;
     /// Buys the button: cash taken and the unlock stored in one transaction, then the overlay hides.
     void OnClickUnlock();
