@@ -12,3 +12,9 @@ def sprite(name, w, h, fn, meta=None):
     if name in SPRITES:
         raise SystemExit(f"sprite {name} is registered twice")
     SPRITES[name] = (w, h, fn, meta)
+
+
+def pivot_at(w, h, x, y, ppu=100):
+    """sprites.json entry whose pivot is the sprite pixel (x, y) (y counted down, as in the SVG);
+    the manifest counts the pivot from the bottom left, as fractions of the size."""
+    return {"ppu": ppu, "pivot": [round(x / w, 4), round(1 - y / h, 4)]}

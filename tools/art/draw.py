@@ -417,3 +417,46 @@ def icon_tile(c, sky):
 
 def icon_tile_line(c):
     c.rect(2, 2, 92, 92, rx=20, stroke=INK, sw=U_LINE)
+
+
+# ---------------------------------------------------------------- item icons and common fills
+
+
+def fit_icon(c, fn, w, h, rot=0.0, box=78.0, line=4.0, size=96):
+    """Draw a world sprite (fn drawing a w x h px canvas) as an inventory icon: turned by rot degrees,
+    scaled to fit a box x box square in the middle of a size x size icon, outlines about `line` px."""
+    t = math.radians(rot)
+    bw = abs(w * math.cos(t)) + abs(h * math.sin(t))
+    bh = abs(w * math.sin(t)) + abs(h * math.cos(t))
+    s = box / max(bw, bh)
+    with c.at(size / 2, size / 2, s, rot=rot, stroke=line / W_LINE):
+        with c.at(-w / 2, -h / 2):
+            fn(c)
+
+
+def ground_shadow(c, cx, cy, rx, ry=None, n=5):
+    """A soft contact shadow under an icon's item."""
+    ry = rx * 0.2 if ry is None else ry
+    for i in range(n):
+        c.ellipse(cx, cy, rx * (1 - 0.15 * i), ry * (1 - 0.15 * i), fill=INK, op=0.08)
+
+
+def steel_fill(c, horizontal=False):
+    x2, y2 = (1, 0) if horizontal else (0, 1)
+    return c.lin([(0, STEEL_HI), (0.45, STEEL), (1, STEEL_DK)], 0, 0, x2, y2)
+
+
+def dark_metal(c, horizontal=False):
+    x2, y2 = (1, 0) if horizontal else (0, 1)
+    return c.lin([(0, "#8D99AB"), (0.5, GUNMETAL), (1, "#2F3642")], 0, 0, x2, y2)
+
+
+def wood_fill(c, horizontal=False):
+    x2, y2 = (1, 0) if horizontal else (0, 1)
+    return c.lin([(0, "#D98A4A"), (0.5, "#A75E2B"), (1, "#6E3816")], 0, 0, x2, y2)
+
+
+def shine(c, x, y, w, h, op=0.6):
+    """A rounded white highlight bar."""
+    r = min(w, h) / 2
+    c.rect(x, y, w, h, rx=r, fill=WHITE, op=op)

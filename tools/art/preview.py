@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Contact sheet of sprites, rasterised by the game itself.
+
+Usage: python3 tools/art/preview.py GAME OUT.png PATTERN... [--bg R,G,B] [--cell PX]
+
+Builds a throwaway assets folder (links to the real one plus a scene that lays the
+matching sprites out on a grid of UI images), runs GAME headless on it and writes
+the screenshot. PATTERN is a prefix of sprite names, e.g. items/ or ui/toolbar_.
+"""
+
+import json
+import os
+import re
+import sys
+import subprocess
+import tempfile
+
+
+def main():
+    args = sys.argv[1:]
+    bg = [0.55, 0.78, 0.95]
+    cell = 140
+    if "--bg" in args:
+        i = args.index("--bg")
+        bg = [float(v) for v in args[i + 1].split(",")]
+        del args[i:i + 2]
+    if "--cell" in args:
+        i = args.index("--cell")
+        cell = int(args[i + 1])
+        del args[i:i + 2]
+    game, out, patterns = args[0], os.path.abspath(args[1]), args[2:]
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = os.path.normpath(os.path.join(here, "..", "..", "assets"))
+    names = []
+    for root, _, files in os.walk(os.path.join(assets, "sprites")):
+        for f in files:
+            if f.endswith(".svg"):
+                n = os.path.relpath(os.path.join(root, f[:-4]), os.path.join(assets, "sprites"))
+                if any(n.startswith(p) for p in patterns):
+                    names.append(n)
+    names.sort()
+    kids = []
+    cols = max(1, 1280 // cell)
+    for i, n in enumerate(names):
+        with open(os.path.join(assets, "sprites", n + ".svg")) as f:
+            m = re.search(r'width="([\d.]+)" height="([\d.]+)"', f.read())
+        w, h = float(m.group(1)), float(m.group(2))
+        s = min(1.0, (cell - 10) / max(w, h)) if max(w, h) > cell - 10 else min(2.0, (cell - 10) / max(w, h))
+        x = (i % cols) * cell + cell / 2
+        y = (i // cols) * cell + cell / 2
+        kids.append({"name": n.replace("/", "_"),
+                     "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                     "pivot": [0.5, 0.5], "sizeDelta": [w * s, h * s],
+                                     "anchoredPosition": [x, -y]},
+                                    {"type": "UIImage", "sprite": n}]})
+    scene = {"gravity": [0, -9.81], "objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": bg + [1]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+         "children": kids}]}
+    tmp = tempfile.mkdtemp(prefix="stickbox-preview-")
+    for entry in os.listdir(assets):
+        if entry != "scenes":
+            os.symlink(os.path.join(assets, entry), os.path.join(tmp, entry))
+    os.mkdir(os.path.join(tmp, "scenes"))
+    with open(os.path.join(tmp, "scenes", "index.json"), "w") as f:
+        json.dump({"scenes": ["preview"]}, f)
+    with open(os.path.join(tmp, "scenes", "preview.json"), "w") as f:
+        json.dump(scene, f)
+    subprocess.run([game, "--headless", "--assets", tmp, "--scene", "0", "--frames", "2", "--screenshot", out],
+                   check=True)
+    print(f"{len(names)} sprites -> {out}")
+
+
+if __name__ == "__main__":
+    main()
