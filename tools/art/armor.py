@@ -187,10 +187,145 @@ def draw_skin3_shin(c):
     capsule_line(c, 15, 50)
 
 
+NINJA = ("#4A5078", "#2A2E4A", "#181A2C")
+
+
+def ninja_grad(c):
+    return c.lin([(0, NINJA[0]), (0.45, NINJA[1]), (1, NINJA[2])], 0, 0, 1, 0)
+
+
+def wraps(c, w, y0, y1, step, col="#E8E4F0"):
+    """Diagonal cloth wraps round a limb between y0 and y1."""
+    clip = cap_poly(w, 50)
+    for y in range(int(y0), int(y1), step):
+        band = [(0, y), (w, y - 3), (w, y - 1), (0, y + 2)]
+        cut = clip_convex(band, clip)
+        if len(cut) >= 3:
+            c.poly(cut, fill=col)
+
+
+def draw_skin4_body(c):  # ninja: dark wrap, red sash, a shuriken crest
+    capsule_fill(c, 22, 80, ninja_grad(c))
+    # the crossed front of the jacket
+    c.path("M 4 8 L 13 34", stroke="#5D6494", sw=1.4)
+    c.path("M 18 8 L 9 34", stroke="#5D6494", sw=1.4)
+    c.path(top_band_d(22, 10), fill=NINJA[2], stroke=INK, sw=2)
+    sash = [(-2, 50), (24, 44), (24, 52), (-2, 58)]
+    c.poly(clip_convex(sash, cap_poly(22, 80)), fill=c.lin([(0, "#FF6A6E"), (1, RED_DK)]))
+    c.path("M 16 50 L 20 62 L 16 61 Z", fill=RED_DK, stroke=INK, sw=1.2)  # knot tail
+    with c.at(11, 24, 0.09, stroke=0.4):
+        c.poly(star_pts(0, 0, 40, 12, 4, rot=-45), fill=c.lin([(0, STEEL_HI), (1, STEEL_DK)]), stroke=INK, sw=U_LINE)
+        c.circle(0, 0, 8, fill=NINJA[2], stroke=INK, sw=U_LINE)
+    gloss(c, 4.3, 38, 1.4, 9, op=0.35)
+    capsule_line(c, 22, 80)
+
+
+def draw_skin4_thigh(c):
+    capsule_fill(c, 16, 50, ninja_grad(c))
+    wraps(c, 16, 30, 46, 6, col="#3A4066")
+    gloss(c, 4, 8, 1.4, 14, op=0.3)
+    capsule_line(c, 16, 50)
+
+
+def draw_skin4_shin(c):
+    capsule_fill(c, 15, 50, ninja_grad(c))
+    wraps(c, 15, 8, 34, 5)
+    # split-toe boot
+    c.path(shoe_d(15, 35), fill=c.lin([(0, "#3A3B44"), (1, "#15161B")], 0, 0, 1, 0), stroke=INK, sw=2.2)
+    c.line(7.5, 41, 7.5, 47, stroke="#5A5B66", sw=1.2)
+    capsule_line(c, 15, 50)
+
+
+SUIT = ("#FFFFFF", "#E4E9F2", "#AEB8C8")
+
+
+def suit_grad(c):
+    return c.lin([(0, SUIT[0]), (0.45, SUIT[1]), (1, SUIT[2])], 0, 0, 1, 0)
+
+
+def draw_skin5_body(c):  # astronaut: white suit, chest panel, orange stripes
+    capsule_fill(c, 22, 80, suit_grad(c))
+    c.path(top_band_d(22, 11), fill=c.lin([(0, "#DDE4EC"), (1, "#8C99A7")], 0, 0, 1, 0), stroke=INK, sw=2)  # neck ring
+    c.rect(4, 22, 14, 13, rx=2, fill=c.lin([(0, "#5AA0F0"), (1, BLUE_DK)]), stroke=INK, sw=1.5)
+    for x, col in ((7.5, RED), (11, YELLOW), (14.5, GREEN)):
+        c.circle(x, 26, 1.3, fill=col, stroke=INK, sw=0.7)
+    c.rect(6, 30, 10, 2, rx=1, fill=WHITE, op=0.8)
+    c.poly(clip_convex([(-2, 44), (24, 44), (24, 48), (-2, 48)], cap_poly(22, 80)), fill=ORANGE)
+    c.poly(clip_convex([(-2, 60), (24, 60), (24, 66), (-2, 66)], cap_poly(22, 80)), fill="#8C99A7")
+    c.line(1.5, 60, 20.5, 60, stroke=INK, sw=1.2)
+    c.line(1.5, 66, 20.5, 66, stroke=INK, sw=1.2)
+    c.circle(16.5, 40, 2, fill=BLUE, stroke=INK, sw=0.9)  # mission patch
+    capsule_line(c, 22, 80)
+
+
+def draw_skin5_thigh(c):
+    capsule_fill(c, 16, 50, suit_grad(c))
+    c.poly(clip_convex([(-2, 36), (18, 36), (18, 41), (-2, 41)], cap_poly(16, 50)), fill=ORANGE)
+    c.rect(9.5, 14, 4.5, 7, rx=1.2, fill="#C9D2DE", stroke=INK, sw=1.1)  # pocket
+    gloss(c, 3.8, 8, 1.4, 20, op=0.9)
+    capsule_line(c, 16, 50)
+
+
+def draw_skin5_shin(c):
+    capsule_fill(c, 15, 50, suit_grad(c))
+    c.path(shoe_d(15, 28), fill=c.lin([(0, "#C9D2DE"), (1, "#6F7A8A")], 0, 0, 1, 0), stroke=INK, sw=2.2)  # moon boot
+    c.rect(1.5, 27, 12, 4, fill=ORANGE, stroke=INK, sw=1.3)
+    c.path("M 2.3 43.8 H 12.7", stroke="#4A5262", sw=2.2)
+    gloss(c, 3.5, 8, 1.3, 14, op=0.9)
+    capsule_line(c, 15, 50)
+
+
+ROBOT = ("#9AF0E6", TEAL, "#17806F")
+
+
+def robot_grad(c):
+    return c.lin([(0, ROBOT[0]), (0.45, ROBOT[1]), (1, ROBOT[2])], 0, 0, 1, 0)
+
+
+def draw_skin6_body(c):  # robot: teal plates, glowing core, rivets
+    capsule_fill(c, 22, 80, robot_grad(c))
+    c.path(top_band_d(22, 12), fill=c.lin([(0, "#DCE3EA"), (1, "#8C99A7")], 0, 0, 1, 0), stroke=INK, sw=2)
+    for y in (8.5, 10.5):
+        c.line(4, y, 18, y, stroke=INK, sw=0.8, op=0.5)
+    c.line(1.5, 44, 20.5, 44, stroke=INK, sw=1.4)
+    c.line(1.5, 58, 20.5, 58, stroke=INK, sw=1.4)
+    c.circle(11, 28, 5.4, fill=c.rad([(0, WHITE), (0.4, YELLOW_HI), (1, ORANGE)]), stroke=INK, sw=1.6)
+    c.circle(11, 28, 2, fill=WHITE)
+    for x, y in ((4.5, 16), (17.5, 16), (4.5, 40), (17.5, 40), (4.5, 48), (17.5, 48), (4.5, 62), (17.5, 62)):
+        rivet(c, x, y, 1.1)
+    c.rect(6, 50, 10, 4, rx=1, fill="#0F5C50")
+    for x in (7.5, 10.5, 13.5):
+        c.rect(x, 50.6, 1.6, 2.8, fill="#7CFFB0")
+    capsule_line(c, 22, 80)
+
+
+def draw_skin6_thigh(c):
+    capsule_fill(c, 16, 50, robot_grad(c))
+    c.rect(6, 10, 4, 30, rx=2, fill=steel_grad(c), stroke=INK, sw=1.2)  # piston
+    c.rect(5, 24, 6, 4, rx=1, fill=GUNMETAL, stroke=INK, sw=1)
+    for x, y in ((3.5, 8), (12.5, 8), (3.5, 42), (12.5, 42)):
+        rivet(c, x, y, 1)
+    capsule_line(c, 16, 50)
+
+
+def draw_skin6_shin(c):
+    capsule_fill(c, 15, 50, robot_grad(c))
+    c.line(1.5, 20, 13.5, 20, stroke=INK, sw=1.2)
+    c.circle(7.5, 12, 2.6, fill=c.rad([(0, WHITE), (1, "#7CFFB0")]), stroke=INK, sw=1.1)  # knee lamp
+    c.path(shoe_d(15, 32), fill=c.lin([(0, "#B9C4D2"), (1, GUNMETAL)], 0, 0, 1, 0), stroke=INK, sw=2.2)
+    c.rect(1.5, 31, 12, 3.5, fill="#2F3642", stroke=INK, sw=1.2)
+    for x in (4.5, 10.5):
+        rivet(c, x, 39, 1)
+    capsule_line(c, 15, 50)
+
+
 ARMOR = {
     1: (draw_skin1_body, draw_skin1_thigh, draw_skin1_shin),
     2: (draw_skin2_body, draw_skin2_thigh, draw_skin2_shin),
     3: (draw_skin3_body, draw_skin3_thigh, draw_skin3_shin),
+    4: (draw_skin4_body, draw_skin4_thigh, draw_skin4_shin),
+    5: (draw_skin5_body, draw_skin5_thigh, draw_skin5_shin),
+    6: (draw_skin6_body, draw_skin6_thigh, draw_skin6_shin),
 }
 
 
@@ -248,8 +383,28 @@ def badge_crown(c):
         c.circle(x, -28 if x else -42, 6, fill=WHITE, stroke=INK, sw=2.5)
 
 
+def badge_shuriken(c):
+    c.circle(0, 0, 42, fill=c.lin([(0, "#FF8A8D"), (1, RED_DK)]), stroke=INK, sw=U_LINE)
+    c.poly(star_pts(0, 0, 32, 9, 4, rot=-45), fill=c.lin([(0, STEEL_HI), (1, STEEL_DK)]), stroke=INK, sw=3)
+    c.circle(0, 0, 6, fill=INK)
+
+
+def badge_planet(c):
+    c.circle(0, 0, 30, fill=c.lin([(0, "#FFC36A"), (1, ORANGE_DK)]), stroke=INK, sw=U_LINE)
+    c.ellipse(0, 0, 46, 12, stroke=INK, sw=U_LINE + 5)
+    c.ellipse(0, 0, 46, 12, stroke=YELLOW_HI, sw=5)
+    c.path("M -30 0 A 30 30 0 0 0 30 0", fill=c.lin([(0, ORANGE), (1, ORANGE_DK)]), stroke=INK, sw=U_LINE)
+    c.circle(-10, -12, 5, fill=WHITE, op=0.5)
+
+
+def badge_bolt(c):
+    c.circle(0, 0, 42, fill=c.lin([(0, "#5D6778"), (1, "#2F3642")]), stroke=INK, sw=U_LINE)
+    c.poly([(6, -34), (-18, 4), (-2, 4), (-10, 34), (18, -6), (2, -6), (12, -34)], fill=YELLOW, stroke=INK, sw=3)
+
+
 def draw_skin_icon(c, skin):
-    tiles = {1: ("#C9DBF2", "#7F9CC4"), 2: ("#C9E3A6", "#7FA35A"), 3: ("#D9C8FF", "#9A78E8")}
+    tiles = {1: ("#C9DBF2", "#7F9CC4"), 2: ("#C9E3A6", "#7FA35A"), 3: ("#D9C8FF", "#9A78E8"),
+             4: ("#FFC9C9", "#D86A78"), 5: ("#FFE2B8", "#E89A4A"), 6: ("#B8F5EC", "#3FB5A5")}
     hi, lo = tiles[skin]
     c.rect(4, 4, 88, 88, rx=18, fill=c.lin([(0, hi), (1, lo)]))
     c.circle(48, 44, 34, fill=WHITE, op=0.35)
@@ -259,7 +414,7 @@ def draw_skin_icon(c, skin):
     with c.at(48, 47.5 - 20.5 * s, s, stroke=0.5):
         draw_mannequin(c, skin, arms_out=True)
     with c.at(75, 22, 0.26, stroke=0.6):
-        {1: badge_shield, 2: badge_army, 3: badge_crown}[skin](c)
+        {1: badge_shield, 2: badge_army, 3: badge_crown, 4: badge_shuriken, 5: badge_planet, 6: badge_bolt}[skin](c)
     icon_tile_line(c)
 
 
