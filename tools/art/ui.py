@@ -219,7 +219,8 @@ def draw_menu_bg(c):
 
 
 def draw_toolbar_button(c, face="blue"):
-    faces = {"blue": (BLUE_HI, BLUE, BLUE_DK), "on": ("#FFE27A", YELLOW, "#E08A0C"), "red": ("#FF8A8D", RED, RED_DK)}
+    faces = {"blue": (BLUE_HI, BLUE, BLUE_DK), "on": ("#FFE27A", YELLOW, "#E08A0C"), "red": ("#FF8A8D", RED, RED_DK),
+             "green": (GREEN_HI, GREEN, GREEN_DK)}
     light, mid, dark = faces[face]
     return pill_button(c, 0, 0, 96, 96, light, mid, dark, r=24, depth=7)
 
