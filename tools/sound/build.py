@@ -4,6 +4,7 @@ import os
 import random
 import sys
 
+from . import fire, firearms, items
 from .dsp import SR, write_wav
 from .effects import blast, c4_beep, click, coin, whoosh
 from .impacts import punch1, punch2, punch3, punch4
@@ -23,7 +24,10 @@ SOUNDS = [
     ("click", click),
     ("coin", coin),
     ("whoosh", whoosh),
-]
+] + firearms.SOUNDS + items.SOUNDS + fire.SOUNDS
+
+# Played on a looping channel: cut to loop without a seam, no fades.
+LOOPS = {"fan_hum", "tesla_hum", "fire_crackle"}
 
 
 def main(argv=None):
@@ -38,6 +42,8 @@ def main(argv=None):
         # A seed per sound name, so changing one sound never alters the others.
         rng = random.Random("stickbox-" + name)
         signal = make(rng)
+        if name in LOOPS and abs(signal[-1] - signal[0]) > 0.05:
+            raise SystemExit(f"{name}: the loop's end does not run on into its start")
         path = os.path.join(out_dir, name + ".wav")
         write_wav(path, signal)
-        print("%-14s %.3f s" % (name, len(signal) / SR))
+        print("%-14s %.3f s%s" % (name, len(signal) / SR, " (loop)" if name in LOOPS else ""))

@@ -207,3 +207,73 @@ def bell_note(freq, duration, tau):
         # Soft start, and a soft end so a note cut short does not click.
         out.append(v * min(1.0, t / 0.002, (n - 1 - i) / (0.01 * SR)))
     return out
+
+
+# ---------------------------------------------------------------- more building blocks
+
+
+def tone(duration, freq, tau, partials=((1.0, 1.0),), attack=0.001, phase=0.0):
+    """Decaying sum of sines: partials are (frequency ratio, gain)."""
+    n = samples(duration)
+    out = []
+    for i in range(n):
+        t = i / SR
+        g = math.exp(-t / tau) * (min(1.0, t / attack) if attack > 0 else 1.0)
+        out.append(g * sum(a * math.sin(TWO_PI * freq * r * t + phase) for r, a in partials))
+    return out
+
+
+def glide(duration, points, tau=None, harmonics=((1, 1.0),)):
+    """An oscillator following [(time, Hz), ...] in log pitch, optionally decaying with tau."""
+    n = samples(duration)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / SR
+        phase += TWO_PI * interp_log(points, t) / SR
+        g = math.exp(-t / tau) if tau else 1.0
+        out.append(g * sum(a * math.sin(h * phase) for h, a in harmonics))
+    return out
+
+
+def shape(signal, points):
+    """Multiply by a piecewise-linear envelope [(time, gain), ...]."""
+    return [v * interp(points, i / SR) for i, v in enumerate(signal)]
+
+
+def ticks(rng, duration, rate, fc, q=3.0, decay=None):
+    """Random clicks ringing at fc: crackle without the thinning-out of crackle()."""
+    n = samples(duration)
+    raw = [0.0] * n
+    for i in range(n):
+        p = rate / SR
+        if decay:
+            p *= math.exp(-(i / SR) / decay)
+        if rng.random() < p:
+            raw[i] = rng.uniform(-1.0, 1.0) * rng.uniform(0.3, 1.0)
+    return filt(raw, "band", fc, q)
+
+
+def finish_loop(signal, length, xfade=0.08):
+    """Cut a seamless loop of `length` seconds out of a longer signal: high-pass the whole, then fold
+    its tail over the head with an equal-power crossfade, so the last sample runs on into the first."""
+    r = math.exp(-TWO_PI * 20.0 / SR)
+    hp = []
+    px = py = 0.0
+    for x in signal:
+        y = x - px + r * py
+        px, py = x, y
+        hp.append(y)
+    skip = samples(0.1)  # the filter's own start-up
+    n, m = samples(length), samples(xfade)
+    if skip + n + m > len(hp):
+        raise ValueError("finish_loop: signal too short for the loop and its crossfade")
+    src = hp[skip:]
+    out = list(src[:n])
+    for i in range(m):
+        u = i / m
+        out[i] = src[i] * math.sqrt(u) + src[n + i] * math.sqrt(1.0 - u)
+    mean = sum(out) / n
+    out = [v - mean for v in out]
+    peak = max(abs(v) for v in out) or 1.0
+    return [v * PEAK / peak for v in out]
