@@ -2,10 +2,13 @@
 """Contact sheet of sprites, rasterised by the game itself.
 
 Usage: python3 tools/art/preview.py GAME OUT.png PATTERN... [--bg R,G,B] [--cell PX]
+       python3 tools/art/preview.py GAME OUT.png --world NAME@X,Y[@DEG]...
 
 Builds a throwaway assets folder (links to the real one plus a scene that lays the
 matching sprites out on a grid of UI images), runs GAME headless on it and writes
 the screenshot. PATTERN is a prefix of sprite names, e.g. items/ or ui/toolbar_.
+--world instead places the named sprites at world positions in the play scene, next to
+the figure, at their real size (no physics), to judge scale and pivots.
 """
 
 import json
@@ -31,6 +34,18 @@ def main():
     game, out, patterns = args[0], os.path.abspath(args[1]), args[2:]
     here = os.path.dirname(os.path.abspath(__file__))
     assets = os.path.normpath(os.path.join(here, "..", "..", "assets"))
+    if patterns and patterns[0] == "--world":
+        with open(os.path.join(assets, "scenes", "play.json")) as f:
+            scene = json.loads("\n".join(l for l in f if not l.lstrip().startswith("//")))
+        for i, spec in enumerate(patterns[1:]):
+            parts = spec.split("@")
+            x, y = (float(v) for v in parts[1].split(","))
+            deg = float(parts[2]) if len(parts) > 2 else 0.0
+            scene["objects"].append({"name": f"Preview{i}", "position": [x, y], "rotation": deg,
+                                     "components": [{"type": "SpriteRenderer", "sprite": parts[0],
+                                                     "sortingOrder": 50}]})
+        run(game, assets, scene, out, 90)
+        return
     names = []
     for root, _, files in os.walk(os.path.join(assets, "sprites")):
         for f in files:
@@ -58,6 +73,11 @@ def main():
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": bg + [1]}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
          "children": kids}]}
+    run(game, assets, scene, out, 2)
+    print(f"{len(names)} sprites -> {out}")
+
+
+def run(game, assets, scene, out, frames):
     tmp = tempfile.mkdtemp(prefix="stickbox-preview-")
     for entry in os.listdir(assets):
         if entry != "scenes":
@@ -67,9 +87,8 @@ def main():
         json.dump({"scenes": ["preview"]}, f)
     with open(os.path.join(tmp, "scenes", "preview.json"), "w") as f:
         json.dump(scene, f)
-    subprocess.run([game, "--headless", "--assets", tmp, "--scene", "0", "--frames", "2", "--screenshot", out],
+    subprocess.run([game, "--headless", "--assets", tmp, "--scene", "0", "--frames", str(frames), "--screenshot", out],
                    check=True)
-    print(f"{len(names)} sprites -> {out}")
 
 
 if __name__ == "__main__":
