@@ -390,11 +390,12 @@ def badge_shuriken(c):
 
 
 def badge_planet(c):
-    c.circle(0, 0, 30, fill=c.lin([(0, "#FFC36A"), (1, ORANGE_DK)]), stroke=INK, sw=U_LINE)
-    c.ellipse(0, 0, 46, 12, stroke=INK, sw=U_LINE + 5)
-    c.ellipse(0, 0, 46, 12, stroke=YELLOW_HI, sw=5)
-    c.path("M -30 0 A 30 30 0 0 0 30 0", fill=c.lin([(0, ORANGE), (1, ORANGE_DK)]), stroke=INK, sw=U_LINE)
-    c.circle(-10, -12, 5, fill=WHITE, op=0.5)
+    c.circle(0, 0, 40, fill=c.lin([(0, "#5AA0F0"), (1, BLUE_DK)]), stroke=INK, sw=U_LINE)
+    c.circle(0, 0, 20, fill=c.lin([(0, "#FFC36A"), (1, ORANGE_DK)]), stroke=INK, sw=3)
+    c.ellipse(0, 0, 32, 9, stroke=INK, sw=9)
+    c.ellipse(0, 0, 32, 9, stroke=YELLOW_HI, sw=4)
+    c.path("M -20 0 A 20 20 0 0 0 20 0", fill=c.lin([(0, ORANGE), (1, ORANGE_DK)]), stroke=INK, sw=3)
+    c.circle(-7, -8, 4, fill=WHITE, op=0.5)
 
 
 def badge_bolt(c):

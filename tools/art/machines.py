@@ -171,7 +171,8 @@ sprite("items/fan_icon", 96, 96, lambda c: fit_icon(c, lambda c: (draw_fan_body(
 sprite("items/spinner_post", 40, 130, draw_spinner_post, pivot_at(40, 130, 20, 12))
 sprite("items/spinner_bar", 180, 32, draw_spinner_bar)
 sprite("items/spinner_icon", 96, 96, lambda c: fit_icon(c, _spinner_whole, 180, 130), UI)
-sprite("items/tesla", 80, 170, draw_tesla)
+# The origin sits one unit below the ball on top, where the arcs start.
+sprite("items/tesla", 80, 170, draw_tesla, pivot_at(80, 170, TESLA_TOP[0], TESLA_TOP[1] - 6 + 100))
 sprite("items/tesla_icon", 96, 96, lambda c: fit_icon(c, _tesla_with_arcs, 80, 170), UI)
 sprite("effects/arc_1", 120, 24, lambda c: draw_arc(c, 5), pivot_at(120, 24, 0, 12))
 sprite("effects/arc_2", 120, 24, lambda c: draw_arc(c, 9), pivot_at(120, 24, 0, 12))
