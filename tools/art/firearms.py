@@ -184,7 +184,8 @@ GUNS = [  # name, width, height, drawing, grip pivot, muzzle point (sprite px), 
 
 for _name, _w, _h, _fn, (_px, _py), _m in GUNS:
     sprite(f"items/{_name}", _w, _h, _fn, pivot_at(_w, _h, _px, _py))
-    _rot = -30 if _w > 120 else -12
-    sprite(f"items/{_name}_icon", 96, 96, lambda c, f=_fn, w=_w, h=_h, r=_rot: fit_icon(c, f, w, h, rot=r), UI)
+    _rot, _box = (-32, 92) if _w > 120 else (-12, 80)  # long guns lie across the diagonal
+    sprite(f"items/{_name}_icon", 96, 96, lambda c, f=_fn, w=_w, h=_h, r=_rot, b=_box: fit_icon(c, f, w, h, rot=r, box=b),
+           UI)
 sprite("effects/muzzle_flash", 64, 40, draw_muzzle_flash, pivot_at(64, 40, 0, 20))
 sprite("effects/tracer", 40, 8, draw_tracer, pivot_at(40, 8, 40, 4))

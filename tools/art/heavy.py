@@ -130,4 +130,6 @@ HEAVY = [  # name, size, drawing, icon turn
 
 for _name, _w, _h, _fn, _rot in HEAVY:
     sprite(f"items/{_name}", _w, _h, _fn)
-    sprite(f"items/{_name}_icon", 96, 96, lambda c, f=_fn, w=_w, h=_h, r=_rot: fit_icon(c, f, w, h, rot=r), UI)
+    _box = 88 if _rot else 80  # turned ones fill the diagonal
+    sprite(f"items/{_name}_icon", 96, 96, lambda c, f=_fn, w=_w, h=_h, r=_rot, b=_box: fit_icon(c, f, w, h, rot=r, box=b),
+           UI)

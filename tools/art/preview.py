@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Contact sheet of sprites, rasterised by the game itself.
 
-Usage: python3 tools/art/preview.py GAME OUT.png PATTERN... [--bg R,G,B] [--cell PX]
+Usage: python3 tools/art/preview.py GAME OUT.png PATTERN... [--bg R,G,B] [--cell PX] [--slot]
        python3 tools/art/preview.py GAME OUT.png --world NAME@X,Y[@DEG]...
 
 Builds a throwaway assets folder (links to the real one plus a scene that lays the
 matching sprites out on a grid of UI images), runs GAME headless on it and writes
-the screenshot. PATTERN is a prefix of sprite names, e.g. items/ or ui/toolbar_.
+the screenshot. PATTERN is a prefix of sprite names (items/, ui/toolbar_) or a glob (items/*_icon).
 --world instead places the named sprites at world positions in the play scene, next to
 the figure, at their real size (no physics), to judge scale and pivots.
 """
 
+import fnmatch
 import json
 import os
 import re
@@ -27,6 +28,9 @@ def main():
         i = args.index("--bg")
         bg = [float(v) for v in args[i + 1].split(",")]
         del args[i:i + 2]
+    slot = "--slot" in args  # show each sprite in an inventory slot, at slot size
+    if slot:
+        args.remove("--slot")
     if "--cell" in args:
         i = args.index("--cell")
         cell = int(args[i + 1])
@@ -51,7 +55,7 @@ def main():
         for f in files:
             if f.endswith(".svg"):
                 n = os.path.relpath(os.path.join(root, f[:-4]), os.path.join(assets, "sprites"))
-                if any(n.startswith(p) for p in patterns):
+                if any(fnmatch.fnmatch(n, p) if "*" in p else n.startswith(p) for p in patterns):
                     names.append(n)
     names.sort()
     kids = []
@@ -63,6 +67,13 @@ def main():
         s = min(1.0, (cell - 10) / max(w, h)) if max(w, h) > cell - 10 else min(2.0, (cell - 10) / max(w, h))
         x = (i % cols) * cell + cell / 2
         y = (i // cols) * cell + cell / 2
+        if slot:
+            s = 96.0 / max(w, h)
+            kids.append({"name": "slot_" + n.replace("/", "_"),
+                         "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                         "pivot": [0.5, 0.5], "sizeDelta": [110, 110],
+                                         "anchoredPosition": [x, -y]},
+                                        {"type": "UIImage", "sprite": "ui/slot"}]})
         kids.append({"name": n.replace("/", "_"),
                      "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
                                      "pivot": [0.5, 0.5], "sizeDelta": [w * s, h * s],
