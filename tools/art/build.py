@@ -44,3 +44,7 @@ def main(argv=None):
         f.write(",\n".join(f"    {json.dumps(k)}: {json.dumps(v)}" for k, v in sorted(manifest.items())))
         f.write("\n  }\n}\n")
     print(f"wrote {len(SPRITES)} sprites and sprites.json to {os.path.normpath(out)}")
+    from .index import use_of
+    missing = [n for n in SPRITES if use_of(n) is None]
+    if missing:
+        print("not described in tools/art/index.py yet (then run it to refresh README.md): " + ", ".join(missing))

@@ -96,18 +96,19 @@ def jag_points(rng, length, n, amp):
     return pts
 
 
-def draw_arc(c, seed):  # 120 x 24: a jagged bolt from the left middle to the right middle
+def draw_arc(c, seed):  # 120 x 32: a jagged bolt from the left middle to the right middle
     rng = random.Random(seed)
-    pts = [(x, 12 + y) for x, y in jag_points(rng, 120, 9, 8)]
-    c.poly(pts, closed=False, stroke=TEAL, sw=7, op=0.45)
-    c.poly(pts, closed=False, stroke=ARC, sw=4)
-    c.poly(pts, closed=False, stroke=WHITE, sw=1.6)
+    pts = [(x, 16 + y) for x, y in jag_points(rng, 120, 9, 9)]
+    pts[0], pts[-1] = (3, 16), (117, 16)  # the round caps stay inside the box
+    c.poly(pts, closed=False, stroke=TEAL, sw=11, op=0.4)
+    c.poly(pts, closed=False, stroke=ARC, sw=6)
+    c.poly(pts, closed=False, stroke=WHITE, sw=2.4)
     # a short fork off the middle
     i = len(pts) // 2
     fx, fy = pts[i]
-    fork = [(fx, fy), (fx + 8, fy + (6 if fy < 12 else -6)), (fx + 16, fy + (4 if fy < 12 else -4))]
-    c.poly(fork, closed=False, stroke=ARC, sw=2.6)
-    c.poly(fork, closed=False, stroke=WHITE, sw=1)
+    fork = [(fx, fy), (fx + 8, fy + (7 if fy < 16 else -7)), (fx + 16, fy + (5 if fy < 16 else -5))]
+    c.poly(fork, closed=False, stroke=ARC, sw=3.6)
+    c.poly(fork, closed=False, stroke=WHITE, sw=1.4)
 
 
 def draw_spark(c):  # 48 x 48
@@ -174,8 +175,8 @@ sprite("items/spinner_icon", 96, 96, lambda c: fit_icon(c, _spinner_whole, 180, 
 # The origin sits one unit below the ball on top, where the arcs start.
 sprite("items/tesla", 80, 170, draw_tesla, pivot_at(80, 170, TESLA_TOP[0], TESLA_TOP[1] - 6 + 100))
 sprite("items/tesla_icon", 96, 96, lambda c: fit_icon(c, _tesla_with_arcs, 80, 170), UI)
-sprite("effects/arc_1", 120, 24, lambda c: draw_arc(c, 5), pivot_at(120, 24, 0, 12))
-sprite("effects/arc_2", 120, 24, lambda c: draw_arc(c, 9), pivot_at(120, 24, 0, 12))
+sprite("effects/arc_1", 120, 32, lambda c: draw_arc(c, 5), pivot_at(120, 32, 0, 16))
+sprite("effects/arc_2", 120, 32, lambda c: draw_arc(c, 9), pivot_at(120, 32, 0, 16))
 sprite("effects/spark", 48, 48, draw_spark)
 sprite("items/toaster", 108, 100, lambda c: draw_toaster(c, False), pivot_at(108, 100, 54, 60))
 sprite("items/toaster_pop", 108, 100, lambda c: draw_toaster(c, True), pivot_at(108, 100, 54, 60))
@@ -199,5 +200,6 @@ def _spinner_whole(c):
 def _tesla_with_arcs(c):
     draw_tesla(c)
     for rot, seed in ((-150, 3), (-30, 8)):
-        with c.at(TESLA_TOP[0], TESLA_TOP[1] - 6, 0.32, rot=rot, stroke=0.5):
-            draw_arc(c, seed)
+        with c.at(TESLA_TOP[0], TESLA_TOP[1] - 6, 0.42, rot=rot, stroke=0.6):
+            with c.at(0, -16):
+                draw_arc(c, seed)
