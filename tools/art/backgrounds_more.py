@@ -50,44 +50,60 @@ def umbrella(c, x, y, s, a, b):
 
 
 def draw_bg4(c):  # the beach
+    # The play camera sees about x 520..760, y 307..440 of this picture (twice that zoomed out),
+    # so the props that matter stand near the middle and are small.
     c.rect(0, 0, 1280, FLOOR_Y, fill=c.lin([(0, "#2FA6F0"), (0.6, "#8FD8FF"), (1, "#FFF0D0")]))
-    sun = (300, 170)
-    for r, op in ((90, 0.12), (66, 0.18), (50, 0.24)):
+    sun = (700, 300)
+    for r, op in ((34, 0.12), (26, 0.18), (20, 0.24)):
         c.circle(*sun, r, fill="#FFF3C0", op=op)
-    c.circle(*sun, 36, fill=c.rad([(0, "#FFF8C4"), (0.7, YELLOW), (1, "#FFB02E")]), stroke="#F2A81D", sw=1.2)
+    c.circle(*sun, 13, fill=c.rad([(0, "#FFF8C4"), (0.7, YELLOW), (1, "#FFB02E")]), stroke="#F2A81D", sw=BG_LINE)
     for x, y, s in ((110, 90, 0.42), (620, 70, 0.5), (900, 150, 0.36), (1180, 80, 0.46), (760, 230, 0.26),
-                    (480, 200, 0.24)):
+                    (480, 200, 0.24), (560, 296, 0.12), (820, 280, 0.14)):
         cloud(c, x, y, s)
-    # the sea with an island and a sailing boat
-    c.rect(0, 318, 1280, 90, fill=c.lin([(0, "#1F8FD8"), (1, "#4CC3E8")]))
-    c.path("M 900 320 Q 930 292 980 296 Q 1020 290 1050 320 Z", fill="#4C9A5A", stroke="#2E6B3A", sw=BG_LINE)
-    palm(c, 975, 300, 0.18, 6)
-    with c.at(560, 330, 0.6, stroke=1):
+    # the sea with islands and a sailing boat
+    sea = 338
+    c.rect(0, sea, 1280, 70, fill=c.lin([(0, "#1F8FD8"), (1, "#4CC3E8")]))
+    c.path(f"M 900 {sea + 1} Q 930 {sea - 26} 980 {sea - 22} Q 1020 {sea - 28} 1050 {sea + 1} Z", fill="#4C9A5A",
+           stroke="#2E6B3A", sw=BG_LINE)
+    palm(c, 975, sea - 20, 0.18, 6)
+    c.path(f"M 722 {sea + 1} Q 734 {sea - 9} 752 {sea - 7} Q 766 {sea - 9} 774 {sea + 1} Z", fill="#4C9A5A",
+           stroke="#2E6B3A", sw=BG_LINE)
+    palm(c, 748, sea - 6, 0.08, 4)
+    with c.at(596, sea + 8, 0.24, stroke=1):
         c.path("M -30 0 L 30 0 L 22 10 L -22 10 Z", fill="#E0622A", stroke=INK_SOFT, sw=BG_LINE)
         c.poly([(0, -4), (0, -60), (26, -4)], fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
         c.poly([(-3, -4), (-3, -48), (-24, -4)], fill="#FFE27A", stroke=INK_SOFT, sw=BG_LINE)
-    c.rect(0, 318, 1280, 2.5, fill=WHITE, op=0.6)
-    for y, amp, op in ((340, 2, 0.35), (360, 2.5, 0.4), (380, 3, 0.5)):
-        c.poly(wave_line(0, y, amp, 24, y), closed=False, stroke=WHITE, sw=1.4, op=op)
+    c.rect(0, sea, 1280, 1.6, fill=WHITE, op=0.6)
+    for y, amp, op in ((sea + 14, 1.2, 0.35), (sea + 28, 1.5, 0.4), (sea + 44, 2, 0.5)):
+        c.poly(wave_line(0, y, amp, 14, y), closed=False, stroke=WHITE, sw=0.7, op=op)
     # foam where the sea meets the sand
-    shore = wave_line(0, 400, 3, 60, 0.5)
-    foam = [(x, y - 5) for x, y in shore]
+    shore = wave_line(0, 400, 2, 40, 0.5)
+    foam = [(x, y - 3) for x, y in shore]
     c.poly(foam + [(1280, 420), (0, 420)], fill=WHITE, op=0.85)
     c.poly(shore + [(1280, FLOOR_Y + 2), (0, FLOOR_Y + 2)], fill=c.lin([(0, "#FFE6A8"), (1, "#F2C46E")]))
     edge_line(c, shore, "#D9A24A", BG_LINE)
-    for x, y, s, lean in ((70, 414, 0.5, 8), (1190, 416, 0.56, -7), (420, 410, 0.34, 5)):
+    for x, y, s, lean in ((70, 414, 0.5, 8), (1190, 416, 0.56, -7), (420, 410, 0.34, 5), (548, 412, 0.3, 5),
+                          (792, 414, 0.34, -6), (880, 410, 0.28, -4)):
         palm(c, x, y, s, lean)
-    umbrella(c, 820, 418, 0.6, RED, WHITE)
+    umbrella(c, 700, 418, 0.3, RED, WHITE)
+    umbrella(c, 610, 416, 0.26, BLUE, YELLOW)
     umbrella(c, 260, 416, 0.5, BLUE, YELLOW)
-    c.circle(900, 414, 7, fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)  # beach ball
-    c.path("M 893 414 A 7 7 0 0 1 907 414 Z", fill=RED)
-    c.path("M 900 407 A 7 7 0 0 1 907 414 L 900 414 Z", fill=BLUE)
-    c.circle(900, 414, 7, stroke=INK_SOFT, sw=BG_LINE)
+    with c.at(728, 417, 0.45, stroke=1):  # beach ball
+        c.circle(0, 0, 7, fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
+        c.path("M -7 0 A 7 7 0 0 1 7 0 Z", fill=RED)
+        c.path("M 0 -7 A 7 7 0 0 1 7 0 L 0 0 Z", fill=BLUE)
+        c.circle(0, 0, 7, stroke=INK_SOFT, sw=BG_LINE)
+    with c.at(660, 416, 0.5, stroke=1):  # a sand castle
+        c.rect(-12, -10, 24, 10, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        for x in (-12, 6):
+            c.rect(x, -18, 6, 8, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        c.rect(-3, -22, 6, 12, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        c.poly([(0, -30), (0, -22), (6, -27)], fill=RED)
     rng = random.Random(44)
     for _ in range(40):
-        c.circle(rng.uniform(8, 1272), rng.uniform(406, 421), rng.uniform(0.6, 1.4), fill="#D9A24A", op=0.6)
-    for x, col in ((650, PINK), (1010, ORANGE), (150, PURPLE_HI)):  # shells
-        c.path(f"M {x - 5} 420 Q {x} 410 {x + 5} 420 Z", fill=col, stroke=INK_SOFT, sw=BG_LINE)
+        c.circle(rng.uniform(8, 1272), rng.uniform(406, 421), rng.uniform(0.4, 1.0), fill="#D9A24A", op=0.6)
+    for x, col in ((575, PINK), (760, ORANGE), (150, PURPLE_HI), (1010, PINK)):  # shells
+        c.path(f"M {x - 2.5} 421 Q {x} 416 {x + 2.5} 421 Z", fill=col, stroke=INK_SOFT, sw=BG_LINE * 0.7)
     ground_below(c, "#E8B866", "#9A6A32", 45, "#C99A52", "#C99A52")
 
 
@@ -150,49 +166,64 @@ def crater(c, x, y, rx, ry):
     c.ellipse(x + rx * 0.1, y + ry * 0.15, rx * 0.75, ry * 0.6, fill="#767A8C")
 
 
-def draw_bg6(c):  # moon base
+def draw_bg6(c):  # moon base (the camera sees about x 520..760, y 307..440)
     c.rect(0, 0, 1280, FLOOR_Y, fill=c.lin([(0, "#080A1E"), (0.7, "#1C1E48"), (1, "#3A3470")]))
     rng = random.Random(61)
-    for _ in range(200):
-        c.circle(rng.uniform(4, 1276), rng.uniform(4, 380), rng.uniform(0.5, 1.5), fill=WHITE, op=rng.uniform(0.4, 1))
-    earth = (960, 150)
-    c.circle(*earth, 60, fill="#5FA8FF", op=0.18)
-    c.circle(*earth, 46, fill=c.rad([(0, "#7CCBFF"), (1, "#1C6FD1")], cx=0.4, cy=0.35), stroke="#0D3E80", sw=1)
-    for dx, dy, r in ((-14, -10, 14), (12, 12, 12), (18, -18, 7)):
+    for _ in range(260):
+        c.circle(rng.uniform(4, 1276), rng.uniform(4, 380), rng.uniform(0.3, 1.1), fill=WHITE, op=rng.uniform(0.4, 1))
+    earth = (720, 318)
+    c.circle(*earth, 22, fill="#5FA8FF", op=0.18)
+    c.circle(*earth, 16, fill=c.rad([(0, "#7CCBFF"), (1, "#1C6FD1")], cx=0.4, cy=0.35), stroke="#0D3E80",
+             sw=BG_LINE)
+    for dx, dy, r in ((-5, -4, 5), (4, 4, 4.4), (7, -6, 2.6)):
         c.circle(earth[0] + dx, earth[1] + dy, r, fill="#4CC94A", op=0.9)
-    c.path(f"M {earth[0] - 30} {earth[1] - 22} Q {earth[0]} {earth[1] - 30} {earth[0] + 26} {earth[1] - 14}",
-           stroke=WHITE, sw=4, op=0.6)
-    # a ringed planet far off
-    c.circle(230, 110, 16, fill="#FFB86A", stroke="#C9762E", sw=1)
-    c.ellipse(230, 110, 30, 6, stroke="#FFE2B8", sw=2)
-    # hills and the lunar plain
-    hills = wave_line(0, 370, 14, 130, 0.4)
+    c.path(f"M {earth[0] - 11} {earth[1] - 8} Q {earth[0]} {earth[1] - 11} {earth[0] + 9} {earth[1] - 5}",
+           stroke=WHITE, sw=1.4, op=0.6)
+    # a ringed planet and a comet
+    c.circle(560, 312, 6, fill="#FFB86A", stroke="#C9762E", sw=BG_LINE * 0.7)
+    c.ellipse(560, 312, 11, 2.4, stroke="#FFE2B8", sw=0.9)
+    c.poly([(600, 300), (630, 292), (630.6, 293.4)], fill=WHITE, op=0.5)
+    c.circle(630.5, 292.8, 1, fill=WHITE)
+    # far hills and the lunar plain
+    hills = wave_line(0, 372, 6, 90, 0.4)
     c.poly(hills + [(1280, 410), (0, 410)], fill="#5A5D70", stroke="#3E4052", sw=BG_LINE)
-    plain = wave_line(0, 398, 3, 70, 2.0)
+    plain = wave_line(0, 396, 2, 60, 2.0)
     c.poly(plain + [(1280, FLOOR_Y + 2), (0, FLOOR_Y + 2)], fill=c.lin([(0, "#A9ACBC"), (1, "#8A8DA0")]))
     edge_line(c, plain, "#5E6172", BG_LINE)
-    for x, y, rx in ((120, 410, 16), (380, 416, 10), (560, 408, 8), (860, 414, 14), (1120, 410, 12),
-                     (1010, 418, 7)):
+    for x, y, rx in ((120, 410, 16), (380, 416, 10), (540, 412, 6), (700, 419, 5), (860, 414, 14), (1120, 410, 12),
+                     (1010, 418, 7), (585, 420, 3.5)):
         crater(c, x, y, rx, rx * 0.3)
-    # the base: domes, a tube between them, an antenna, a rocket on its pad
-    for x, r in ((620, 34), (720, 22)):
-        c.path(f"M {x - r} 404 A {r} {r} 0 0 1 {x + r} 404 Z", fill=c.lin([(0, "#DDEBFF"), (1, "#8FA6CC")]),
+    # the base: two domes and a tube between them, an antenna, a rocket on its pad
+    base_y = 404
+    for x, r in ((628, 13), (668, 8)):
+        c.path(f"M {x - r} {base_y} A {r} {r} 0 0 1 {x + r} {base_y} Z", fill=c.lin([(0, "#DDEBFF"), (1, "#8FA6CC")]),
                stroke="#4C6290", sw=BG_LINE)
-        c.path(f"M {x - r * 0.6} {404 - r * 0.5} A {r * 0.7} {r * 0.7} 0 0 1 {x} {404 - r * 0.85}", stroke=WHITE,
-               sw=2, op=0.8)
-    c.rect(650, 394, 50, 8, fill="#B7C3D6", stroke="#4C6290", sw=BG_LINE)
-    for x in (600, 620, 640):
-        c.rect(x - 3, 392, 6, 4, fill=YELLOW, op=0.9)
-    c.line(760, 404, 760, 352, stroke="#B7C3D6", sw=2)
-    c.path("M 748 356 Q 760 344 772 356", stroke="#B7C3D6", sw=2)
-    c.circle(760, 350, 2.5, fill=RED)
-    with c.at(440, 404, 0.5, stroke=1):
+        c.path(f"M {x - r * 0.6} {base_y - r * 0.5} A {r * 0.7} {r * 0.7} 0 0 1 {x} {base_y - r * 0.85}",
+               stroke=WHITE, sw=1, op=0.8)
+    c.rect(640, base_y - 5, 21, 4, fill="#B7C3D6", stroke="#4C6290", sw=BG_LINE * 0.8)
+    for x in (621, 628, 635):
+        c.rect(x - 1.2, base_y - 5, 2.4, 2, fill=YELLOW, op=0.9)
+    c.line(690, base_y, 690, base_y - 22, stroke="#B7C3D6", sw=0.9)
+    c.path(f"M 684 {base_y - 20} Q 690 {base_y - 26} 696 {base_y - 20}", stroke="#B7C3D6", sw=0.9)
+    c.circle(690, base_y - 23, 1.2, fill=RED)
+    with c.at(580, base_y + 2, 0.26, stroke=1):
         c.rect(-30, -6, 60, 6, fill="#5E6172", stroke=INK_SOFT, sw=BG_LINE)
         c.path("M -10 -6 L -10 -80 Q 0 -110 10 -80 L 10 -6 Z", fill=c.lin([(0, WHITE), (1, "#C9D2DE")], 0, 0, 1, 0),
                stroke=INK_SOFT, sw=BG_LINE)
         c.poly([(-10, -30), (-22, -6), (-10, -14)], fill=RED, stroke=INK_SOFT, sw=BG_LINE)
         c.poly([(10, -30), (22, -6), (10, -14)], fill=RED, stroke=INK_SOFT, sw=BG_LINE)
         c.circle(0, -64, 5, fill=BLUE_HI, stroke=INK_SOFT, sw=BG_LINE)
+    with c.at(735, 410, 0.4, stroke=1):  # a little rover
+        c.rect(-14, -12, 28, 8, rx=2, fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
+        c.rect(-4, -18, 10, 6, rx=1.5, fill="#B7C3D6", stroke=INK_SOFT, sw=BG_LINE)
+        for x in (-9, 0, 9):
+            c.circle(x, -3, 3.4, fill="#3E4052", stroke=INK_SOFT, sw=BG_LINE)
+        c.line(10, -12, 14, -22, stroke="#B7C3D6", sw=1)
+        c.circle(14, -23, 1.5, fill=YELLOW)
+    # a bigger earth and planet far up, for the zoomed-out view
+    c.circle(980, 150, 30, fill=c.rad([(0, "#FFB86A"), (1, "#C9762E")], cx=0.4, cy=0.35), stroke="#8A4A1E",
+             sw=BG_LINE)
+    c.ellipse(980, 150, 52, 10, stroke="#FFE2B8", sw=2)
     ground_below(c, "#8A8DA0", "#3E4052", 62, "#6E7186", "#6E7186")
 
 

@@ -2,7 +2,7 @@
 """Contact sheet of sprites, rasterised by the game itself.
 
 Usage: python3 tools/art/preview.py GAME OUT.png PATTERN... [--bg R,G,B] [--cell PX] [--slot]
-       python3 tools/art/preview.py GAME OUT.png --world NAME@X,Y[@DEG]...
+       python3 tools/art/preview.py GAME OUT.png --world [bg=NAME] NAME@X,Y[@DEG]...
 
 Builds a throwaway assets folder (links to the real one plus a scene that lays the
 matching sprites out on a grid of UI images), runs GAME headless on it and writes
@@ -42,6 +42,14 @@ def main():
         with open(os.path.join(assets, "scenes", "play.json")) as f:
             scene = json.loads("\n".join(l for l in f if not l.lstrip().startswith("//")))
         for i, spec in enumerate(patterns[1:]):
+            if spec.startswith("bg="):  # show another background
+                for o in scene["objects"]:
+                    if o["name"] == "bg":
+                        o["components"][0]["sprite"] = spec[3:]
+                    for comp in o.get("components", []):
+                        if comp.get("type") == "Display":
+                            comp["bgSprite"] = [spec[3:]] * len(comp["bgSprite"])
+                continue
             parts = spec.split("@")
             x, y = (float(v) for v in parts[1].split(","))
             deg = float(parts[2]) if len(parts) > 2 else 0.0
