@@ -34,7 +34,6 @@ def gun_notes():
 USES_PREFIX = [
     ("armor/skin", "armor overlay, drawn over the figure part of the same shape"),
     ("bg/", "background"),
-    ("ui/tab_", "inventory page tab"),
 ]
 
 USES = {
@@ -111,6 +110,9 @@ USES = {
     "ui/paused": "paused badge", "ui/button_round": "plain round button",
     "ui/attack_bomb": "detonation button: small charge", "ui/attack_grenade": "detonation button: grenade",
     "ui/attack_c4": "detonation button: C4", "ui/attack_smoke": "detonation button: smoke grenade",
+    **{f"ui/tab_{n}": f"inventory tab of page {n}: {k}" for n, k in
+       ((1, "firearms"), (2, "hand tools"), (3, "explosives and fire"), (4, "heavy objects"),
+        (5, "machines and electric appliances"), (6, "armor skins"), (7, "backgrounds"))},
     "ui/toolbar_zoom_in": "toolbar: zoom in", "ui/toolbar_zoom_out": "toolbar: zoom out",
     "ui/toolbar_move_off": "toolbar: pan mode off", "ui/toolbar_move_on": "toolbar: pan mode on",
     "ui/toolbar_delete_all": "toolbar: delete all", "ui/toolbar_inventory": "toolbar: show/hide inventory",

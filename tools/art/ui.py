@@ -7,7 +7,7 @@ from .palette import *
 from .draw import *
 from .catalogue import BG, UI, sprite
 from .figure import *
-from .armor import draw_mannequin
+from .armor import badge_shield, draw_mannequin
 from .icons import *
 from .backgrounds import cloud, edge_line
 
@@ -252,6 +252,20 @@ def tab(c, fn, s=0.6):
         fn(c)
 
 
+def icon_armor(c):
+    with c.at(0, 2, 1.05):
+        badge_shield(c)
+
+
+def icon_picture(c):
+    """A framed landscape: the backgrounds page."""
+    c.rect(-44, -34, 88, 68, rx=8, fill=c.lin([(0, "#C9773B"), (1, "#7A3D16")]), stroke=INK, sw=U_LINE)
+    c.rect(-34, -24, 68, 48, rx=3, fill=c.lin([(0, "#3E9BF2"), (1, "#CDEEFF")]), stroke=INK, sw=3)
+    c.circle(16, -10, 7, fill=YELLOW, stroke=INK, sw=2.5)
+    c.path("M -34 24 L -34 10 L -16 -6 L 0 10 L 10 2 L 34 20 L 34 24 Z", fill=GREEN, stroke=INK, sw=3)
+    c.path("M -16 -6 L -10 0 L -16 2 L -22 0 Z", fill=WHITE)
+
+
 def draw_slot(c):
     c.rect(2, 2, 106, 106, rx=22, fill=c.lin([(0, "#F4F6FF"), (1, "#C2CCEE")]), stroke=INK, sw=U_LINE)
     c.rect(12, 12, 86, 86, rx=14, fill=c.rad([(0, "#FFFFFF"), (1, "#DDE4FA")], cx=0.5, cy=0.42, r=0.7))
@@ -307,7 +321,10 @@ sprite("ui/toolbar_move_on", 96, 96, lambda c: toolbar(c, icon_hand, face="on"),
 sprite("ui/toolbar_delete_all", 96, 96, lambda c: toolbar(c, icon_trash, face="red"), UI)
 sprite("ui/toolbar_inventory", 96, 96, lambda c: toolbar(c, icon_arrow_down), UI)
 sprite("ui/panel", 1280, 200, draw_panel, UI)
-for _i, _fn in enumerate((icon_pistol, icon_knife, icon_anvil, icon_lightning, icon_fire, icon_bomb, icon_star), 1):
+# The inventory pages in order: firearms, hand tools, explosives and fire, heavy objects, machines and
+# electric appliances, armor skins, backgrounds.
+for _i, _fn in enumerate((icon_pistol, icon_knife, icon_bomb, icon_anvil, icon_lightning, icon_armor, icon_picture),
+                         1):
     sprite(f"ui/tab_{_i}", 96, 72, lambda c, f=_fn: tab(c, f), UI)
 sprite("ui/slot", 110, 110, draw_slot, UI)
 sprite("ui/lock", 48, 48, draw_lock, UI)
