@@ -404,7 +404,7 @@ def badge_bolt(c):
 
 
 def draw_skin_icon(c, skin):
-    tiles = {1: ("#C9DBF2", "#7F9CC4"), 2: ("#C9E3A6", "#7FA35A"), 3: ("#D9C8FF", "#9A78E8"),
+    tiles = {0: ("#EEF1F8", "#B4BED0"), 1: ("#C9DBF2", "#7F9CC4"), 2: ("#C9E3A6", "#7FA35A"), 3: ("#D9C8FF", "#9A78E8"),
              4: ("#FFC9C9", "#D86A78"), 5: ("#FFE2B8", "#E89A4A"), 6: ("#B8F5EC", "#3FB5A5")}
     hi, lo = tiles[skin]
     c.rect(4, 4, 88, 88, rx=18, fill=c.lin([(0, hi), (1, lo)]))
@@ -414,6 +414,9 @@ def draw_skin_icon(c, skin):
     s = 0.4
     with c.at(48, 47.5 - 20.5 * s, s, stroke=0.5):
         draw_mannequin(c, skin, arms_out=True)
+    if skin == 0:  # no armor: just the figure
+        icon_tile_line(c)
+        return
     with c.at(75, 22, 0.26, stroke=0.6):
         {1: badge_shield, 2: badge_army, 3: badge_crown, 4: badge_shuriken, 5: badge_planet, 6: badge_bolt}[skin](c)
     icon_tile_line(c)
@@ -424,3 +427,4 @@ for _n, (_b, _t, _s) in ARMOR.items():
     sprite(f"armor/skin{_n}_thigh", 16, 50, _t)
     sprite(f"armor/skin{_n}_shin", 15, 50, _s)
     sprite(f"armor/skin{_n}_icon", 96, 96, lambda c, n=_n: draw_skin_icon(c, n), UI)
+sprite("armor/skin0_icon", 96, 96, lambda c: draw_skin_icon(c, 0), UI)

@@ -48,6 +48,7 @@ USES = {
     # armor
     **{f"armor/skin{n}_icon": f"shop button of armor skin {n} ({k})" for n, k in
        ((1, "knight"), (2, "soldier"), (3, "royal"), (4, "ninja"), (5, "astronaut"), (6, "robot"))},
+    "armor/skin0_icon": "shop button of no armor (the plain figure)",
     # backgrounds
     **{f"bg/bg{n}": f"play background {n}: {k}" for n, k in
        ((1, "city park"), (2, "lab"), (3, "night desert"), (4, "beach"), (5, "snowy peaks"), (6, "moon base"))},
