@@ -71,9 +71,10 @@ USES = {
                      "to reach the part, turn to aim", "effects/arc_2": "tesla arc, a second shape to alternate with",
     "effects/spark": "electric spark on the shocked part (tesla, taser)",
     # page 1
-    "items/pistol": "pistol, gunIndex 1", "items/revolver": "revolver, gunIndex 2",
-    "items/smg": "submachine gun, gunIndex 3", "items/shotgun": "shotgun, gunIndex 4",
-    "items/rifle": "assault rifle, gunIndex 5", "items/sniper": "sniper rifle, gunIndex 6",
+    # the gunIndex whose firing interval suits each gun (and is longer than its shot sound)
+    "items/pistol": "pistol; suits gunIndex 6 (0.6 s)", "items/revolver": "revolver; suits gunIndex 1 (0.85 s)",
+    "items/smg": "submachine gun; suits gunIndex 5 (0.3 s)", "items/shotgun": "shotgun; suits gunIndex 4 (0.9 s)",
+    "items/rifle": "assault rifle; suits gunIndex 2 (0.4 s)", "items/sniper": "sniper rifle; suits gunIndex 3 (1.0 s)",
     # page 2
     "items/knife": "knife, blade along +x", "items/iron": "clothes iron, point along +x",
     "items/taser": "taser, prongs along +x", "items/glove": "boxing glove, fist along +x",
