@@ -15,6 +15,7 @@ import fnmatch
 import json
 import os
 import re
+import shutil
 import sys
 import subprocess
 import tempfile
@@ -106,8 +107,11 @@ def run(game, assets, scene, out, frames):
         json.dump({"scenes": ["preview"]}, f)
     with open(os.path.join(tmp, "scenes", "preview.json"), "w") as f:
         json.dump(scene, f)
-    subprocess.run([game, "--headless", "--assets", tmp, "--scene", "0", "--frames", str(frames), "--screenshot", out],
-                   check=True)
+    try:
+        subprocess.run([game, "--headless", "--assets", tmp, "--scene", "0", "--frames", str(frames), "--screenshot",
+                        out], check=True)
+    finally:
+        shutil.rmtree(tmp)  # only links and the two scene files: the real assets stay
 
 
 if __name__ == "__main__":
