@@ -1,12 +1,11 @@
 """Armor skins: body, thigh and shin overlays drawn on the figure's capsules,
 the whole dressed figure, and the skin icons of the shop."""
 
-import math
 import random
 
 from .palette import *
 from .draw import *
-from .catalogue import BG, UI, sprite
+from .catalogue import UI, sprite
 from .figure import *
 
 

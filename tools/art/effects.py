@@ -5,7 +5,7 @@ import random
 
 from .palette import *
 from .draw import *
-from .catalogue import BG, UI, sprite
+from .catalogue import sprite
 
 
 def draw_punch(c):

@@ -8,7 +8,7 @@ import random
 
 from .palette import *
 from .draw import *
-from .catalogue import BG, UI, sprite
+from .catalogue import sprite
 
 
 def skin_grad(c):

@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
 from art.build import SPRITES  # noqa: E402
-from art import firearms, machines  # noqa: E402
+from art import firearms  # noqa: E402
 from sound.build import LOOPS, SOUNDS  # noqa: E402
 
 

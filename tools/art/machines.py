@@ -2,7 +2,6 @@
 the spinner (post and a bar that turns about the vertical), the tesla coil with its arc
 and spark, the toaster (idle and popped); and the trash bin of the play screen."""
 
-import math
 import random
 
 from .palette import *

@@ -5,7 +5,7 @@ import random
 
 from .palette import *
 from .draw import *
-from .catalogue import BG, UI, sprite
+from .catalogue import UI, sprite
 from .figure import *
 from .armor import badge_shield, draw_mannequin
 from .icons import *

@@ -4,7 +4,7 @@ import random
 
 from .palette import *
 from .draw import *
-from .catalogue import BG, UI, sprite
+from .catalogue import sprite
 
 
 STONE_TOP_HI = "#EDE8DF"

@@ -1,7 +1,5 @@
 """Punches: a pitch-dropping body, a noise crack and a fleshy thud."""
 
-import math
-
 from .dsp import *
 
 
