@@ -2,7 +2,8 @@
 // A rigid body on Box2D. The body is made when the object first becomes active in a scene (or
 // earlier, when a joint or collider needs it), disabled while the object is inactive and destroyed
 // with the component. Colliders on this object and on children without a body of their own are
-// its fixtures.
+// its fixtures. Velocities, forces, move targets and transforms that are not finite are refused
+// with a log line: one NaN would spread through the whole Box2D world.
 #include <vector>
 
 #include "platform/engine/Component.h"
