@@ -139,3 +139,19 @@ TEST(DeathCycle, WatchAdWithoutALoadedAdDoesNothing) {
     ASSERT_TRUE(p.game.click("Canvas/WatchAd"));
     EXPECT_EQ(p.display()->cash(), 0);
 }
+
+// The gift of a death at a cash near the int limit saturates at the cap instead of wrapping to a
+// negative number that the next save would keep.
+TEST(DeathCycle, GiftAtTheTopOfTheRangeSaturates) {
+    TempSettingsFile file;
+    sb::Settings(file.path()).setInt("cash", 2'147'483'600);
+    PlayScene p(gameOptions(11, file.path()));
+    ASSERT_TRUE(p.start());
+    killByTaps(p);
+    p.game.seconds(0.5f);
+    ASSERT_TRUE(p.game.click("GiftPanel/Next"));
+    p.game.seconds(0.5f);
+    EXPECT_EQ(p.display()->cash(), Display::kCashCap);
+    EXPECT_EQ(cashShown(p), "999999999");
+    EXPECT_EQ(sb::Settings(file.path()).getInt("cash", 0), Display::kCashCap);
+}
