@@ -185,8 +185,8 @@ void Display::showCash() {
 void Display::validate(std::vector<std::string>& problems) const {
     auto need = [&](const char* field, size_t have, size_t want, const char* what) {
         if (have < want)
-            problems.push_back(std::string(field) + ": has " + std::to_string(have) + " elements, expected at least " +
-                               std::to_string(want) + " (" + what + ")");
+            problems.push_back(std::string(field) + ": has " + std::to_string(have) +
+                               " elements, expected at least " + std::to_string(want) + " (" + what + ")");
     };
     need("sounds", sounds.size(), scene::kSoundCount, "0-3 cries, 4-7 punches, 8 the C4 beep, 9 the blast");
     need("noobHead", noobHead.size(), scene::kFaceCount, "0 the normal face, 1 the closed-eyes face");
@@ -197,8 +197,9 @@ void Display::validate(std::vector<std::string>& problems) const {
     if (!effects)
         problems.push_back("effects: not set (child 7 is the punch shown at a click on the figure)");
     else if (effects->childCount() <= scene::kPunchEffectChild)
-        problems.push_back("effects: \"" + effects->name() + "\" has " + std::to_string(effects->childCount()) +
-                           " children, expected at least 8 (child 7 is the punch shown at a click on the figure)");
+        problems.push_back(
+            "effects: \"" + effects->name() + "\" has " + std::to_string(effects->childCount()) +
+            " children, expected at least 8 (child 7 is the punch shown at a click on the figure)");
 
     if (!stickCopy) {
         problems.push_back("stickCopy: not set (the stick-figure template)");
@@ -213,7 +214,8 @@ void Display::validate(std::vector<std::string>& problems) const {
             const GameObject* part = root.child(place.part);
             const GameObject* overlay = part ? part->child(place.overlay) : nullptr;
             if (!overlay || !overlay->getComponent<SpriteRenderer>())
-                problems.push_back("stickCopy: \"" + root.name() + "\" has no armor overlay with a SpriteRenderer at child " +
+                problems.push_back("stickCopy: \"" + root.name() +
+                                   "\" has no armor overlay with a SpriteRenderer at child " +
                                    std::to_string(place.part) + "/" + std::to_string(place.overlay));
         }
     }
@@ -227,7 +229,8 @@ void Display::validate(std::vector<std::string>& problems) const {
             problems.push_back("giftUI: \"" + giftUI->name() +
                                "\" needs a child 3 whose children 0 and 1 have a UIText (the \"+N\" amount)");
         if (!giftUI->getComponent<Animator>())
-            problems.push_back("giftUI: \"" + giftUI->name() + "\" has no Animator (its \"go\" and \"end\" clips)");
+            problems.push_back("giftUI: \"" + giftUI->name() +
+                               "\" has no Animator (its \"go\" and \"end\" clips)");
     } else {
         problems.push_back("giftUI: not set (the gift panel shown at a death)");
     }

@@ -130,7 +130,9 @@ class Display : public sb::Component {
     void showCash();
     int& cashSlot() const;
 
+    /// World position of the finger when the pan gesture began.
     sb::Vec2 pressedPos;
+    /// Camera position when the pan gesture began.
     sb::Vec2 cameraPos;
 };
 

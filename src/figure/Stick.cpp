@@ -156,7 +156,8 @@ void Stick::validate(std::vector<std::string>& problems) const {
     const GameObject& root = gameObject();
     const GameObject* head = root.child(scene::kHeadChild);
     if (!head || !head->getComponent<SpriteRenderer>())
-        problems.push_back("child 0 of \"" + root.name() + "\" (the head) needs a SpriteRenderer for the faces");
+        problems.push_back("child 0 of \"" + root.name() +
+                           "\" (the head) needs a SpriteRenderer for the faces");
     if (root.childCount() <= scene::kBodyChild)
         problems.push_back("\"" + root.name() + "\" has no child 1 (the body)");
     const size_t voices = root.getComponents<AudioSource>().size();
@@ -167,7 +168,8 @@ void Stick::validate(std::vector<std::string>& problems) const {
         const GameObject* part = root.child(i);
         const GameObject* first = part->childCount() > 0 ? part->child(0) : nullptr;
         if (first && first->name() == scene::kBruiseName && !first->getComponent<SpriteRenderer>())
-            problems.push_back("bruise overlay \"" + part->name() + "/" + first->name() + "\" has no SpriteRenderer");
+            problems.push_back("bruise overlay \"" + part->name() + "/" + first->name() +
+                               "\" has no SpriteRenderer");
     }
 }
 

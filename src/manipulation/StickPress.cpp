@@ -86,7 +86,8 @@ void StickPress::validate(std::vector<std::string>& problems) const {
     if (gameObject().compareTag("stick")) {
         const GameObject* root = gameObject().parent();
         if (!root || !root->getComponent<Stick>())
-            problems.push_back("\"" + gameObject().name() + "\" is tagged \"stick\" but its parent has no Stick");
+            problems.push_back("\"" + gameObject().name() +
+                               "\" is tagged \"stick\" but its parent has no Stick");
     }
 }
 

@@ -39,7 +39,8 @@ void MenuButton::validate(std::vector<std::string>& problems) const {
     if (sprites.size() < size_t(scene::kModePictures))
         problems.push_back("sprites: has " + std::to_string(sprites.size()) +
                            " elements, expected 2 on the mode button (0 for mode 0, 1 for mode 1)");
-    if (!gameObject().getComponent<UIImage>()) problems.push_back("\"ModeButton\" has no UIImage to show the mode on");
+    if (!gameObject().getComponent<UIImage>())
+        problems.push_back("\"ModeButton\" has no UIImage to show the mode on");
 }
 
 void MenuButton::showMode(int mode) {

@@ -26,7 +26,8 @@ void AnimEnd::AnimationEnd(std::string) {
 void AnimEnd::validate(std::vector<std::string>& problems) const {
     // The end of the panel's closing animation is what calls AnimationEnd.
     if (!gameObject().getComponent<Animator>())
-        problems.push_back("\"" + gameObject().name() + "\" has no Animator whose \"end\" clip calls AnimationEnd");
+        problems.push_back("\"" + gameObject().name() +
+                           "\" has no Animator whose \"end\" clip calls AnimationEnd");
 }
 
 } // namespace stickbox

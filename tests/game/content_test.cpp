@@ -23,7 +23,8 @@ struct CheckRun {
 CheckRun checkAssets(const std::string& assetsDir) {
     std::vector<std::string> args = {"stickbox", "--check-assets", "--assets", assetsDir};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     std::ostringstream out, err;
     CheckRun r;
     r.status = sb::runStickbox(int(argv.size()), argv.data(), &registerGameComponents, out, err);
@@ -105,11 +106,16 @@ TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
         {"/objects/0/components/1", "skins: has 2 sprites, expected three per skin"},
         {"/objects/0/components/1", "effects: \"Effects\" has 3 children, expected at least 8"},
         {"/objects/0/components/1", "stickCopy: \"Broken\" has 1 children, expected at least 2"},
-        {"/objects/0/components/1", "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 1/1"},
-        {"/objects/0/components/1", "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 2/1"},
-        {"/objects/0/components/1", "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 3/0"},
-        {"/objects/0/components/1", "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 4/0"},
-        {"/objects/0/components/1", "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 5/1"},
+        {"/objects/0/components/1",
+         "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 1/1"},
+        {"/objects/0/components/1",
+         "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 2/1"},
+        {"/objects/0/components/1",
+         "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 3/0"},
+        {"/objects/0/components/1",
+         "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 4/0"},
+        {"/objects/0/components/1",
+         "stickCopy: \"Broken\" has no armor overlay with a SpriteRenderer at child 5/1"},
         {"/objects/0/components/1", "giftUI: \"Gift\" needs a child 3 whose children 0 and 1 have a UIText"},
         {"/objects/0/components/1", "giftUI: \"Gift\" has no Animator"},
         {"/objects/0/components/1", "bg: \"Templates\" has no SpriteRenderer"},
@@ -127,7 +133,8 @@ TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
         {"/objects/6/components/0", "droplet \"Spray/kap\" has a collider but no Rigidbody2D"},
     };
     std::string all;
-    for (auto& pr : problems) all += pr.str() + "\n";
+    for (auto& pr : problems)
+        all += pr.str() + "\n";
     for (const Expected& e : expected) {
         bool found = false;
         for (auto& pr : problems)
@@ -147,17 +154,23 @@ TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
 // that can no longer use it.
 TEST(BrokenContent, CheckAssetsNamesABrokenPrefabAndTheSceneThatUsesIt) {
     AssetsCopy copy;
-    copy.edit("prefabs/Stick.json", "{\"type\": \"AudioSource\", \"volume\": 0.9},\n    {\"type\": \"AudioSource\", \"volume\": 1.0}",
-              "{\"type\": \"AudioSource\", \"volume\": 0.9}");
+    copy.edit(
+        "prefabs/Stick.json",
+        "{\"type\": \"AudioSource\", \"volume\": 0.9},\n    {\"type\": \"AudioSource\", \"volume\": 1.0}",
+        "{\"type\": \"AudioSource\", \"volume\": 0.9}");
     copy.edit("scenes/play.json", "{\"prefab\": \"punch\", \"active\": false}", "");
-    copy.edit("scenes/play.json", "{\"name\": \"effect6\", \"active\": false},", "{\"name\": \"effect6\", \"active\": false}");
+    copy.edit("scenes/play.json", "{\"name\": \"effect6\", \"active\": false},",
+              "{\"name\": \"effect6\", \"active\": false}");
     CheckRun r = checkAssets(copy.dir());
     EXPECT_EQ(r.status, 1);
     for (std::string expected :
-         {copy.dir() + "/prefabs/Stick.json: /components/0: Stick Stick: \"Stick\" has 1 AudioSources, expected at least 2",
-          copy.dir() + "/scenes/play.json: /objects/0/components/1/stickCopy: prefab \"Stick\" could not be used",
-          copy.dir() + "/scenes/play.json: /objects/0/components/1: Main Camera Display: effects: \"Effects\" has 7 "
-                       "children, expected at least 8"})
+         {copy.dir() + "/prefabs/Stick.json: /components/0: Stick Stick: \"Stick\" has 1 AudioSources, "
+                       "expected at least 2",
+          copy.dir() +
+              "/scenes/play.json: /objects/0/components/1/stickCopy: prefab \"Stick\" could not be used",
+          copy.dir() +
+              "/scenes/play.json: /objects/0/components/1: Main Camera Display: effects: \"Effects\" has 7 "
+              "children, expected at least 8"})
         EXPECT_NE(r.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << r.err;
     EXPECT_EQ(r.out, "");
 }

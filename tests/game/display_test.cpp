@@ -156,12 +156,13 @@ TEST_P(CashArithmetic, SaturatesAtTheCap) {
 }
 
 constexpr int kCap = Display::kCashCap;
-INSTANTIATE_TEST_SUITE_P(
-    Table, CashArithmetic,
-    ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142}, CashCase{kCap - 10, 59, kCap},
-                      CashCase{kCap, 1, kCap}, CashCase{2'147'483'600, 42, kCap}, CashCase{INT_MAX, INT_MAX, kCap},
-                      CashCase{100, INT_MAX, kCap}, CashCase{-5, 30, 30}, CashCase{5, -100, 0},
-                      CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, CashArithmetic,
+                         ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142},
+                                           CashCase{kCap - 10, 59, kCap}, CashCase{kCap, 1, kCap},
+                                           CashCase{2'147'483'600, 42, kCap},
+                                           CashCase{INT_MAX, INT_MAX, kCap}, CashCase{100, INT_MAX, kCap},
+                                           CashCase{-5, 30, 30}, CashCase{5, -100, 0},
+                                           CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
 
 // A stored cash past the cap is played as the cap, with a warning, and the row is left alone until
 // the game next pays or spends.
