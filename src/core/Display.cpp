@@ -24,7 +24,7 @@ namespace stickbox {
 using namespace sb;
 
 namespace {
-/// The per-engine home of the design's class-wide cash counter.
+/// The per-engine home of the cash counter that every Display of the engine shares.
 struct CashCounter {
     int value = 0;
 };

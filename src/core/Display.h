@@ -102,8 +102,8 @@ class Display : public sb::Component {
     /// The most cash a player can hold; every credit saturates here (and a stored value past it
     /// reads as it), so money arithmetic never overflows.
     static constexpr int kCashCap = 999'999'999;
-    /// The player's cash. One counter per engine (in the design it is class-wide): two engines in
-    /// one process never share it.
+    /// The player's cash: one counter for every Display of an engine, kept in the engine rather than
+    /// in a static, so two engines in one process never share it.
     int cash() const;
     /// Adds `amount` (negative: spends) to the cash, kept within 0..kCashCap, stores it under
     /// "cash" and shows it. Returns the new cash.

@@ -110,8 +110,9 @@ class Engine {
     const std::string& platform() const { return options_.platform; }
     uint64_t frameCount() const { return frameCount_; }
 
-    /// One value of type T per engine, made (value-initialised) on first use: where game state that
-    /// is class-wide in the design lives, so two engines in one process never share it.
+    /// One value of type T per engine, made (value-initialised) on first use: where a class keeps
+    /// state it would otherwise hold in a static, so two engines in one process never share it.
+    /// Main thread only.
     template <class T> T& state() {
         std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_shared<T>();
