@@ -42,13 +42,13 @@ void UnlockItem::awake() {
 }
 
 void UnlockItem::OnClickUnlock() {
-    if (price < 0 || Display::cash < price) return;
-    const int left = Display::cash - price;
+    Display* d = Display::of(scene());
+    if (!d || price < 0 || d->cash() < price) return;
+    const int left = d->cash() - price;
     // Both or neither: a game killed mid-purchase never keeps the cash without the item, nor the
     // item without paying. A failed save leaves the lock in place and the cash untouched.
     if (!engine().settings().setInts({{"cash", left}, {key(), 1}})) return;
-    Display::cash = left;
-    if (Display* d = Display::of(scene()); d && d->cashText) d->cashText->setText(std::to_string(left));
+    d->takeStoredCash(left);
     gameObject().setActive(false);
 }
 

@@ -80,12 +80,12 @@ TEST(Shop, CashEqualToThePriceBuysAndOneLessDoesNot) {
             ASSERT_TRUE(p.game.click(std::string(l.button) + "/Lock"));
             sb::Settings stored(file.path());
             if (shortBy) {
-                EXPECT_EQ(Display::cash, price - 1);
+                EXPECT_EQ(p.display()->cash(), price - 1);
                 EXPECT_TRUE(lockOf(p, l)->activeSelf());
                 EXPECT_FALSE(stored.hasKey(l.button));
                 EXPECT_EQ(stored.getInt("cash", -1), price - 1);
             } else {
-                EXPECT_EQ(Display::cash, 0);
+                EXPECT_EQ(p.display()->cash(), 0);
                 EXPECT_EQ(p.display()->cashText->text, "0");
                 EXPECT_FALSE(lockOf(p, l)->activeSelf());
                 EXPECT_EQ(stored.getInt(l.button, 0), 1);
@@ -105,11 +105,11 @@ TEST(Shop, APurchaseSurvivesARestartAndTheButtonWorks) {
         ASSERT_TRUE(p.game.click("Tabs/Tab6"));
         price = priceOf(p, kLocks[0]);
         ASSERT_TRUE(p.game.click("armorSkin1/Lock"));
-        EXPECT_EQ(Display::cash, 1000 - price);
+        EXPECT_EQ(p.display()->cash(), 1000 - price);
     }
     PlayScene again(gameOptions(5, file.path()));
     ASSERT_TRUE(again.start());
-    EXPECT_EQ(Display::cash, 1000 - price);
+    EXPECT_EQ(again.display()->cash(), 1000 - price);
     EXPECT_EQ(again.display()->cashText->text, std::to_string(1000 - price));
     ASSERT_TRUE(again.game.click("Tabs/Tab6"));
     EXPECT_FALSE(lockOf(again, kLocks[0])->activeSelf()) << "hidden as soon as the page shows";
@@ -128,7 +128,7 @@ TEST(Shop, ThePriceIsReadOnceWhenTheOverlayIsCreated) {
     ASSERT_EQ(priceOf(p, kLocks[0]), 100);
     lockOf(p, kLocks[0])->child(UnlockItem::priceChild)->getComponent<sb::UIText>()->setText("5");
     ASSERT_TRUE(p.game.click("armorSkin1/Lock"));
-    EXPECT_EQ(Display::cash, 0);
+    EXPECT_EQ(p.display()->cash(), 0);
 }
 
 TEST(Shop, PriceTextsAreWholeNumbersInDecimalDigits) {
@@ -209,7 +209,7 @@ TEST(Shop, BackgroundButtonsSelectAndTheChoiceIsKept) {
         p.game.find("Page7/background2")->getComponent<SelectBG>()->OnClickCreateItem();
         EXPECT_EQ(spriteOf(d->bg.get()), d->bgSprite[0].get());
         p.game.settings().setInt("cash", 500);
-        Display::cash = 500;
+        d->takeStoredCash(500);
         ASSERT_TRUE(p.game.click("Page7/background2/Lock"));
         ASSERT_TRUE(p.game.click("Page7/background2"));
         EXPECT_EQ(spriteOf(d->bg.get()), d->bgSprite[1].get());

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -88,8 +87,9 @@ struct FileBuilder {
         std::string path;
     };
     std::vector<PendingOverride> overrides;
-    // Where each object of this file is written, so content problems found later point there.
-    std::unordered_map<const GameObject*, std::string> jsonPaths;
+    // Where each object built from this file's own JSON sits in it, so content checks that run
+    // after building can still name a JSON path.
+    std::unordered_map<const GameObject*, std::string> objectPaths;
 
     void problem(const std::string& path, std::string message) {
         problems.push_back({file, path, std::move(message)});
@@ -213,7 +213,7 @@ struct FileBuilder {
                                 "scale, components, children or prefab)");
             }
         }
-        jsonPaths[o] = path;
+        objectPaths[o] = path;
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
@@ -562,15 +562,24 @@ struct FileBuilder {
     void finish() {
         for (auto& p : pending) setFields(p.component, *p.fields, p.path);
         for (auto& o : overrides) applyOverrides(o);
+        std::unordered_map<const Component*, std::string> componentPaths;
+        for (auto& p : pending) componentPaths[p.component] = p.path;
         for (auto& o : owned) {
             for (Component* c : o->components()) {
                 std::vector<std::string> issues;
                 c->validate(issues);
-                // Objects that came with a prefab instance point at the instance that holds them.
-                const GameObject* at = o.get();
-                while (at && !jsonPaths.count(at)) at = at->parent();
-                std::string where = at ? jsonPaths[at] : "";
-                for (auto& i : issues) problem(where, o->path() + " " + c->type().name + ": " + i);
+                if (issues.empty()) continue;
+                // The component's own entry, or (for a part of a prefab instance) the nearest object
+                // this file spells out.
+                std::string at;
+                if (auto it = componentPaths.find(c); it != componentPaths.end()) {
+                    at = it->second;
+                } else {
+                    const GameObject* a = o.get();
+                    while (a && !objectPaths.count(a)) a = a->parent();
+                    if (a) at = objectPaths[a];
+                }
+                for (auto& i : issues) problem(at, o->path() + " " + c->type().name + ": " + i);
             }
         }
     }
