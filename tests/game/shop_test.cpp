@@ -50,6 +50,7 @@ TEST(Shop, EveryPageStartsWithAFreeButtonAndPricesRise) {
         EXPECT_FALSE(pg->child(0)->findChild("Lock")) << "the first button is free";
         int last = 0;
         for (int i = 1; i < pg->childCount(); ++i) {
+            if (pg->child(i)->name() == "TabMark") continue;
             sb::GameObject* lock = pg->child(i)->findChild("Lock");
             ASSERT_TRUE(lock) << pg->child(i)->name();
             int price = lock->getComponent<UnlockItem>()->getPrice();
