@@ -486,6 +486,25 @@ void RenderSystem::layoutUi() {
 
 void RenderSystem::layoutNode(GameObject& o, const UiFrame& parent, UIButton* enclosing) {
     if (!o.activeSelf()) return;
+    // A canvas inside a canvas starts afresh: it covers the window and fits its own reference
+    // resolution, so one part of a screen can scale differently (a panel that stays large on a
+    // portrait phone) while keeping its place in the drawing and input order.
+    if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) {
+        Vec2 screen = engine_.screenSize();
+        float cs = Canvas::scaleFor(nested->referenceResolution, screen);
+        nested->scale_ = cs;
+        UiFrame root;
+        root.size = {screen.x / cs, screen.y / cs};
+        root.canvasScale = cs;
+        root.screenH = parent.screenH;
+        if (auto* rt = o.getComponent<RectTransform>()) {
+            rt->size_ = root.size;
+            rt->screenRect_ = {0, 0, screen.x, screen.y};
+        }
+        for (GameObject* ch : o.children())
+            layoutNode(*ch, root, enclosing);
+        return;
+    }
     UiFrame f;
     f.canvasScale = parent.canvasScale;
     f.screenH = parent.screenH;
