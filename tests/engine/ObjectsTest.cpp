@@ -153,7 +153,7 @@ struct Chain : Component {
 } // namespace
 
 TEST_F(EngineTest, DestroyHookMayDestroyMore) {
-    registry().add<Chain>("Chain").field("other", &Chain::other);
+    engine->registry().add<Chain>("Chain").field("other", &Chain::other);
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "a", "components": [{"type": "Chain", "other": "b"}]},
         {"name": "b", "components": [{"type": "Chain", "other": "a"}]}]})"));
     ObjectRef a = scene().findByPath("a"), b = scene().findByPath("b");

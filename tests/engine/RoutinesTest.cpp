@@ -53,7 +53,7 @@ struct Timer : Component {
 } // namespace
 
 TEST_F(EngineTest, RoutinesResumeAtTheirTimes) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
     frames(1); // frame 1, time 1/60
@@ -75,7 +75,7 @@ TEST_F(EngineTest, RoutinesResumeAtTheirTimes) {
 }
 
 TEST_F(EngineTest, ChainsRunAndEndWithTheirObject) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto* t = o->getComponent<Timer>();
@@ -90,7 +90,7 @@ TEST_F(EngineTest, ChainsRunAndEndWithTheirObject) {
 }
 
 TEST_F(EngineTest, RoutineOfDestroyedObjectNeverResumes) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto* t = o->getComponent<Timer>();
@@ -105,7 +105,7 @@ TEST_F(EngineTest, RoutineOfDestroyedObjectNeverResumes) {
 }
 
 TEST_F(EngineTest, SteadyRoutinesDoNotAllocate) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
     for (int i = 0; i < 200; ++i) t->startRoutine(t->forever());

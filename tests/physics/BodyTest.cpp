@@ -277,11 +277,11 @@ TEST(Bullets, OnlyABulletStopsAtAThinMovingPlank) {
 namespace {
 
 TEST(PhysicsContent, BadFieldValuesAreReportedWithTheObject) {
-    registerTestComponents();
     EngineOptions o;
     o.assetsDir = kAssets;
     o.settingsPath = ":memory:";
     Engine engine(o);
+    registerTestComponents(engine.registry());
     std::vector<AssetProblem> problems;
     EXPECT_FALSE(checkSceneFile(
         engine, std::string(STICKBOX_TEST_DATA) + "/physics/bad/physics_problems.json", problems));

@@ -4,7 +4,7 @@
 #include "platform/engine/Registry.h"
 
 namespace sb {
-void registerCoreComponents() {
-    registry().add<Camera>("Camera");
+void registerCoreComponents(Registry& r) {
+    r.add<Camera>("Camera");
 }
 } // namespace sb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 
 namespace sb {
@@ -31,7 +32,7 @@ void Scene::removeRoot(GameObject* o) {
 }
 
 GameObject* Scene::createObject(std::string name) {
-    auto o = ObjectFactory::create(std::move(name));
+    auto o = ObjectFactory::create(engine_->objects(), std::move(name));
     GameObject* raw = o.get();
     own(std::move(o));
     addRoot(raw);
@@ -218,7 +219,7 @@ void Scene::flushDestroyed(float) {
             auto& owned = o->components_;
             for (auto it = owned.begin(); it != owned.end(); ++it)
                 if (it->get() == c) {
-                    detail::componentSlots().release(c->slot_);
+                    o->context().components.release(c->slot_);
                     owned.erase(it);
                     break;
                 }

@@ -245,7 +245,7 @@ std::shared_ptr<Animator::ClipSet> parseClips(const JsonValue& source, std::vect
 }
 
 // Parsed clip sets by their source text: clones share the text, so they share the parse too.
-std::shared_ptr<const Animator::ClipSet> sharedClipSet(const JsonValue& source) {
+std::shared_ptr<const Animator::ClipSet> sharedClipSet(const JsonValue& source, const Log& log) {
     static std::unordered_map<const json*, std::weak_ptr<const Animator::ClipSet>> cache;
     if (!source) return nullptr;
     auto it = cache.find(source.get());
@@ -258,7 +258,7 @@ std::shared_ptr<const Animator::ClipSet> sharedClipSet(const JsonValue& source) 
     std::vector<std::string> problems;
     std::shared_ptr<const Animator::ClipSet> set = parseClips(source, problems);
     for (auto& p : problems)
-        logError("Animator: ", p);
+        log.error("Animator: ", p);
     cache[source.get()] = set;
     return set;
 }
@@ -277,7 +277,7 @@ float sample(const std::vector<Key>& keys, float t, int c) {
 
 const Animator::ClipSet* Animator::clipSet() {
     if (!set_ || set_->source != clips) {
-        set_ = sharedClipSet(clips);
+        set_ = sharedClipSet(clips, gameObject().context().log);
         targets_.clear();
     }
     return set_.get();
@@ -288,7 +288,7 @@ void Animator::setTrigger(const std::string& name) {
     const ClipSet* s = clipSet();
     int i = s ? s->findTrigger(name) : -1;
     if (i < 0) {
-        logWarning(gameObject().path(), " Animator: no clip for the trigger \"", name, "\"");
+        gameObject().context().log.warning(gameObject().path(), " Animator: no clip for the trigger \"", name, "\"");
         return;
     }
     play(s->clips[size_t(i)].name);

@@ -173,7 +173,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
     : engine_(engine), options_(std::move(options)), token_(std::make_shared<int>(0)),
       self_(std::make_shared<RenderSystem*>(this)) {
     if (TTF_Init() != 0)
-        logError("Text: cannot start SDL_ttf (", TTF_GetError(), "); texts are not drawn");
+        engine_.log().error("Text: cannot start SDL_ttf (", TTF_GetError(), "); texts are not drawn");
     else
         ttfInit_ = true;
     IMG_Init(IMG_INIT_PNG);
@@ -192,7 +192,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         // Frames are paced by the engine's loop, so no vsync here.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) {
-            logInfo("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
+            engine_.log().info("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -296,7 +296,7 @@ void RenderSystem::toggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        logWarning("Window: cannot switch fullscreen (", SDL_GetError(), ")");
+        engine_.log().warning("Window: cannot switch fullscreen (", SDL_GetError(), ")");
         fullscreen_ = !fullscreen_;
     }
     syncScreenSize();
@@ -433,7 +433,7 @@ void RenderSystem::draw(Scene& scene) {
         // Before the present: afterwards the back buffer is undefined.
         shotPending_ = false;
         std::string path = prefShotPath();
-        if (screenshotNow(path, lazy)) logInfo("Screenshot: ", path);
+        if (screenshotNow(path, lazy)) engine_.log().info("Screenshot: ", path);
     }
     if (!options_.headless) SDL_RenderPresent(renderer_);
 }
@@ -653,7 +653,7 @@ bool RenderSystem::measured(const Sprite& s) {
     if (measureSprite(s)) return true;
     // Reported once; the sprite is then skipped without reading the file again.
     rd->failed = true;
-    logError(s.file.empty() ? "a sprite without a file" : s.file, ": cannot read the picture's size");
+    engine_.log().error(s.file.empty() ? "a sprite without a file" : s.file, ": cannot read the picture's size");
     return false;
 }
 
@@ -701,7 +701,7 @@ SDL_Texture* RenderSystem::spriteTexture(const Sprite& s) {
     if (img) SDL_FreeSurface(img);
     if (!tex) {
         rd->failed = true;
-        logError(error.empty() ? s.file + ": cannot make a texture (" + SDL_GetError() + ")" : error);
+        engine_.log().error(error.empty() ? s.file + ": cannot make a texture (" + SDL_GetError() + ")" : error);
         return nullptr;
     }
     ++texturesCreated_;
@@ -1021,7 +1021,7 @@ TTF_Font* RenderSystem::font(int pixelSize, bool bold) {
     TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelSize);
     if (!f && !fontMissingLogged_) {
         fontMissingLogged_ = true;
-        logError("Text: cannot open ", bold ? kFontBold : kFontRegular, " (", TTF_GetError(),
+        engine_.log().error("Text: cannot open ", bold ? kFontBold : kFontRegular, " (", TTF_GetError(),
                  "); install fonts-dejavu-core");
     }
     fonts_[key] = f;
@@ -1165,11 +1165,11 @@ bool RenderSystem::screenshotNow(const std::string& path, bool redraw) {
         if (Scene* scene = engine_.scene()) render(*scene);
     SDL_Surface* s = nullptr;
     if (!readFrame(s)) {
-        logError("Screenshot: cannot read the frame (", SDL_GetError(), ")");
+        engine_.log().error("Screenshot: cannot read the frame (", SDL_GetError(), ")");
         return false;
     }
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) logError("Screenshot: cannot write ", path, " (", SDL_GetError(), ")");
+    if (!ok) engine_.log().error("Screenshot: cannot write ", path, " (", SDL_GetError(), ")");
     if (s != target_) SDL_FreeSurface(s);
     return ok;
 }
