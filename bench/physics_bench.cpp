@@ -161,7 +161,7 @@ struct EngineWorld {
     Scene& scene() const { return *engine->scene(); }
 
     std::unique_ptr<GameObject> object(const char* name, Vec2 pos) {
-        auto o = ObjectFactory::create(engine->objects(), name);
+        auto o = ObjectFactory::create(engine->context(), name);
         o->setLocalPosition({pos.x, pos.y, 0});
         return o;
     }

@@ -36,10 +36,10 @@ struct FakeClock {
 
 struct PaceCase {
     const char* what;
-    double workSeconds;   ///< how long the frame's own work took
-    double oversleep;     ///< how late the sleep wakes
-    size_t sleeps;        ///< sleeps expected
-    int maxYields;        ///< yields allowed
+    double workSeconds; ///< how long the frame's own work took
+    double oversleep;   ///< how late the sleep wakes
+    size_t sleeps;      ///< sleeps expected
+    int maxYields;      ///< yields allowed
 };
 
 class FramePacing : public ::testing::TestWithParam<PaceCase> {};
@@ -71,8 +71,8 @@ TEST_P(FramePacing, SleepsThenYieldsAtMostOnceAndNeverSpins) {
 INSTANTIATE_TEST_SUITE_P(Cases, FramePacing,
                          ::testing::Values(PaceCase{"short work", 0.004, 0, 1, 1},
                                            PaceCase{"the sleep wakes past the deadline", 0.004, 0.0015, 1, 0},
-                                           PaceCase{"work fills the frame but for a sliver", 1.0 / 60 - 0.0005,
-                                                    0, 0, 1},
+                                           PaceCase{"work fills the frame but for a sliver",
+                                                    1.0 / 60 - 0.0005, 0, 0, 1},
                                            PaceCase{"work overruns the frame", 0.03, 0, 0, 0}),
                          [](const auto& info) {
                              std::string n = info.param.what;

@@ -49,27 +49,28 @@ TEST(TwoEngines, ObjectsAndHandlesStayInTheirEngine) {
     GameObject* wa = a.scene()->find("Watcher");
     GameObject* wb = b->scene()->find("Watcher");
     ASSERT_TRUE(wa && wb);
-    EXPECT_EQ(&wa->context(), &a.objects());
-    EXPECT_EQ(&wb->context(), &b->objects());
+    EXPECT_EQ(&wa->context(), &a.context());
+    EXPECT_EQ(&wb->context(), &b->context());
     // References set by each load point into that engine's own scene.
     Probe* pa = wa->getComponent<Probe>();
     Probe* pb = wb->getComponent<Probe>();
     ASSERT_TRUE(pa->target && pb->target && pa->partner && pb->partner);
     EXPECT_EQ(pa->target->scene(), a.scene());
     EXPECT_EQ(pb->target->scene(), b->scene());
-    EXPECT_EQ(&pa->partner->gameObject().context(), &a.objects());
+    EXPECT_EQ(&pa->partner->gameObject().context(), &a.context());
 
     // Making and destroying objects in B uses none of A's slots.
-    const size_t objectSlotsOfA = a.objects().objects.slots.size();
-    const size_t componentSlotsOfA = a.objects().components.slots.size();
-    for (int i = 0; i < 50; ++i) b->scene()->createObject("extra")->addComponent<Probe>();
+    const size_t objectSlotsOfA = a.context().objects.slots.size();
+    const size_t componentSlotsOfA = a.context().components.slots.size();
+    for (int i = 0; i < 50; ++i)
+        b->scene()->createObject("extra")->addComponent<Probe>();
     ObjectRef ra = wa, rb = wb;
     b->scene()->destroy(wb);
     b->runFrame(1.0f / 60.0f);
     EXPECT_EQ(rb.get(), nullptr);
     EXPECT_EQ(ra.get(), wa);
-    EXPECT_EQ(a.objects().objects.slots.size(), objectSlotsOfA);
-    EXPECT_EQ(a.objects().components.slots.size(), componentSlotsOfA);
+    EXPECT_EQ(a.context().objects.slots.size(), objectSlotsOfA);
+    EXPECT_EQ(a.context().components.slots.size(), componentSlotsOfA);
 
     // Once B is gone, A goes on: its handles, templates and clones all still work.
     b.reset();

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/app/StateDump.h"
@@ -77,13 +77,13 @@ std::string defaultSettingsPath() {
 }
 
 SleepingFramePacer::SleepingFramePacer()
-    : SleepingFramePacer(Clock{
-          [] {
-              using namespace std::chrono;
-              return duration<double>(steady_clock::now().time_since_epoch()).count();
-          },
-          [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); },
-          [] { std::this_thread::yield(); }}) {}
+    : SleepingFramePacer(
+          Clock{[] {
+                    using namespace std::chrono;
+                    return duration<double>(steady_clock::now().time_since_epoch()).count();
+                },
+                [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); },
+                [] { std::this_thread::yield(); }}) {}
 
 SleepingFramePacer::SleepingFramePacer(Clock clock) : clock_(std::move(clock)), last_(clock_.now()) {}
 
@@ -110,8 +110,10 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     if (options.assetsDir.empty()) options.assetsDir = findAssetsDir();
     if (options.assetsDir.empty()) {
         std::string looked;
-        for (auto& d : assetsDirCandidates()) looked += (looked.empty() ? "" : ", ") + d;
-        throw std::runtime_error("cannot find the assets folder (looked in " + looked + "; --assets DIR names one)");
+        for (auto& d : assetsDirCandidates())
+            looked += (looked.empty() ? "" : ", ") + d;
+        throw std::runtime_error("cannot find the assets folder (looked in " + looked +
+                                 "; --assets DIR names one)");
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
@@ -251,7 +253,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
 
 /// The engine's log lines, in the format they have on stderr, to the stream the run reports to.
 LogSink streamSink(std::ostream& err) {
-    return [&err](LogLevel level, std::string_view m) { err << "[stickbox " << logLevelName(level) << "] " << m << "\n"; };
+    return [&err](LogLevel level, std::string_view m) {
+        err << "[stickbox " << logLevelName(level) << "] " << m << "\n";
+    };
 }
 
 int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& out, std::ostream& err) {

@@ -43,9 +43,9 @@ std::string runningPlatform();
 class SleepingFramePacer : public FramePacer {
   public:
     struct Clock {
-        std::function<double()> now;            ///< seconds on a steady clock
-        std::function<void(double)> sleep;      ///< sleeps about that many seconds (may wake late)
-        std::function<void()> yield;            ///< gives up the rest of the time slice
+        std::function<double()> now;       ///< seconds on a steady clock
+        std::function<void(double)> sleep; ///< sleeps about that many seconds (may wake late)
+        std::function<void()> yield;       ///< gives up the rest of the time slice
     };
     /// The steady clock and the real sleep.
     SleepingFramePacer();

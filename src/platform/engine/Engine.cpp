@@ -16,11 +16,11 @@ namespace sb {
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), registry_(std::make_unique<Registry>()),
-      objects_(std::make_unique<ObjectContext>(*registry_, log_)) {
+      context_(std::make_unique<ObjectContext>(*registry_, log_)) {
     if (options_.logSink) log_.setSink(options_.logSink);
     if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
-    prefabs_ = std::make_unique<PrefabLibrary>(*objects_, *assets_, options_.assetsDir + "/prefabs");
+    prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
     random_ = std::make_unique<Random>(options_.seed);
 
     std::string configFile = options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;

@@ -87,7 +87,7 @@ class Engine {
     /// This engine's log; nothing else in the process writes to it.
     Log& log() { return log_; }
     /// The slot tables, registry and log that this engine's objects share.
-    ObjectContext& objects() { return *objects_; }
+    ObjectContext& context() { return *context_; }
     AssetLibrary& assets() { return *assets_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     Settings& settings() { return *settings_; }
@@ -142,7 +142,7 @@ class Engine {
     // Declared first so that they outlive every object, template and subsystem below.
     Log log_;
     std::unique_ptr<Registry> registry_;
-    std::unique_ptr<ObjectContext> objects_;
+    std::unique_ptr<ObjectContext> context_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::unique_ptr<Settings> settings_;

@@ -32,7 +32,7 @@ void Scene::removeRoot(GameObject* o) {
 }
 
 GameObject* Scene::createObject(std::string name) {
-    auto o = ObjectFactory::create(engine_->objects(), std::move(name));
+    auto o = ObjectFactory::create(engine_->context(), std::move(name));
     GameObject* raw = o.get();
     own(std::move(o));
     addRoot(raw);

@@ -631,7 +631,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
     json j;
     if (!parseJson(file, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{engine.objects(), &engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
+    FileBuilder b{engine.context(), &engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;
