@@ -2,6 +2,6 @@
 
 namespace sb {
 class Registry;
-/// Registers the components of the engine core (Camera).
+/// Registers the components of the engine core (Camera, Lifetime).
 void registerCoreComponents(Registry& r);
 } // namespace sb
