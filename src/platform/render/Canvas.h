@@ -22,7 +22,7 @@ class Canvas : public Component {
     static float scaleFor(Vec2 referenceResolution, Vec2 screen);
 
   private:
-    friend class RenderSystem;
+    friend class UiLayout;
     float scale_ = 1;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Registry.h"
 
-// All of the layout lives in RenderSystem, which walks each canvas once per pass.
+// All of the layout lives in UiLayout, which walks each canvas once per pass.
 
 void sb::RectTransform::reflect(sb::TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)

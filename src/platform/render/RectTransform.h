@@ -37,7 +37,7 @@ class RectTransform : public Component {
     Vec2 rectSize() const { return size_; }
 
   private:
-    friend class RenderSystem;
+    friend class UiLayout;
     ScreenRect screenRect_;
     Vec2 size_;
 };

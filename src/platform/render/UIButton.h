@@ -39,7 +39,7 @@ class UIButton : public Component {
     void onDisable() override;
 
   private:
-    friend class RenderSystem;
+    friend class UiInput;
     bool hovered_ = false, pressed_ = false;
     int clicks_ = 0;
 };

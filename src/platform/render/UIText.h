@@ -29,7 +29,7 @@ class UIText : public Component {
     void setColor(Color c) { color = c; }
 
   private:
-    friend class RenderSystem;
+    friend class TextRenderer;
     std::shared_ptr<TextRenderData> cache_; // the rendered texture, owned by the renderer's data
 };
 
