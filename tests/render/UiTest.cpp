@@ -62,24 +62,26 @@ TEST_F(RenderTest, PressAndReleaseMustLandOnTheSameButton) {
     }
 }
 
-TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothingAndLeaveThePressToTheWorld) {
+TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothing) {
     ASSERT_TRUE(load("ui"));
     frame();
     struct Case {
         const char* what;
         Vec2 at;
         const char* note; // what a click would have noted
+        bool overUi;      // a raycast-target picture keeps the press from the world
     };
     const Case cases[] = {
-        {"button on an inactive object", kOff, "Note:off"},
-        {"disabled button component", kDisabled, "Note:disabled"},
-        {"button that is not interactable", kLocked, "Note:locked"},
-        {"button under a raycast-target image", kCovered, "Note:covered"},
+        {"button on an inactive object", kOff, "Note:off", false},
+        {"disabled button component", kDisabled, "Note:disabled", true},
+        {"button that is not interactable", kLocked, "Note:locked", true},
+        {"button under a raycast-target image", kCovered, "Note:covered", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pointerDown(c.at);
-        EXPECT_FALSE(engine->input().pointerOverUi());
+        EXPECT_EQ(engine->input().pointerOverUi(), c.overUi);
+        EXPECT_EQ(engine->input().uiHitTest(c.at), c.overUi);
         EXPECT_EQ(render->buttonAt(c.at), nullptr);
         pointerUp(c.at);
         EXPECT_EQ(hub().count(c.note), 0);
@@ -93,6 +95,32 @@ TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothingAndLeaveThePressToTheWorld
         SCOPED_TRACE(c.what);
         click(c.at);
         EXPECT_EQ(hub().count(c.note), 1);
+    }
+}
+
+TEST_F(RenderTest, PanelWithoutAButtonKeepsThePressFromTheWorldBehindIt) {
+    // A panel's background over a world object: the press belongs to the UI, so the world neither
+    // hovers nor presses the object behind it. Not a raycast target, it lets the press through.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographicSize": 5}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+       "children": [
+        {"name": "Panel", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [-300, 0]},
+          {"type": "UIImage", "color": [0.2, 0.2, 0.2, 0.8]}]},
+        {"name": "Glass", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [300, 0]},
+          {"type": "UIImage", "color": [1, 1, 1, 0.2], "raycastTarget": false}]}]}
+    ]})"));
+    frame();
+    const Vec2 panel{340, 360}, glass{940, 360}, open{640, 100};
+    for (auto [at, blocked] : {std::pair{panel, true}, {glass, false}, {open, false}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        EXPECT_EQ(engine->input().uiHitTest(at), blocked);
+        pointerDown(at);
+        EXPECT_EQ(engine->input().pointerOverUi(), blocked);
+        pointerUp(at);
     }
 }
 
