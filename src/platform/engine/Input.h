@@ -50,8 +50,9 @@ class Input {
     std::vector<Touch>& mutableTouches() { return touches_; }
     void pressKey(int keycode) { keys_.push_back(keycode); }
 
-    /// Hooks the UI layer installs: is there an active, interactable button at this screen point,
-    /// and where on screen is an object's UI rect centre (for scripted clicks).
+    /// Hooks the UI layer installs: does a press at this screen point land on the UI (a button that
+    /// can be clicked, or a raycast-target picture), and where on screen is an object's UI rect
+    /// centre (for scripted clicks).
     std::function<bool(Vec2)> uiHitTest;
     std::function<std::optional<Vec2>(GameObject&)> uiCenterOf;
     /// Raw SDL events for other layers (window focus, resize); called by the input layer.
