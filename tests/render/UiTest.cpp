@@ -2,11 +2,14 @@
 // at different window sizes and aspects, and the paused state on focus loss.
 #include <SDL.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/UiLayout.h"
 
 using namespace sb;
 using namespace rendertest;
@@ -302,4 +305,50 @@ TEST_F(RenderTest, FocusLossPausesAndShowsIt) {
     send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
     send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(engine->paused());
+}
+
+TEST_F(RenderTest, UiIsLaidOutWhenItChangesNotEveryFrame) {
+    ASSERT_TRUE(load("ui"));
+    frame();
+    UiLayout& layout = UiLayout::of(*engine->scene());
+    auto* glyph = get<RectTransform>("Canvas/Icon/Glyph");
+    const ScreenRect before = glyph->screenRect();
+    uint64_t n = layout.layouts();
+    // Idle frames, drawn and hovered over the UI, lay nothing out.
+    engine->input().setPointer(kPlay);
+    frames(10);
+    EXPECT_EQ(layout.layouts(), n);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a RectTransform field", [&] { glyph->anchoredPosition = {-40, 0}; }},
+        {"a scale", [&] { find("Canvas/Icon")->setLocalScale({2, 2, 1}); }},
+        {"an active flag", [&] { find("Canvas/Off")->setActive(true); }},
+        {"a component switched off", [&] { get<UIButton>("Canvas/Play")->setEnabled(false); }},
+        {"a raycast flag", [&] { get<UIImage>("Canvas/Sheet")->raycastTarget = false; }},
+        {"an object moved under another", [&] { find("Canvas/Sheet")->setParent(find("Canvas/Icon")); }},
+        {"an image added",
+         [&] {
+             GameObject* o = engine->scene()->createObject("New");
+             o->setParent(find("Canvas"));
+             o->addComponent<RectTransform>();
+             o->addComponent<UIImage>();
+         }},
+        {"the window size", [&] { engine->setScreenSize({1920, 1080}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frame();
+        EXPECT_EQ(layout.layouts(), n + 1);
+        n = layout.layouts();
+        frames(3);
+        EXPECT_EQ(layout.layouts(), n);
+    }
+    // What the changes did shows: the glyph grew with its parent and the window.
+    EXPECT_GT(glyph->screenRect().w, before.w * 2);
+    EXPECT_EQ(get<UIImage>("Canvas/Sheet")->gameObject().parent(), find("Canvas/Icon"));
 }

@@ -16,7 +16,7 @@ UiInput::UiInput(Engine& engine) : engine_(engine), self_(std::make_shared<UiInp
         Scene* scene = u ? u->engine_.scene() : nullptr;
         if (!scene) return false;
         UiLayout& layout = UiLayout::of(*scene);
-        layout.ensure(*scene, u->engine_.screenSize(), u->engine_.frameCount());
+        layout.ensure(*scene, u->engine_.screenSize());
         return layout.blocksAt(p);
     };
     in.uiCenterOf = [self](GameObject& o) -> std::optional<Vec2> {
@@ -24,7 +24,7 @@ UiInput::UiInput(Engine& engine) : engine_(engine), self_(std::make_shared<UiInp
         Scene* scene = u ? u->engine_.scene() : nullptr;
         if (!scene || !o.activeInHierarchy() || o.scene() != scene) return std::nullopt;
         UiLayout& layout = UiLayout::of(*scene);
-        layout.ensure(*scene, u->engine_.screenSize(), u->engine_.frameCount());
+        layout.ensure(*scene, u->engine_.screenSize());
         return layout.centerOf(o);
     };
 }
@@ -50,15 +50,13 @@ void UiInput::input(Scene& scene, float) {
         if (pressed) pressed->pressed_ = false;
         hoveredButton_ = nullptr;
         pressedButton_ = nullptr;
-        layout.invalidate();
         return;
     }
 
-    layout.ensure(scene, engine_.screenSize(), engine_.frameCount());
+    layout.ensure(scene, engine_.screenSize());
     Vec2 p = in.pointerPosition();
     UIButton* hit = layout.buttonAt(p);
     bool blocked = layout.blocksAt(p);
-    layout.invalidate(); // clicks below may change the UI
 
     if (hovered != hit) {
         if (hovered) hovered->hovered_ = false;

@@ -249,7 +249,7 @@ UIButton* RenderSystem::buttonAt(Vec2 p) {
     Scene* scene = engine_.scene();
     if (!scene) return nullptr;
     UiLayout& layout = UiLayout::of(*scene);
-    layout.layout(*scene, engine_.screenSize());
+    layout.ensure(*scene, engine_.screenSize());
     return layout.buttonAt(p);
 }
 
@@ -257,7 +257,7 @@ std::optional<Vec2> RenderSystem::uiCenterOf(GameObject& o) {
     Scene* scene = engine_.scene();
     if (!scene || !o.activeInHierarchy() || o.scene() != scene) return std::nullopt;
     UiLayout& layout = UiLayout::of(*scene);
-    layout.ensure(*scene, engine_.screenSize(), engine_.frameCount());
+    layout.ensure(*scene, engine_.screenSize());
     return layout.centerOf(o);
 }
 
@@ -324,8 +324,7 @@ void RenderSystem::render(Scene& scene) {
     ++ctx_->frame;
     gatherWorld(scene);
     UiLayout& layout = UiLayout::of(scene);
-    layout.layout(canvases_, engine_.screenSize());
-    layout.invalidate(); // the next input phase lays out again
+    layout.ensure(canvases_, engine_.screenSize());
     for (const UiItem& it : layout.items()) {
         if (it.kind != UiItem::Image || it.rect.w <= 0 || it.rect.h <= 0) continue;
         const Sprite* sp = static_cast<UIImage*>(it.comp)->sprite.get();

@@ -34,18 +34,81 @@ UiLayout& UiLayout::of(Scene& scene) {
     return scene.setExtension(std::make_unique<UiLayout>());
 }
 
+void uiComponentsChanged(Component& c) {
+    // Only looked up: a scene without a layout yet (or a template scene) has nothing to redo.
+    if (auto* l = c.scene().extension<UiLayout>()) l->markChanged();
+}
+
 void UiLayout::clear() {
     canvases_.clear();
     items_.clear();
     hits_.clear();
-    valid_ = false;
+    nodes_.clear();
+    changed_ = true;
+    laidOut_ = false;
+    hitLayout_ = ~uint64_t(0);
 }
 
-void UiLayout::ensure(Scene& scene, Vec2 screen, uint64_t frame) {
-    if (valid_ && frame_ == frame) return;
-    layout(scene, screen);
-    valid_ = true;
-    frame_ = frame;
+UiLayout::Node UiLayout::stateOf(GameObject& o, RectTransform* rt, UIImage* image, UIText* text, Canvas* canvas) {
+    Node n{&o, rt, image, text, canvas, o.activeSelf(), o.children().size(), o.localScale(), {}, false, false};
+    if (rt) {
+        n.rect[0] = rt->anchorMin;
+        n.rect[1] = rt->anchorMax;
+        n.rect[2] = rt->pivot;
+        n.rect[3] = rt->sizeDelta;
+        n.rect[4] = rt->anchoredPosition;
+    }
+    if (canvas) n.rect[0] = canvas->referenceResolution;
+    n.raycast = image && image->raycastTarget;
+    n.hasText = text && !text->text.empty();
+    return n;
+}
+
+bool UiLayout::same(const Node& a, const Node& b) {
+    if (a.object != b.object || a.active != b.active || a.children != b.children || !(a.scale == b.scale) ||
+        a.raycast != b.raycast || a.hasText != b.hasText)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (!(a.rect[i] == b.rect[i])) return false;
+    return true;
+}
+
+bool UiLayout::unchanged() const {
+    // The nodes were recorded in this walk's order; a component the record names is alive, since its
+    // destruction would have marked the layout changed.
+    size_t i = 0;
+    bool ok = true;
+    auto walk = [&](auto& self, GameObject& o) -> void {
+        if (!ok) return;
+        if (i >= nodes_.size() || nodes_[i].object != &o) {
+            ok = false;
+            return;
+        }
+        const Node& was = nodes_[i++];
+        if (!same(was, stateOf(o, was.rt, was.image, was.text, was.canvas))) {
+            ok = false;
+            return;
+        }
+        if (!was.active) return;
+        for (GameObject* ch : o.children())
+            self(self, *ch);
+    };
+    for (GameObject* co : canvases_)
+        walk(walk, *co);
+    return ok && i == nodes_.size();
+}
+
+void UiLayout::ensure(Scene& scene, Vec2 screen) {
+    if (changed_ || !laidOut_) {
+        layout(scene, screen);
+        return;
+    }
+    if (!(screen == screen_) || !unchanged()) layout(canvases_, screen);
+}
+
+void UiLayout::ensure(const std::vector<GameObject*>& canvases, Vec2 screen) {
+    if (changed_ || !laidOut_ || canvases != canvases_ || !(screen == screen_) || !unchanged())
+        layout(canvases, screen);
 }
 
 void UiLayout::layout(Scene& scene, Vec2 screen) {
@@ -58,9 +121,15 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
     if (&canvases != &canvases_) canvases_ = canvases;
     items_.clear();
     hits_.clear();
-    valid_ = false;
+    nodes_.clear();
+    changed_ = false;
+    laidOut_ = true;
+    screen_ = screen;
+    ++layouts_;
     for (GameObject* co : canvases_) {
         Canvas* canvas = enabledCanvas(*co);
+        RectTransform* crt = co->getComponent<RectTransform>();
+        nodes_.push_back(stateOf(*co, nullptr, nullptr, nullptr, canvas));
         if (!canvas) continue;
         float cs = Canvas::scaleFor(canvas->referenceResolution, screen);
         canvas->scale_ = cs;
@@ -68,7 +137,7 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
         root.size = {screen.x / cs, screen.y / cs};
         root.canvasScale = cs;
         root.screenH = screen.y;
-        if (auto* rt = co->getComponent<RectTransform>()) {
+        if (auto* rt = crt) {
             rt->size_ = root.size;
             rt->screenRect_ = {0, 0, screen.x, screen.y};
         }
@@ -80,7 +149,10 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
 }
 
 void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosing) {
-    if (!o.activeSelf()) return;
+    if (!o.activeSelf()) {
+        nodes_.push_back(stateOf(o, nullptr, nullptr, nullptr, nullptr));
+        return;
+    }
     Frame f;
     f.canvasScale = parent.canvasScale;
     f.screenH = parent.screenH;
@@ -120,6 +192,7 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
         if (!image) image = dynamic_cast<UIImage*>(c);
         if (!text) text = dynamic_cast<UIText*>(c);
     }
+    nodes_.push_back(stateOf(o, rt, image, text, nullptr));
     if (button && button->enabled()) {
         enclosing = button;
         hits_.push_back({r, button, false});
@@ -137,9 +210,16 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
 }
 
 const UiHit* UiLayout::hitAt(Vec2 p) const {
+    if (hitLayout_ == layouts_ && p == hitPoint_) return hit_;
+    hit_ = nullptr;
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->rect.contains(p)) return &*it;
-    return nullptr;
+        if (it->rect.contains(p)) {
+            hit_ = &*it;
+            break;
+        }
+    hitPoint_ = p;
+    hitLayout_ = layouts_;
+    return hit_;
 }
 
 UIButton* UiLayout::buttonAt(Vec2 p) const {

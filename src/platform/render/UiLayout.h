@@ -16,6 +16,8 @@ class Canvas;
 class Component;
 class GameObject;
 class UIButton;
+class UIImage;
+class UIText;
 
 /// The first enabled Canvas of an object, or nullptr.
 Canvas* enabledCanvas(GameObject& o);
@@ -45,20 +47,34 @@ struct UiHit {
     bool image;       // a UIImage that is a raycast target (else the button's own rect)
 };
 
+/// The UI component `c` was added, enabled, disabled or destroyed: its scene's layout is redone
+/// from the canvas search on (the UI components call it from their lifecycle hooks).
+void uiComponentsChanged(Component& c);
+
 /// The laid-out UI of one scene (a scene extension, shared by the renderer and the UI input).
+///
+/// The UI is laid out again only when it changed, not every frame: when a UI component (Canvas,
+/// RectTransform, UIImage, UIText, UIButton) comes, goes, is enabled or disabled; when the screen
+/// size changes; and when a walk of the laid-out canvases (no scene walk, no type look-ups) finds an
+/// object added, removed, reordered or (de)activated under them, or a changed scale, RectTransform
+/// field, raycast flag, emptied or filled text, or canvas reference resolution.
 class UiLayout : public SceneExtension {
   public:
     static UiLayout& of(Scene& scene);
 
-    /// Lays the whole UI out for a screen of `screen` pixels.
+    /// Lays the whole UI out now for a screen of `screen` pixels.
     void layout(Scene& scene, Vec2 screen);
-    /// Lays out the canvases a scene walk found (findCanvases).
+    /// Lays out the canvases a scene walk found (findCanvases) now.
     void layout(const std::vector<GameObject*>& canvases, Vec2 screen);
-    /// Lays out unless this was laid out for the same frame and nothing since said it changed.
-    void ensure(Scene& scene, Vec2 screen, uint64_t frame);
-    /// The next ensure() lays out again (a click may have changed the UI).
-    void invalidate() { valid_ = false; }
+    /// Lays out if anything changed since the last layout.
+    void ensure(Scene& scene, Vec2 screen);
+    /// The same, with the canvases a scene walk just found (the renderer's walk finds them anyway).
+    void ensure(const std::vector<GameObject*>& canvases, Vec2 screen);
+    /// The next ensure() lays out from the canvas search on.
+    void markChanged() { changed_ = true; }
     void clear();
+    /// Layouts made so far (tests and benchmarks read it).
+    uint64_t layouts() const { return layouts_; }
 
     const std::vector<UiItem>& items() const { return items_; }
     const std::vector<GameObject*>& canvases() const { return canvases_; }
@@ -74,13 +90,36 @@ class UiLayout : public SceneExtension {
 
   private:
     struct Frame;
+    // What the layout read of one object, in walk order; the components are cached for the check.
+    struct Node {
+        GameObject* object;
+        RectTransform* rt;
+        UIImage* image;
+        UIText* text;
+        Canvas* canvas;
+        bool active;
+        size_t children;
+        Vec3 scale;
+        Vec2 rect[5]; // anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition
+        bool raycast, hasText;
+    };
+    static Node stateOf(GameObject& o, RectTransform* rt, UIImage* image, UIText* text, Canvas* canvas);
+    static bool same(const Node& a, const Node& b);
     void layoutNode(GameObject& o, const Frame& parent, UIButton* enclosing);
+    bool unchanged() const;
 
     std::vector<GameObject*> canvases_;
     std::vector<UiItem> items_;
     std::vector<UiHit> hits_;
-    bool valid_ = false;
-    uint64_t frame_ = 0;
+    std::vector<Node> nodes_;
+    bool changed_ = true;
+    bool laidOut_ = false;
+    Vec2 screen_;
+    uint64_t layouts_ = 0;
+    // The last hit test: repeated only when the pointer moved or the layout changed.
+    mutable Vec2 hitPoint_;
+    mutable uint64_t hitLayout_ = ~uint64_t(0);
+    mutable const UiHit* hit_ = nullptr;
 };
 
 template <class World> void findCanvases(Scene& scene, std::vector<GameObject*>& canvases, World&& world) {
