@@ -350,5 +350,5 @@ TEST_F(RenderTest, UiIsLaidOutWhenItChangesNotEveryFrame) {
     }
     // What the changes did shows: the glyph grew with its parent and the window.
     EXPECT_GT(glyph->screenRect().w, before.w * 2);
-    EXPECT_EQ(get<UIImage>("Canvas/Sheet")->gameObject().parent(), find("Canvas/Icon"));
+    EXPECT_NE(find("Canvas/Icon/Sheet"), nullptr);
 }
