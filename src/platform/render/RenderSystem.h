@@ -2,14 +2,12 @@
 // The window and everything drawn in it: world sprites through the main camera, then the UI
 // canvases, then the paused overlay; window events and screenshots.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
 struct SDL_Window;
@@ -61,8 +59,8 @@ struct Rgba8 {
 /// the software renderer does slowly), TextRenderer (SDL_ttf), RenderCapture.cpp (screenshots).
 class RenderSystem : public Subsystem {
   public:
-    /// Opens the window (or the headless target) and installs the UI hooks and the window-event
-    /// listener in engine.input(). Throws std::runtime_error when no window can be opened.
+    /// Opens the window (or the headless target) and installs the window-event listener in
+    /// engine.input(). Throws std::runtime_error when no window can be opened.
     explicit RenderSystem(Engine& engine, RenderOptions options = {});
     RenderSystem(Engine& engine, bool headless);
     ~RenderSystem() override;
@@ -88,7 +86,7 @@ class RenderSystem : public Subsystem {
     std::string rendererName() const;
 
     /// Topmost UI button that takes a press at a screen point (active, enabled, interactable), or
-    /// nullptr. Lays the UI out first.
+    /// nullptr. Lays the UI out first if it changed.
     UIButton* buttonAt(Vec2 screen);
     /// Screen centre of an object's UI rect, when it has one and is active under a canvas.
     std::optional<Vec2> uiCenterOf(GameObject& object);

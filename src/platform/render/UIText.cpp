@@ -3,7 +3,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/render/UiLayout.h"
 
-// The component only holds data: RenderSystem renders the text and keeps the texture in cache_.
+// The component only holds data: TextRenderer renders the text and keeps the texture in cache_.
 
 void sb::UIText::reflect(sb::TypeBuilder<UIText>& t) {
     t.field("text", &UIText::text)
