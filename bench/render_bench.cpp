@@ -21,8 +21,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
-#include "platform/render/AnimationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 

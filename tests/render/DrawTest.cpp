@@ -454,9 +454,13 @@ TEST_F(RenderTest, TurningAboutXOrYNarrowsThePictureAndShowsItsBackMirrored) {
         {"60 degrees about y: half as wide",
          {0, 60, 0},
          {{{54, 0}, yellow}, {{162, 0}, magenta}, {{324, 0}, bg}}},
-        {"180 degrees about y: mirrored", {0, 180, 0}, {{{-108, 0}, yellow}, {{-324, 0}, magenta}, {{108, 0}, bg}}},
+        {"180 degrees about y: mirrored",
+         {0, 180, 0},
+         {{{-108, 0}, yellow}, {{-324, 0}, magenta}, {{108, 0}, bg}}},
         {"90 degrees about y: edge on", {0, 90, 0}, {{{54, 0}, bg}, {{-54, 0}, bg}}},
-        {"60 degrees about x: half as tall", {60, 0, 0}, {{{108, 0}, yellow}, {{108, -36}, yellow}, {{108, -90}, bg}}},
+        {"60 degrees about x: half as tall",
+         {60, 0, 0},
+         {{{108, 0}, yellow}, {{108, -36}, yellow}, {{108, -90}, bg}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

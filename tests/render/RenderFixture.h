@@ -19,9 +19,9 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/input/UiInput.h"
 #include "platform/render/AnimationSystem.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
 namespace rendertest {

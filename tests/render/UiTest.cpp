@@ -324,8 +324,14 @@ TEST_F(RenderTest, UiIsLaidOutWhenItChangesNotEveryFrame) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a RectTransform field", [&] { glyph->anchoredPosition = {-40, 0}; }},
-        {"a scale", [&] { find("Canvas/Icon")->setLocalScale({2, 2, 1}); }},
+        {"a RectTransform field",
+         [&] {
+             glyph->anchoredPosition = {-40, 0};
+         }},
+        {"a scale",
+         [&] {
+             find("Canvas/Icon")->setLocalScale({2, 2, 1});
+         }},
         {"an active flag", [&] { find("Canvas/Off")->setActive(true); }},
         {"a component switched off", [&] { get<UIButton>("Canvas/Play")->setEnabled(false); }},
         {"a raycast flag", [&] { get<UIImage>("Canvas/Sheet")->raycastTarget = false; }},
@@ -337,7 +343,10 @@ TEST_F(RenderTest, UiIsLaidOutWhenItChangesNotEveryFrame) {
              o->addComponent<RectTransform>();
              o->addComponent<UIImage>();
          }},
-        {"the window size", [&] { engine->setScreenSize({1920, 1080}); }},
+        {"the window size",
+         [&] {
+             engine->setScreenSize({1920, 1080});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -69,10 +69,12 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
             logInfo("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
             ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!ctx_->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+        if (!ctx_->renderer)
+            throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
         SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info{};
-        ctx_->software = SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        ctx_->software =
+            SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         syncScreenSize();
     }
 
@@ -328,7 +330,8 @@ void RenderSystem::render(Scene& scene) {
     for (const UiItem& it : layout.items()) {
         if (it.kind != UiItem::Image || it.rect.w <= 0 || it.rect.h <= 0) continue;
         const Sprite* sp = static_cast<UIImage*>(it.comp)->sprite.get();
-        if (sp && textures_->measured(*sp)) textures_->noteNeed(*sp, std::max(it.rect.w / sp->width, it.rect.h / sp->height));
+        if (sp && textures_->measured(*sp))
+            textures_->noteNeed(*sp, std::max(it.rect.w / sp->width, it.rect.h / sp->height));
     }
 
     Color bg{0, 0, 0, 1};

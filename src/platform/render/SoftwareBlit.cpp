@@ -157,7 +157,7 @@ SDL_Surface* SoftwareBlitter::spritePixels(const Sprite& s, SpriteRenderData& rd
     if (rd.pixels && rd.pixels->w == rd.tex.width && rd.pixels->h == rd.tex.height) return rd.pixels.get();
     if (rd.pixelsFailed || !rd.tex.texture) return nullptr;
     // Once per sprite: the texture's pixels cannot be read back, so the picture is loaded again at
-    // the texture's size; spriteTexture() keeps them up to date from then on.
+    // the texture's size; TextureCache::texture() keeps them up to date from then on.
     std::string error;
     SDL_Surface* img = rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
     if (img && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -214,8 +214,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
                 {region.w, std::min(side, int(screen.x)), tc.tex.ownedBy(ctx_.token) ? tc.tex.width : 0});
             int th = std::max(
                 {region.h, std::min(side, int(screen.y)), tc.tex.ownedBy(ctx_.token) ? tc.tex.height : 0});
-            SDL_Texture* t =
-                SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+            SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, tw, th);
             if (!t) return false;
             ++ctx_.texturesCreated;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -265,10 +265,9 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
 }
 
 void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
-                        const SDL_FPoint* centre, int flip) {
+                           const SDL_FPoint* centre, int flip) {
     if (angle != 0 || flip != 0) {
-        SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre,
-                          SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre, SDL_RendererFlip(flip));
         return;
     }
     Vec2 screen = ctx_.engine.screenSize();

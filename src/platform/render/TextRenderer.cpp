@@ -46,8 +46,8 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     return f;
 }
 
-bool TextRenderer::render(TextRenderData& cache, const std::string& text, int px, bool bold,
-                              int alignment, int wrapWidth) {
+bool TextRenderer::render(TextRenderData& cache, const std::string& text, int px, bool bold, int alignment,
+                          int wrapWidth) {
     TTF_Font* f = font(px, bold);
     cache.tex.reset();
     cache.text = text;
@@ -120,7 +120,9 @@ bool TextRenderer::draw(const UiItem& it) {
     if (!it.flipX && !it.flipY)
         SDL_RenderCopyF(ctx_.renderer, cache.tex.texture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(ctx_.renderer, cache.tex.texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip((it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0)));
+        SDL_RenderCopyExF(
+            ctx_.renderer, cache.tex.texture, nullptr, &dst, 0, nullptr,
+            SDL_RendererFlip((it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0)));
     return true;
 }
 

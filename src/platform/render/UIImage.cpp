@@ -1,8 +1,8 @@
 #include "platform/render/UIImage.h"
 
 #include "platform/engine/Registry.h"
-#include "platform/render/UiLayout.h"
 #include "platform/render/SpriteRaster.h"
+#include "platform/render/UiLayout.h"
 
 namespace sb {
 

@@ -49,8 +49,10 @@ void UiLayout::clear() {
     hitLayout_ = ~uint64_t(0);
 }
 
-UiLayout::Node UiLayout::stateOf(GameObject& o, RectTransform* rt, UIImage* image, UIText* text, Canvas* canvas) {
-    Node n{&o, rt, image, text, canvas, o.activeSelf(), o.children().size(), o.localScale(), {}, false, false};
+UiLayout::Node UiLayout::stateOf(GameObject& o, RectTransform* rt, UIImage* image, UIText* text,
+                                 Canvas* canvas) {
+    Node n{&o, rt,    image, text, canvas, o.activeSelf(), o.children().size(), o.localScale(),
+           {}, false, false};
     if (rt) {
         n.rect[0] = rt->anchorMin;
         n.rect[1] = rt->anchorMax;
@@ -239,7 +241,8 @@ std::optional<Vec2> UiLayout::centerOf(GameObject& o) const {
     if (!rt || !o.activeInHierarchy()) return std::nullopt;
     // Only a rect under an active canvas has a place on screen.
     for (GameObject* p = &o; p; p = p->parent())
-        if (std::find(canvases_.begin(), canvases_.end(), p) != canvases_.end()) return rt->screenRect().center();
+        if (std::find(canvases_.begin(), canvases_.end(), p) != canvases_.end())
+            return rt->screenRect().center();
     return std::nullopt;
 }
 
