@@ -29,9 +29,10 @@ class Input {
     bool pointerUp() const { return up_; }         ///< went up this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return pos_; }  ///< screen pixels, origin top left
-    /// The current press went down over an active UI button (true from the frame of that press
-    /// through the frame of its release), so the world must not act on it: pointerDown() and
-    /// pointerUp() still report it for the UI, and world components check `!pointerOverUi()`.
+    /// The current press went down over the UI, a clickable button or a raycast-target picture
+    /// (true from the frame of that press through the frame of its release), so the world must not
+    /// act on it: pointerDown() and pointerUp() still report it for the UI, and world components
+    /// check `!pointerOverUi()`.
     bool pointerOverUi() const { return overUi_; }
 
     int touchCount() const { return int(touches_.size()); }
