@@ -21,7 +21,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -38,8 +40,6 @@ constexpr int kTaps = 500;
 // crate of 8 kg.
 struct SpawnScene {
     SpawnScene() : dir(std::filesystem::temp_directory_path() / ("stickbox-spawn-bench-" + std::to_string(::getpid()))) {
-        sb::registerEngineComponents();
-        registerGameComponents();
         std::filesystem::create_directories(dir);
         sb::EngineOptions o;
         o.assetsDir = STICKBOX_ASSETS_DIR;
@@ -47,8 +47,12 @@ struct SpawnScene {
         o.seed = 1;
         o.headless = true;
         engine = std::make_unique<sb::Engine>(o);
+        sb::registerEngineComponents(engine->registry());
+        registerGameComponents(engine->registry());
         engine->addSubsystem(std::make_unique<sb::InputSystem>(*engine, true));
+        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
         engine->addSubsystem(std::make_unique<sb::PhysicsSystem>());
+        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
         sb::RenderOptions ro;
         ro.headless = true;
         ro.drawEveryFrame = true;
@@ -61,8 +65,8 @@ struct SpawnScene {
         sb::GameObject* crate = scene.createObject("crate");
         crate->setLocalScale({0.6f, 0.6f, 1});
         crate->addComponent<sb::Rigidbody2D>()->setMass(8);
-        crate->addComponent(*sb::registry().find("BoxCollider2D"));
-        auto* sr = static_cast<sb::SpriteRenderer*>(crate->addComponent(*sb::registry().find("SpriteRenderer")));
+        crate->addComponent(*engine->registry().find("BoxCollider2D"));
+        auto* sr = static_cast<sb::SpriteRenderer*>(crate->addComponent(*engine->registry().find("SpriteRenderer")));
         sr->setSprite(engine->assets().sprite("items/safe_icon"));
         crate->setActive(false);
         sb::GameObject* slot = scene.findByPath("Page1/slotGun1");

@@ -103,7 +103,7 @@ TEST(Inventory, ToggleHidesAndShowsThePanelAndMirrorsItself) {
     EXPECT_GT(toggle->localScale().y, 0);
     EXPECT_EQ(toggle->localScale().z, 0);
     p.game.seconds(0.5f);
-    EXPECT_LT(rect->anchoredPosition.y, shownY - 200) << "slid below the screen's edge";
+    EXPECT_GT(rect->anchoredPosition.y, shownY + 300) << "slid up past the screen's edge";
     EXPECT_FALSE(p.game.find("Inventory/Tabs"));
     EXPECT_TRUE(p.game.find("Inventory/Toggle")) << "the toggle stays reachable";
 
