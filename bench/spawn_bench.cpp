@@ -18,17 +18,17 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/render/AnimationSystem.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/input/UiInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/AnimationSystem.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIButton.h"
 
@@ -39,7 +39,9 @@ constexpr int kTaps = 500;
 // The play scene, drawing every frame, with page 1's first frame made a free slot for a 0.6 m
 // crate of 8 kg.
 struct SpawnScene {
-    SpawnScene() : dir(std::filesystem::temp_directory_path() / ("stickbox-spawn-bench-" + std::to_string(::getpid()))) {
+    SpawnScene()
+        : dir(std::filesystem::temp_directory_path() /
+              ("stickbox-spawn-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
         sb::EngineOptions o;
         o.assetsDir = STICKBOX_ASSETS_DIR;
@@ -66,7 +68,8 @@ struct SpawnScene {
         crate->setLocalScale({0.6f, 0.6f, 1});
         crate->addComponent<sb::Rigidbody2D>()->setMass(8);
         crate->addComponent(*engine->registry().find("BoxCollider2D"));
-        auto* sr = static_cast<sb::SpriteRenderer*>(crate->addComponent(*engine->registry().find("SpriteRenderer")));
+        auto* sr =
+            static_cast<sb::SpriteRenderer*>(crate->addComponent(*engine->registry().find("SpriteRenderer")));
         sr->setSprite(engine->assets().sprite("items/safe_icon"));
         crate->setActive(false);
         sb::GameObject* slot = scene.findByPath("Page1/slotGun1");
@@ -143,7 +146,12 @@ void BM_FramesWith500Items(benchmark::State& state) {
         report(state, total, worst, frames);
     }
 }
-BENCHMARK(BM_FramesWith500Items)->ArgName("resting")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FramesWith500Items)
+    ->ArgName("resting")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -137,10 +137,10 @@ TEST(Shop, PriceTextsAreWholeNumbersInDecimalDigits) {
         const char* text;
         std::optional<int> price;
     };
-    for (const Case& c : {Case{"0", 0}, Case{"50", 50}, Case{"1000", 1000}, Case{"007", 7},
-                          Case{"999999999", 999999999}, Case{"", {}}, Case{"-5", {}}, Case{"+5", {}},
-                          Case{" 5", {}}, Case{"5 ", {}}, Case{"1.5", {}}, Case{"1e3", {}}, Case{"abc", {}},
-                          Case{"9999999999", {}}})
+    for (const Case& c :
+         {Case{"0", 0}, Case{"50", 50}, Case{"1000", 1000}, Case{"007", 7}, Case{"999999999", 999999999},
+          Case{"", {}}, Case{"-5", {}}, Case{"+5", {}}, Case{" 5", {}}, Case{"5 ", {}}, Case{"1.5", {}},
+          Case{"1e3", {}}, Case{"abc", {}}, Case{"9999999999", {}}})
         EXPECT_EQ(UnlockItem::parsePrice(c.text), c.price) << '"' << c.text << '"';
 }
 
@@ -150,9 +150,11 @@ TEST(Shop, CheckAssetsReportsABadPriceWithFileAndPath) {
     fs::remove_all(dir);
     fs::create_directories(dir / "prefabs");
     for (const auto& e : fs::directory_iterator(STICKBOX_ASSETS_DIR))
-        if (e.path().filename() != "prefabs") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+        if (e.path().filename() != "prefabs")
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
     for (const auto& e : fs::directory_iterator(fs::path(STICKBOX_ASSETS_DIR) / "prefabs"))
-        if (e.path().filename() != "InvPage7.json") fs::create_symlink(e.path(), dir / "prefabs" / e.path().filename());
+        if (e.path().filename() != "InvPage7.json")
+            fs::create_symlink(e.path(), dir / "prefabs" / e.path().filename());
     std::ifstream in(fs::path(STICKBOX_ASSETS_DIR) / "prefabs/InvPage7.json");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     const std::string good = "{\"text\": \"160\"}";

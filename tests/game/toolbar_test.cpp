@@ -255,7 +255,8 @@ TEST(Recall, PutsTheSameFigureBackOnItsFeetAtRest) {
         sb::Vec3 want = pose->child(i)->localPosition();
         EXPECT_NEAR(part->localPosition().x, want.x, 1e-3) << part->name();
         EXPECT_NEAR(part->localPosition().y, want.y, 1e-3) << part->name();
-        EXPECT_NEAR(std::remainder(part->eulerAngles().z - pose->child(i)->localEulerAngles().z, 360.0f), 0, 1e-2)
+        EXPECT_NEAR(std::remainder(part->eulerAngles().z - pose->child(i)->localEulerAngles().z, 360.0f), 0,
+                    1e-2)
             << part->name();
         if (auto* rb = part->getComponent<sb::Rigidbody2D>()) {
             EXPECT_EQ(rb->velocity(), (sb::Vec2{0, 0})) << part->name();

@@ -237,7 +237,7 @@ bool Settings::setInts(const std::vector<std::pair<std::string, int>>& values) {
         for (const auto& [k, v] : values)
             keys += (keys.empty() ? "\"" : ", \"") + k + "\" = " + std::to_string(v);
         log_->error("Stored settings: saving ", keys, " together to ", path_, " failed (",
-                 db_ ? sqlite3_errmsg(db_) : "no database", "); none of them was changed.");
+                    db_ ? sqlite3_errmsg(db_) : "no database", "); none of them was changed.");
         if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
         return false;
     }
