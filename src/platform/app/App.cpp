@@ -12,12 +12,15 @@
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderComponents.h"
@@ -40,6 +43,13 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
     if (registerGame) registerGame();
     options.headless = headless;
     auto engine = std::make_unique<Engine>(std::move(options));
+    engine->setHttpClient(std::make_unique<CurlHttpClient>(
+        engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
+    // A headless run never starts a browser: it logs the link instead.
+    if (headless)
+        engine->setUrlOpener(std::make_unique<LogUrlOpener>());
+    else
+        engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
@@ -70,6 +80,7 @@ std::string stickboxUsage() {
            "  --set KEY=VALUE     override a key of assets/config/game.json for this run (repeatable)\n"
            "  --check-assets      load every scene and prefab, print every problem; exit 1 if there is one\n"
            "  --mute              start with the sound muted\n"
+           "  --platform NAME     pretend to run on android, ios or linux (try the phone-only paths)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -83,7 +94,7 @@ struct CommandLine {
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
-    std::string input, record, dumpState, screenshot, settings, assets;
+    std::string input, record, dumpState, screenshot, settings, assets, platform;
     std::vector<std::string> sets;
 };
 
@@ -91,6 +102,9 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// What --platform may pretend to be.
+bool isPlatformName(const std::string& p) { return p == "android" || p == "ios" || p == "linux"; }
 
 /// Reads the options; on a bad one returns false with a message that names it.
 bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error) {
@@ -123,6 +137,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--screenshot" ? &cl.screenshot
                             : arg == "--settings"   ? &cl.settings
                             : arg == "--assets"     ? &cl.assets
+                            : arg == "--platform"   ? &cl.platform
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
         if (!text && !numeric && arg != "--set") {
@@ -144,6 +159,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             *text = value;
+            if (text == &cl.platform && !isPlatformName(value)) {
+                error = "--platform expects android, ios or linux, got \"" + value + "\"";
+                return false;
+            }
         } else if (arg == "--set") {
             if (value.find('=') == std::string::npos || value.front() == '=') {
                 error = "--set expects KEY=VALUE, got \"" + value + "\"";
@@ -176,6 +195,7 @@ int checkAssets(const CommandLine& cl, void (*registerGame)(), std::ostream& out
     if (!cl.assets.empty()) o.assetsDir = cl.assets;
     o.settingsPath = ":memory:"; // a check never touches the player's save
     o.configOverrides = cl.sets;
+    o.platform = cl.platform;
     std::vector<AssetProblem> problems;
     try {
         Engine engine(o);
@@ -243,10 +263,12 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
     if (!cl.assets.empty()) o.assetsDir = cl.assets;
     o.settingsPath = cl.settings;
     o.configOverrides = cl.sets;
+    o.platform = cl.platform;
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
              : cl.headless ? 0
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!cl.platform.empty()) logInfo("platform: pretending to run on ", cl.platform, " (--platform)");
     std::unique_ptr<Engine> engine;
     try {
         engine = makeEngine(o, cl.headless, registerGame, cl.scene);

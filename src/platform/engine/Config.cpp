@@ -30,6 +30,7 @@ constexpr Key kKeys[] = {
     {"adUnitRewardedIos", Kind::Id},
     {"targetFrameRate", Kind::FrameRate},
     {"blood", Kind::Flag},
+    {"allowLoopbackHttp", Kind::Flag},
 };
 
 const Key* findKey(std::string_view name) {
@@ -92,6 +93,8 @@ void Config::put(std::string_view key, Value value) {
         strings_.insert_or_assign(std::string(key), std::move(*s));
     else if (auto* i = std::get_if<int>(&value))
         targetFrameRate_ = *i;
+    else if (key == "allowLoopbackHttp")
+        allowLoopbackHttp_ = std::get<bool>(value);
     else
         blood_ = std::get<bool>(value);
 }

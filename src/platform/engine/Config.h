@@ -17,6 +17,8 @@ namespace sb {
 ///   adUnitRewardedAndroid, adUnitRewardedIos: ad unit id strings.
 /// - targetFrameRate: integer frames per second, 1..1000, default 60.
 /// - blood: true or false, default true (blood sprays on or off).
+/// - allowLoopbackHttp: true or false, default false. A test switch: downloads may also use plain
+///   http:// to 127.0.0.1 and localhost (a local test server), nothing else.
 /// Unknown keys are errors, so a misspelt key never goes unnoticed.
 class Config {
   public:
@@ -36,6 +38,8 @@ class Config {
     int targetFrameRate() const { return targetFrameRate_; }
     /// Whether blood sprays are shown.
     bool blood() const { return blood_; }
+    /// Whether plain http:// to 127.0.0.1 and localhost may be downloaded (tests only).
+    bool allowLoopbackHttp() const { return allowLoopbackHttp_; }
 
   private:
     using Value = std::variant<std::string, int, bool>;
@@ -44,6 +48,7 @@ class Config {
     std::map<std::string, std::string, std::less<>> strings_;
     int targetFrameRate_ = 60;
     bool blood_ = true;
+    bool allowLoopbackHttp_ = false;
 };
 
 } // namespace sb

@@ -8,10 +8,14 @@
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/WorkerPool.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 
 namespace sb {
 
@@ -26,7 +30,9 @@ std::string runningPlatform() {
 }
 } // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), mainThread_(std::make_unique<MainThreadQueue>()),
+      workers_(std::make_unique<WorkerPool>(2)) {
     if (options_.platform.empty()) options_.platform = runningPlatform();
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir);
     prefabs_ = std::make_unique<PrefabLibrary>(*assets_, options_.assetsDir + "/prefabs");
@@ -63,11 +69,19 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    // Threads first: downloads abort, workers finish or drop their jobs, and what they posted is
+    // dropped with the queue, so no result reaches an object that is about to go.
+    http_.reset();
+    workers_->shutdown();
+    mainThread_->close();
     if (scene_)
         for (auto& s : subsystems_) s->sceneClosing(*scene_);
     scene_.reset();
     subsystems_.clear();
 }
+
+void Engine::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
@@ -106,6 +120,11 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 void Engine::runFrame(float dt) {
     ++frameCount_;
     if (!scene_) return;
+    // Posted work runs here, before anything else of the frame, so never inside a handler or a
+    // physics callback; a scene change it asks for waits for the end of the frame.
+    inFrame_ = true;
+    mainThread_->drain();
+    inFrame_ = false;
     Scene& s = *scene_;
     if (paused_) {
         for (auto& sub : subsystems_) sub->input(s, 0);

@@ -20,6 +20,10 @@ class Settings;
 class Random;
 class Config;
 struct AssetProblem;
+class MainThreadQueue;
+class WorkerPool;
+class HttpClient;
+class UrlOpener;
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
 /// the order the areas were added.
@@ -54,6 +58,8 @@ struct EngineOptions {
     std::string platform;
 };
 
+/// The engine and everything it holds are main-thread only, except MainThreadQueue::post and
+/// WorkerPool::submit, which any thread may call.
 class Engine {
   public:
     /// Throws std::runtime_error with a readable message when the config is malformed.
@@ -69,6 +75,15 @@ class Engine {
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     Input& input() { return input_; }
+    /// Work handed to the main thread; the frame loop runs it at the start of each frame.
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    /// Threads for blocking work; stopped, with nothing left running, when the engine goes.
+    WorkerPool& workers() { return *workers_; }
+    /// Downloads and the browser: set by makeEngine (nullptr in an engine made without it).
+    HttpClient* http() const { return http_.get(); }
+    UrlOpener* urlOpener() const { return urlOpener_.get(); }
+    void setHttpClient(std::unique_ptr<HttpClient> client);
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener);
 
     void addSubsystem(std::unique_ptr<Subsystem> s);
     template <class T> T* subsystem() const {
@@ -89,7 +104,7 @@ class Engine {
     void requestScene(int index) { pendingScene_ = index; }
     Scene* scene() const { return scene_.get(); }
 
-    /// One frame of `dt` seconds: input, physics, per-frame steps, animations, routines, deferred
+    /// One frame of `dt` seconds: posted work, input, physics, per-frame steps, animations, routines, deferred
     /// destruction, scene change, drawing.
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
@@ -118,6 +133,10 @@ class Engine {
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;
     Input input_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<UrlOpener> urlOpener_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
