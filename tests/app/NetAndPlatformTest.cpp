@@ -104,4 +104,32 @@ TEST(LoopbackSwitch, OffByDefaultAndOnWithSet) {
     }
 }
 
+TEST(LoopbackSwitch, PromoUrlsMayNameALocalServerOnlyWithTheSwitch) {
+    struct Case {
+        std::vector<std::string> sets;
+        const char* error; // nullptr: the engine starts
+    };
+    const Case cases[] = {
+        {{"promoUrl1=http://127.0.0.1:8000/promo.txt"}, "promoUrl1: plain http:// (\"http://127.0.0.1:8000/promo.txt\") needs the test switch allowLoopbackHttp=true"},
+        {{"promoUrl1=http://127.0.0.1:8000/promo.txt", "allowLoopbackHttp=true"}, nullptr}, // either order
+        {{"allowLoopbackHttp=true", "promoUrl2=http://localhost/promo.txt"}, nullptr},
+        {{"allowLoopbackHttp=true", "promoUrl2=http://localhost.stickbox.example/promo.txt"}, "expected an https:// link"},
+        {{"allowLoopbackHttp=true", "promoUrl2=http://stickbox.example/promo.txt"}, "expected an https:// link"},
+        {{"allowLoopbackHttp=true", "iosStoreLink=http://127.0.0.1/store"}, "expected an https:// link"}, // opened, never fetched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sets.back());
+        sb::TestGameOptions o;
+        o.assetsDir = fixtureAssets();
+        o.configOverrides = c.sets;
+        try {
+            sb::TestGame game(o);
+            EXPECT_FALSE(c.error) << "started";
+        } catch (const std::runtime_error& e) {
+            ASSERT_TRUE(c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 } // namespace

@@ -12,7 +12,9 @@
 namespace sb {
 
 /// Keys (all optional; a missing string means "not set" and reads as ""):
-/// - androidStoreLink, iosStoreLink, promoUrl1, promoUrl2: "https://..." links, or "".
+/// - androidStoreLink, iosStoreLink, promoUrl1, promoUrl2: "https://..." links, or "". With
+///   allowLoopbackHttp, promoUrl1 and promoUrl2 may also be http://127.0.0.1... or
+///   http://localhost... (a local test server).
 /// - adUnitInterstitialAndroid, adUnitInterstitialIos, adUnitBannerAndroid, adUnitBannerIos,
 ///   adUnitRewardedAndroid, adUnitRewardedIos: ad unit id strings.
 /// - targetFrameRate: integer frames per second, 1..1000, default 60.
@@ -31,6 +33,9 @@ class Config {
     /// Applies a command-line "key=value" (the value unquoted: --set blood=false). Checked like the
     /// file; on failure leaves the config unchanged, sets `error` and returns false.
     bool applyOverride(std::string_view keyEqualsValue, std::string& error);
+    /// Checks what only the whole config can tell, once the file and every override are in: a
+    /// plain http:// promo URL without allowLoopbackHttp. Appends one sentence per problem.
+    bool validate(std::vector<std::string>& errors) const;
 
     /// A string setting by key; "" if unset or not a string key.
     const std::string& str(std::string_view key) const;

@@ -45,6 +45,7 @@ Engine::Engine(EngineOptions options)
         std::string err;
         if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
     }
+    if (cfg && errors.empty()) cfg->validate(errors);
     if (!cfg || !errors.empty()) {
         std::string all;
         for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
