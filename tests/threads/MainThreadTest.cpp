@@ -121,11 +121,11 @@ TEST_F(EngineThreadsTest, PostedWorkRunsAtTheStartOfTheNextFrameNeverInsideAStep
     frame();
     const std::vector<std::string> expected = {
         "update 1",
-        "posted in update 1", // frame 2 begins with what frame 1 posted
-        "update 2",
+        "posted in update 1", // frame 2 begins with what frame 1 posted, before its routines
         "routine",
-        "posted in update 2",
+        "update 2",
         "posted in routine",
+        "posted in update 2",
         "update 3",
     };
     EXPECT_EQ(log, expected);
