@@ -18,8 +18,8 @@ TEST(PlatformOption, PretendsToBeThePlatformAndSaysSo) {
     for (const char* p : {"android", "ios", "linux"}) {
         SCOPED_TRACE(p);
         sb::LogCapture log;
-        RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "1", "--settings", ":memory:",
-                           "--platform", p});
+        RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "1", "--settings",
+                           ":memory:", "--platform", p});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(log.contains(std::string("pretending to run on ") + p)) << log.text();
     }
@@ -53,11 +53,14 @@ TEST(UrlOpening, OnlyHttpsLinksReachTheOpener) {
     sb::RecordingUrlOpener& seen = *recorder;
     game.engine().setUrlOpener(std::move(recorder));
     sb::LogCapture log;
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "http://stickbox.example/",
-                            "http://127.0.0.1/", "/usr/bin/xterm", "https://stickbox.example/a b", "sh -c reboot"})
+    for (const char* bad :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "http://stickbox.example/", "http://127.0.0.1/",
+          "/usr/bin/xterm", "https://stickbox.example/a b", "sh -c reboot"})
         EXPECT_FALSE(game.engine().urlOpener()->open(bad)) << bad;
-    EXPECT_TRUE(game.engine().urlOpener()->open("https://play.google.com/store/apps/details?id=com.stickbox.game"));
-    EXPECT_EQ(seen.opened(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.stickbox.game"}));
+    EXPECT_TRUE(
+        game.engine().urlOpener()->open("https://play.google.com/store/apps/details?id=com.stickbox.game"));
+    EXPECT_EQ(seen.opened(),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.stickbox.game"}));
     EXPECT_FALSE(log.contains("open-url http")); // refusals are debug lines, not shown at the default level
 }
 
@@ -99,7 +102,8 @@ TEST(LoopbackSwitch, OffByDefaultAndOnWithSet) {
         sb::TestGame refused(bad);
         ADD_FAILURE() << "a bad value must not start the engine";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("allowLoopbackHttp=yes: expected true or false"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("allowLoopbackHttp=yes: expected true or false"),
+                  std::string::npos)
             << e.what();
     }
 }
@@ -110,12 +114,17 @@ TEST(LoopbackSwitch, PromoUrlsMayNameALocalServerOnlyWithTheSwitch) {
         const char* error; // nullptr: the engine starts
     };
     const Case cases[] = {
-        {{"promoUrl1=http://127.0.0.1:8000/promo.txt"}, "promoUrl1: plain http:// (\"http://127.0.0.1:8000/promo.txt\") needs the test switch allowLoopbackHttp=true"},
+        {{"promoUrl1=http://127.0.0.1:8000/promo.txt"},
+         "promoUrl1: plain http:// (\"http://127.0.0.1:8000/promo.txt\") needs the test switch "
+         "allowLoopbackHttp=true"},
         {{"promoUrl1=http://127.0.0.1:8000/promo.txt", "allowLoopbackHttp=true"}, nullptr}, // either order
         {{"allowLoopbackHttp=true", "promoUrl2=http://localhost/promo.txt"}, nullptr},
-        {{"allowLoopbackHttp=true", "promoUrl2=http://localhost.stickbox.example/promo.txt"}, "expected an https:// link"},
-        {{"allowLoopbackHttp=true", "promoUrl2=http://stickbox.example/promo.txt"}, "expected an https:// link"},
-        {{"allowLoopbackHttp=true", "iosStoreLink=http://127.0.0.1/store"}, "expected an https:// link"}, // opened, never fetched
+        {{"allowLoopbackHttp=true", "promoUrl2=http://localhost.stickbox.example/promo.txt"},
+         "expected an https:// link"},
+        {{"allowLoopbackHttp=true", "promoUrl2=http://stickbox.example/promo.txt"},
+         "expected an https:// link"},
+        {{"allowLoopbackHttp=true", "iosStoreLink=http://127.0.0.1/store"},
+         "expected an https:// link"}, // opened, never fetched
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sets.back());

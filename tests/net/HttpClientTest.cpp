@@ -12,7 +12,8 @@ namespace {
 
 std::string bytesOfEveryValue(size_t n) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = char(i * 7 % 256);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = char(i * 7 % 256);
     return s;
 }
 
@@ -57,8 +58,8 @@ TEST_F(NetTest, EachFailureEndsTheDownloadWithAReasonAndNoBody) {
     };
     const Case cases[] = {
         {"/missing", 404, "HTTP status 404"},
-        {"/empty204", 204, "HTTP status 204"}, // only 200 is a success
-        {"/hang", 0, "timed out"},             // accepts, never answers
+        {"/empty204", 204, "HTTP status 204"},                      // only 200 is a success
+        {"/hang", 0, "timed out"},                                  // accepts, never answers
         {"/big", 200, "larger than the limit of 1000 bytes"},       // says so in Content-Length
         {"/bigstream", 200, "larger than the limit of 1000 bytes"}, // no length: caught as it arrives
         {"/r/4", 302, "more than 3 redirects"},
@@ -223,7 +224,8 @@ TEST_F(NetTest, ShuttingDownMidDownloadAnswersNobodyAndDoesNotWait) {
     slow.totalTimeoutMs = 600'000; // only the shutdown can end it
     client->get(slow, {}, [answered](sb::HttpResponse) { ++*answered; });
     ASSERT_TRUE(runUntil([&] { return server.connections() == 1; }));
-    for (int i = 0; i < 10; ++i) frame(); // frames go on while the server says nothing
+    for (int i = 0; i < 10; ++i)
+        frame(); // frames go on while the server says nothing
     // One more that has not even reached the network thread.
     client->get({server.url("/hello")}, {}, [answered](sb::HttpResponse) { ++*answered; });
     engine.reset();

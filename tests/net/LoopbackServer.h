@@ -34,7 +34,9 @@ inline Reply answer(int status, std::string body) {
     r.body = std::move(body);
     return r;
 }
-inline Reply ok(std::string body) { return answer(200, std::move(body)); }
+inline Reply ok(std::string body) {
+    return answer(200, std::move(body));
+}
 /// The body without a Content-Length: it ends when the connection closes.
 inline Reply streamed(std::string body) {
     Reply r = ok(std::move(body));
@@ -64,7 +66,8 @@ class LoopbackServer {
         a.sin_port = 0;
         socklen_t len = sizeof a;
         if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::listen(listen_, 16) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
+            ::listen(listen_, 16) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
             ::pipe2(stopPipe_, O_CLOEXEC) != 0)
             throw std::runtime_error("cannot start the loopback server");
         port_ = ntohs(a.sin_port);
@@ -75,14 +78,17 @@ class LoopbackServer {
         char c = 1;
         (void)!::write(stopPipe_[1], &c, 1);
         acceptor_.join();
-        for (auto& t : connections_) t.join();
+        for (auto& t : connections_)
+            t.join();
         ::close(listen_);
         ::close(stopPipe_[0]);
         ::close(stopPipe_[1]);
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     /// Connections accepted so far.
     int connections() const { return accepted_.load(); }
     /// Request paths in the order they arrived.
@@ -152,7 +158,8 @@ class LoopbackServer {
         }
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + " Whatever\r\nConnection: close\r\n";
         if (r.sendLength) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-        for (auto& [k, v] : r.headers) head += k + ": " + v + "\r\n";
+        for (auto& [k, v] : r.headers)
+            head += k + ": " + v + "\r\n";
         sendAll(fd, head + "\r\n" + r.body);
         ::shutdown(fd, SHUT_WR);
         ::close(fd);

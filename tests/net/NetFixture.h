@@ -42,7 +42,8 @@ class NetTest : public ::testing::Test {
         o.settingsPath = ":memory:";
         engine = std::make_unique<sb::Engine>(o);
         std::string scene = writeTempFile(
-            "camera.json", R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+            "camera.json",
+            R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                               "components": [{"type": "Camera", "orthographicSize": 4,
                                               "backgroundColor": [0, 0, 0, 1]}]}]})");
         ASSERT_TRUE(engine->loadSceneFile(scene));
@@ -52,8 +53,8 @@ class NetTest : public ::testing::Test {
 
     /// Installs a fresh curl client, with or without the loopback test switch.
     void useClient(bool allowLoopbackHttp) {
-        auto c = std::make_unique<sb::CurlHttpClient>(engine->mainThread(),
-                                                      sb::HttpClientOptions{.allowLoopbackHttp = allowLoopbackHttp});
+        auto c = std::make_unique<sb::CurlHttpClient>(
+            engine->mainThread(), sb::HttpClientOptions{.allowLoopbackHttp = allowLoopbackHttp});
         client = c.get();
         engine->setHttpClient(std::move(c));
     }

@@ -30,7 +30,9 @@ enum class Format { Png, Jpeg, Bmp };
 std::string encode(SDL_Surface* s, Format f) {
     std::string buf(size_t(s->w) * size_t(s->h) * 4 + 4096, '\0');
     SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    int rc = f == Format::Png ? IMG_SavePNG_RW(s, rw, 0) : f == Format::Jpeg ? IMG_SaveJPG_RW(s, rw, 0, 95) : SDL_SaveBMP_RW(s, rw, 0);
+    int rc = f == Format::Png    ? IMG_SavePNG_RW(s, rw, 0)
+             : f == Format::Jpeg ? IMG_SaveJPG_RW(s, rw, 0, 95)
+                                 : SDL_SaveBMP_RW(s, rw, 0);
     buf.resize(size_t(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     EXPECT_EQ(rc, 0) << SDL_GetError();
@@ -78,7 +80,8 @@ TEST(SpriteDecodeTest, PngAndJpegBecomeSpritesWithTheirPixels) {
 
 // Writes a big-endian 16- or 32-bit number into the bytes.
 void put(std::string& b, size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = char(v >> (8 * (bytes - 1 - i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i)
+        b[at + size_t(i)] = char(v >> (8 * (bytes - 1 - i)) & 0xFF);
 }
 
 // The offset of a JPEG's first start-of-frame segment.
@@ -151,7 +154,8 @@ TEST_F(NetTest, ADownloadedPictureIsDecodedOffTheMainThreadAndDrawn) {
     frame();
     // 200 px at 100 per unit is 2 units, 180 screen pixels at this camera, centred.
     auto* render = engine->subsystem<sb::RenderSystem>();
-    sb::Rgba8 top = render->pixel(640, 300), bottom = render->pixel(640, 420), outside = render->pixel(640, 200);
+    sb::Rgba8 top = render->pixel(640, 300), bottom = render->pixel(640, 420),
+              outside = render->pixel(640, 200);
     EXPECT_EQ(top.r, 0xE0);
     EXPECT_EQ(top.b, 0x20);
     EXPECT_EQ(bottom.r, 0x20);

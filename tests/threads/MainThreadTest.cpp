@@ -43,14 +43,17 @@ TEST(MainThreadQueueTest, ItemsFromManyThreadsRunOnTheMainThreadEachThreadInItsO
         });
     // Drained while the posters are still at it, as the frame loop does.
     size_t ran = 0;
-    while (ran < size_t(kThreads * kEach)) ran += queue.drain();
-    for (auto& p : posters) p.join();
+    while (ran < size_t(kThreads * kEach))
+        ran += queue.drain();
+    for (auto& p : posters)
+        p.join();
     EXPECT_EQ(queue.drain(), 0u);
     EXPECT_TRUE(allOnMain);
     EXPECT_TRUE(offMainSaysSo);
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[size_t(t)].size(), size_t(kEach));
-        for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[size_t(t)][size_t(i)], i) << "thread " << t;
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(seen[size_t(t)][size_t(i)], i) << "thread " << t;
     }
 }
 
@@ -82,7 +85,8 @@ struct Poster : sb::Component {
         if (!log) return;
         int f = int(scene().frame());
         log->push_back("update " + std::to_string(f));
-        engine().mainThread().post([this, f] { log->push_back("posted in update " + std::to_string(f)); }, this);
+        engine().mainThread().post([this, f] { log->push_back("posted in update " + std::to_string(f)); },
+                                   this);
     }
     sb::Routine later() {
         co_await sb::nextFrame();
@@ -99,7 +103,8 @@ class EngineThreadsTest : public ::testing::Test {
         sb::EngineOptions o;
         o.settingsPath = ":memory:";
         engine = std::make_unique<sb::Engine>(o);
-        auto dir = std::filesystem::temp_directory_path() / ("stickbox-threads-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("stickbox-threads-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::string file = (dir / "empty.json").string();
         FILE* fp = std::fopen(file.c_str(), "w");
@@ -180,7 +185,8 @@ TEST(WorkerPoolTest, JobsRunOffTheMainThreadAndTheirResultsComeBackInOrder) {
     pool.shutdown();
     EXPECT_EQ(onMain, 0);
     ASSERT_EQ(order.size(), 20u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(order[size_t(i)], i);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
 }
 
 TEST(WorkerPoolTest, ShutdownStopsTheRunningJobDropsTheQueuedOnesAndTakesNoMore) {
@@ -196,9 +202,11 @@ TEST(WorkerPoolTest, ShutdownStopsTheRunningJobDropsTheQueuedOnesAndTakesNoMore)
     }));
     auto held = std::make_shared<int>(0); // what the queued jobs capture
     std::atomic<int> queuedRan{0};
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(pool.submit([held, &queuedRan](std::stop_token) { ++queuedRan; }));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(pool.submit([held, &queuedRan](std::stop_token) { ++queuedRan; }));
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!started && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!started && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(started);
     EXPECT_EQ(pool.queued(), 5u);
 
@@ -221,13 +229,15 @@ TEST_F(EngineThreadsTest, AnEngineGoingAwayWithAJobUnderWayCallsNoHandler) {
     sb::PostOwner who = owner;
     engine->workers().submit([&queue, who, handled, jobEnded, started](std::stop_token stop) {
         *started = true;
-        while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // The result is posted as the engine shuts down; it must never run.
         queue.post([handled] { *handled = true; }, who);
         *jobEnded = true;
     });
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!*started && std::chrono::steady_clock::now() < giveUp) frame();
+    while (!*started && std::chrono::steady_clock::now() < giveUp)
+        frame();
     engine.reset();
     EXPECT_TRUE(*jobEnded); // the engine waited for it
     EXPECT_FALSE(*handled);

@@ -104,7 +104,9 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
 }
 
 // What --platform may pretend to be.
-bool isPlatformName(const std::string& p) { return p == "android" || p == "ios" || p == "linux"; }
+bool isPlatformName(const std::string& p) {
+    return p == "android" || p == "ios" || p == "linux";
+}
 
 /// Reads the options; on a bad one returns false with a message that names it.
 bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error) {

@@ -80,7 +80,8 @@ class Engine {
     MainThreadQueue& mainThread() { return *mainThread_; }
     /// Threads for blocking work; stopped, with nothing left running, when the engine goes.
     WorkerPool& workers() { return *workers_; }
-    /// Downloads and the browser: set by makeEngine (nullptr in an engine made without it).
+    /// Downloads and the browser: set by makeEngine. nullptr in an engine made without it, and
+    /// while the engine shuts down (downloads end before the scene goes).
     HttpClient* http() const { return http_.get(); }
     UrlOpener* urlOpener() const { return urlOpener_.get(); }
     void setHttpClient(std::unique_ptr<HttpClient> client);

@@ -35,9 +35,12 @@ class PostOwner {
     /// Main thread only. True without an owner, else while the owner exists.
     bool alive() const {
         switch (kind_) {
-        case Kind::None: return true;
-        case Kind::Object: return bool(object_);
-        case Kind::Component: return bool(component_);
+        case Kind::None:
+            return true;
+        case Kind::Object:
+            return bool(object_);
+        case Kind::Component:
+            return bool(component_);
         }
         return false;
     }

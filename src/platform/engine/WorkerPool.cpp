@@ -7,7 +7,9 @@ namespace sb {
 
 WorkerPool::WorkerPool(int threads) : threads_(std::max(1, threads)) {}
 
-WorkerPool::~WorkerPool() { shutdown(); }
+WorkerPool::~WorkerPool() {
+    shutdown();
+}
 
 bool WorkerPool::submit(Job job) {
     if (!job) return false;
@@ -38,11 +40,13 @@ void WorkerPool::shutdown() {
         workers.swap(workers_);
     }
 #ifndef NDEBUG
-    for (auto& w : workers) assert(w.get_id() != std::this_thread::get_id() && "a job cannot stop its own pool");
+    for (auto& w : workers)
+        assert(w.get_id() != std::this_thread::get_id() && "a job cannot stop its own pool");
 #endif
     stop_.request_stop();
     wake_.notify_all();
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
 }
 
 size_t WorkerPool::queued() const {

@@ -114,7 +114,8 @@ struct CurlHttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         // A loopback test server is reached directly, never through a proxy from the environment.
         if (loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, std::min(t.request.connectTimeoutMs, left)));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         std::max(1L, std::min(t.request.connectTimeoutMs, left)));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                          curl_off_t(std::min<uint64_t>(t.request.maxBytes, uint64_t(INT64_MAX))));
@@ -267,6 +268,8 @@ void CurlHttpClient::get(HttpRequest request, PostOwner owner, HttpCallback done
     curl_multi_wakeup(impl_->multi);
 }
 
-size_t CurlHttpClient::running() const { return impl_->inFlight.load(); }
+size_t CurlHttpClient::running() const {
+    return impl_->inFlight.load();
+}
 
 } // namespace sb

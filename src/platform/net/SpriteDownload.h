@@ -18,6 +18,7 @@ class Engine;
 /// and the reason; never if `owner` is gone by then or the engine shut down. An engine without an
 /// HTTP client answers with a failure.
 void fetchSprite(Engine& engine, HttpRequest request, PostOwner owner,
-                 std::function<void(SpritePtr sprite, std::string error)> done, SpriteDecodeOptions decode = {});
+                 std::function<void(SpritePtr sprite, std::string error)> done,
+                 SpriteDecodeOptions decode = {});
 
 } // namespace sb

@@ -45,7 +45,9 @@ std::string parse(std::string_view url, ParsedUrl& out) {
     return {};
 }
 
-bool loopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
+bool loopbackHost(const std::string& host) {
+    return host == "127.0.0.1" || host == "localhost";
+}
 
 } // namespace
 

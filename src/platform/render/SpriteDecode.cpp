@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstdint>
 #include <mutex>
 
@@ -10,8 +11,12 @@ namespace sb {
 
 namespace {
 
-uint32_t be16(std::string_view b, size_t at) { return uint32_t(uint8_t(b[at])) << 8 | uint8_t(b[at + 1]); }
-uint32_t be32(std::string_view b, size_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
+uint32_t be16(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 8 | uint8_t(b[at + 1]);
+}
+uint32_t be32(std::string_view b, size_t at) {
+    return be16(b, at) << 16 | be16(b, at + 2);
+}
 
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
@@ -37,7 +42,7 @@ bool jpegSize(std::string_view b, int& w, int& h) {
         }
         i += 2;
         if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue; // markers without a length
-        if (m == 0xD9 || m == 0xDA) return false;             // end of image or scan before a frame
+        if (m == 0xD9 || m == 0xDA) return false;            // end of image or scan before a frame
         if (i + 2 > b.size()) return false;
         uint32_t len = be16(b, i);
         if (len < 2) return false;
@@ -62,15 +67,19 @@ SpritePtr failure(std::string* error, std::string text) {
 
 ImageKind sniffImage(std::string_view b) {
     if (b.substr(0, 8) == kPngSignature) return ImageKind::Png;
-    if (b.size() >= 3 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8 && uint8_t(b[2]) == 0xFF) return ImageKind::Jpeg;
+    if (b.size() >= 3 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8 && uint8_t(b[2]) == 0xFF)
+        return ImageKind::Jpeg;
     return ImageKind::Unknown;
 }
 
 bool imageHeaderSize(std::string_view bytes, int& width, int& height) {
     switch (sniffImage(bytes)) {
-    case ImageKind::Png: return pngSize(bytes, width, height);
-    case ImageKind::Jpeg: return jpegSize(bytes, width, height);
-    case ImageKind::Unknown: return false;
+    case ImageKind::Png:
+        return pngSize(bytes, width, height);
+    case ImageKind::Jpeg:
+        return jpegSize(bytes, width, height);
+    case ImageKind::Unknown:
+        return false;
     }
     return false;
 }
@@ -89,6 +98,7 @@ SpritePtr decodeSprite(std::string_view bytes, const SpriteDecodeOptions& o, std
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 
+    if (bytes.size() > size_t(INT_MAX)) return failure(error, "the picture's file is too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return failure(error, std::string("cannot read the bytes: ") + SDL_GetError());
     SDL_Surface* img = IMG_LoadTyped_RW(rw, 1, kind == ImageKind::Png ? "PNG" : "JPG");
@@ -111,7 +121,8 @@ SpritePtr decodeSprite(std::string_view bytes, const SpriteDecodeOptions& o, std
     sprite->pivot = o.pivot;
     sprite->width = float(img->w);
     sprite->height = float(img->h);
-    sprite->pixels = std::shared_ptr<void>(img, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+    sprite->pixels =
+        std::shared_ptr<void>(img, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
     return sprite;
 }
 

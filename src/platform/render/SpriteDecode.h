@@ -30,6 +30,7 @@ bool imageHeaderSize(std::string_view bytes, int& width, int& height);
 /// other. Any thread: it touches no renderer and no scene, so a worker can do it and post the
 /// result. nullptr, with `error` saying why, for other formats, a size above the cap or a picture
 /// that fails to decode.
-SpritePtr decodeSprite(std::string_view bytes, const SpriteDecodeOptions& options = {}, std::string* error = nullptr);
+SpritePtr decodeSprite(std::string_view bytes, const SpriteDecodeOptions& options = {},
+                       std::string* error = nullptr);
 
 } // namespace sb
