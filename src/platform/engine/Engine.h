@@ -131,10 +131,21 @@ class Engine {
     const std::string& platform() const { return options_.platform; }
     uint64_t frameCount() const { return frameCount_; }
 
+    /// One value of type T per engine, made (value-initialised) on first use: where a class keeps
+    /// state it would otherwise hold in a static, so two engines in one process never share it.
+    /// Main thread only.
+    template <class T> T& state() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
   private:
     // First, so it goes last: every scene, and with it every routine frame, is gone before it.
     RoutinePool routinePool_;
     EngineOptions options_;
+    // Declared early so it outlives the scene: components may read it while being destroyed.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::unique_ptr<Settings> settings_;
