@@ -19,10 +19,12 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -52,7 +54,10 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
         engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
+    engine->addSubsystem(std::make_unique<UiInput>(*engine));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
+    // Animation steps whether or not anything is drawn: its events pay gameplay results.
+    engine->addSubsystem(std::make_unique<AnimationSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
     if (scene >= 0) engine->loadScene(scene);
