@@ -37,7 +37,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     auto cfg = Config::load(configFile, errors);
     for (auto& o : options_.configOverrides) {
         std::string err;
-        if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
+        if (cfg && !cfg->applyOverride(o, err)) errors.push_back(err); // the message names the option
     }
     if (!cfg || !errors.empty()) {
         std::string all;
@@ -51,14 +51,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
                                                                          : options_.settingsPath);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
-    std::string index = options_.assetsDir + "/scenes/index.json";
-    std::ifstream in(index);
-    if (!in) throw std::runtime_error(index + ": cannot read the scene list");
-    try {
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
-        for (auto& s : j.at("scenes")) sceneList_.push_back(options_.assetsDir + "/scenes/" + s.get<std::string>() + ".json");
-    } catch (const std::exception& e) {
-        throw std::runtime_error(index + ": /scenes: expected an array of scene names (" + std::string(e.what()) + ")");
+    std::vector<AssetProblem> listProblems;
+    if (!readSceneList(options_.assetsDir, sceneList_, listProblems)) {
+        std::string all;
+        for (auto& p : listProblems) all += (all.empty() ? "" : "\n") + p.str();
+        throw std::runtime_error(all);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -18,54 +19,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+/// Reads and parses one content file; every failure is one problem naming the file.
+bool parseJson(const std::string& file, size_t maxBytes, json& out, std::vector<AssetProblem>& problems) {
+    std::string text, error;
+    if (!readContentFile(file, maxBytes, text, error) || !parseContentJson(text, out, error)) {
+        problems.push_back({file, "", error});
+        return false;
+    }
     return true;
 }
 
-/// Parses JSON with comments; on failure says where (line and column).
-bool parseJson(const std::string& file, json& out, std::vector<AssetProblem>& problems) {
-    std::string text;
-    if (!readFile(file, text)) {
-        problems.push_back({file, "", "cannot read the file"});
-        return false;
-    }
-    try {
-        out = json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        problems.push_back({file, "", "malformed JSON at line " + std::to_string(line) + ", column " +
-                                          std::to_string(col) + ": " +
-                                          (pos == std::string::npos ? what : what.substr(pos))});
-        return false;
-    }
+std::string describe(const json& v) { return describeJson(v); }
+
+std::string rangeText(const NumberRange& r) {
+    auto num = [](double d) {
+        std::string s = json(d).dump();
+        if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+        return s;
+    };
+    return (r.openLo ? "more than " + num(r.lo) + " and up to " : "from " + num(r.lo) + " to ") + num(r.hi);
 }
 
-std::string describe(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
-    return s;
+// Objects nested deeper than this are refused (the shipped figure is 6 deep), as are longer chains
+// of prefabs inside prefabs.
+constexpr int kMaxObjectDepth = 40;
+constexpr size_t kMaxPrefabChain = 16;
+
+int treeDepth(const GameObject& o) {
+    int d = 0;
+    for (const GameObject* c : o.children()) d = std::max(d, treeDepth(*c));
+    return d + 1;
 }
 
 } // namespace
 
 /// Builds the objects of one file, then sets fields once every object exists.
 struct FileBuilder {
+    static constexpr NumberRange kPositionRange{-kWorldExtent, kWorldExtent};
+    static constexpr NumberRange kAngleRange{-kMaxFileNumber, kMaxFileNumber};
+    static constexpr NumberRange kScaleRange{-kMaxShapeSize, kMaxShapeSize};
+    static constexpr NumberRange kAnyNumber{-kMaxFileNumber, kMaxFileNumber};
+    // Colours are clamped where they are drawn; a test scene writes an alpha of 3 on purpose.
+    static constexpr NumberRange kColorPart{-kMaxFileNumber, kMaxFileNumber};
+
     Engine* engine;
     AssetLibrary& assets;
     PrefabLibrary& prefabs;
@@ -92,18 +88,41 @@ struct FileBuilder {
         problems.push_back({file, path, std::move(message)});
     }
 
-    template <class V> bool number(const json& v, V& out) {
-        if (!v.is_number()) return false;
-        out = v.get<V>();
+    /// A number within `r`: anything else (NaN and infinity cannot even be written) is a problem
+    /// naming the range. Read as double first, so no out-of-range value is ever cast to float.
+    bool inRange(const json& v, const NumberRange& r, const std::string& path, double& out) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || !r.contains(d)) {
+            problem(path, "expected a number " + rangeText(r) + ", got " + describe(v));
+            return false;
+        }
+        out = d;
         return true;
     }
-    bool vec(const json& v, float* out, size_t minN, size_t maxN) {
+    /// [x, y] or [x, y, z] of numbers. Not a vector: false with no problem (the caller says what
+    /// shape it expected); a vector with a part outside `r`: false with that problem.
+    bool vec(const json& v, float* out, size_t minN, size_t maxN, const NumberRange& r, const std::string& path,
+             bool& reported) {
+        reported = false;
         if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
-        for (size_t i = 0; i < v.size(); ++i) {
+        for (size_t i = 0; i < v.size(); ++i)
             if (!v[i].is_number()) return false;
-            out[i] = v[i].get<float>();
+        for (size_t i = 0; i < v.size(); ++i) {
+            double d;
+            if (!inRange(v[i], r, path + "/" + std::to_string(i), d)) {
+                reported = true;
+                return false;
+            }
+            out[i] = float(d);
         }
         return true;
+    }
+    bool vec(const json& v, float* out, size_t minN, size_t maxN, const NumberRange& r, const std::string& path,
+             const char* expected) {
+        bool reported;
+        if (vec(v, out, minN, maxN, r, path, reported)) return true;
+        if (!reported) problem(path, std::string(expected) + ", got " + describe(v));
+        return false;
     }
 
     // Object properties shared by plain objects, instances and overrides.
@@ -119,18 +138,24 @@ struct FileBuilder {
             else o.activeSelf_ = v.get<bool>();
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
-            if (!vec(v, p, 2, 3)) problem(path, "expected [x, y] or [x, y, z]");
-            else o.localPosition_ = {p[0], p[1], p[2]};
+            if (vec(v, p, 2, 3, kPositionRange, path, "expected [x, y] or [x, y, z]"))
+                o.localPosition_ = {p[0], p[1], p[2]};
         } else if (key == "rotation") {
             float r[3] = {0, 0, 0};
-            if (v.is_number()) o.localEuler_ = {0, 0, v.get<float>()};
-            else if (!vec(v, r, 3, 3)) problem(path, "expected an angle in degrees or [x, y, z]");
-            else o.localEuler_ = {r[0], r[1], r[2]};
+            double d;
+            if (v.is_number()) {
+                if (inRange(v, kAngleRange, path, d)) o.localEuler_ = {0, 0, float(d)};
+            } else if (vec(v, r, 3, 3, kAngleRange, path, "expected an angle in degrees or [x, y, z]")) {
+                o.localEuler_ = {r[0], r[1], r[2]};
+            }
         } else if (key == "scale") {
             float s[3] = {1, 1, 1};
-            if (v.is_number()) o.localScale_ = {v.get<float>(), v.get<float>(), 1};
-            else if (!vec(v, s, 2, 3)) problem(path, "expected a number, [x, y] or [x, y, z]");
-            else o.localScale_ = {s[0], s[1], s[2]};
+            double d;
+            if (v.is_number()) {
+                if (inRange(v, kScaleRange, path, d)) o.localScale_ = {float(d), float(d), 1};
+            } else if (vec(v, s, 2, 3, kScaleRange, path, "expected a number, [x, y] or [x, y, z]")) {
+                o.localScale_ = {s[0], s[1], s[2]};
+            }
         } else {
             return false;
         }
@@ -157,9 +182,14 @@ struct FileBuilder {
         return comp;
     }
 
-    GameObject* build(const json& j, const std::string& path, GameObject* parent) {
+    /// Builds one object and its children; `level` is 1 for a root.
+    GameObject* build(const json& j, const std::string& path, GameObject* parent, int level = 1) {
         if (!j.is_object()) {
             problem(path, "expected an object");
+            return nullptr;
+        }
+        if (level > kMaxObjectDepth) {
+            problem(path, "objects nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
             return nullptr;
         }
         GameObject* o = nullptr;
@@ -173,6 +203,11 @@ struct FileBuilder {
             GameObject* tmpl = prefabs.get(name, problems);
             if (!tmpl) {
                 problem(path + "/prefab", "prefab \"" + name + "\" could not be used (" + prefabs.fileOf(name) + ")");
+                return nullptr;
+            }
+            if (level - 1 + treeDepth(*tmpl) > kMaxObjectDepth) {
+                problem(path + "/prefab", "prefab \"" + name + "\" here nests objects more than " +
+                                              std::to_string(kMaxObjectDepth) + " levels deep");
                 return nullptr;
             }
             auto copies = ObjectFactory::cloneTree(*tmpl);
@@ -220,7 +255,7 @@ struct FileBuilder {
                 problem(path + "/children", "expected an array of objects");
             } else {
                 for (size_t i = 0; i < ch->size(); ++i)
-                    build((*ch)[i], path + "/children/" + std::to_string(i), o);
+                    build((*ch)[i], path + "/children/" + std::to_string(i), o, level + 1);
             }
         }
         return o;
@@ -341,27 +376,34 @@ struct FileBuilder {
             if (!v.is_boolean()) return bad();
             *static_cast<bool*>(f.addr(c)) = v.get<bool>();
             break;
-        case FieldKind::Int:
+        case FieldKind::Int: {
             if (!v.is_number_integer()) return bad();
-            *static_cast<int*>(f.addr(c)) = v.get<int>();
+            double d;
+            if (inRange(v, f.range.value_or(NumberRange{double(INT_MIN), double(INT_MAX)}), path, d))
+                *static_cast<int*>(f.addr(c)) = int(d);
             break;
-        case FieldKind::Float:
+        }
+        case FieldKind::Float: {
             if (!v.is_number()) return bad();
-            *static_cast<float*>(f.addr(c)) = v.get<float>();
+            double d;
+            if (inRange(v, f.range.value_or(kAnyNumber), path, d)) *static_cast<float*>(f.addr(c)) = float(d);
             break;
+        }
         case FieldKind::String:
             if (!v.is_string()) return bad();
             *static_cast<std::string*>(f.addr(c)) = v.get<std::string>();
             break;
         case FieldKind::Vec2: {
             float p[2];
-            if (!vec(v, p, 2, 2)) return bad();
+            bool reported;
+            if (!vec(v, p, 2, 2, f.range.value_or(kAnyNumber), path, reported)) return reported ? void() : bad();
             *static_cast<Vec2*>(f.addr(c)) = {p[0], p[1]};
             break;
         }
         case FieldKind::Vec3: {
             float p[3] = {0, 0, 0};
-            if (!vec(v, p, 2, 3)) return bad();
+            bool reported;
+            if (!vec(v, p, 2, 3, f.range.value_or(kAnyNumber), path, reported)) return reported ? void() : bad();
             *static_cast<Vec3*>(f.addr(c)) = {p[0], p[1], p[2]};
             break;
         }
@@ -375,8 +417,9 @@ struct FileBuilder {
                     return bad();
                 for (size_t i = 0; i + 1 < s.size(); i += 2)
                     p[i / 2] = float(std::stoi(s.substr(i + 1, 2), nullptr, 16)) / 255.f;
-            } else if (!vec(v, p, 3, 4)) {
-                return bad();
+            } else {
+                bool reported;
+                if (!vec(v, p, 3, 4, kColorPart, path, reported)) return reported ? void() : bad();
             }
             *static_cast<Color*>(f.addr(c)) = {p[0], p[1], p[2], p[3]};
             break;
@@ -593,14 +636,19 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
         problems.push_back({file, "", "prefab cycle: " + chain + name});
         return nullptr;
     }
-    bool safeName = !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
-    if (!safeName || !fs::exists(file)) {
+    if (loading_.size() >= kMaxPrefabChain) {
+        problems.push_back({file, "", "prefabs nested inside prefabs more than " + std::to_string(kMaxPrefabChain) +
+                                          " deep"});
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!safeAssetName(name) || !fs::exists(file, ec)) {
         problems.push_back({file, "", "no prefab named \"" + name + "\""});
         failed_.insert(name);
         return nullptr;
     }
     json j;
-    if (!parseJson(file, j, problems)) {
+    if (!parseJson(file, kMaxPrefabFileBytes, j, problems)) {
         failed_.insert(name);
         return nullptr;
     }
@@ -627,7 +675,7 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
 namespace {
 bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::vector<AssetProblem>& problems) {
     json j;
-    if (!parseJson(file, j, problems)) return false;
+    if (!parseJson(file, kMaxSceneFileBytes, j, problems)) return false;
     size_t before = problems.size();
     FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
     if (!j.is_object()) {
@@ -644,8 +692,8 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
                 if (GameObject* o = b.build(v[i], "/objects/" + std::to_string(i), nullptr)) b.roots.push_back(o);
         } else if (key == "gravity") {
             float g[2];
-            if (!b.vec(v, g, 2, 2)) b.problem("/gravity", "expected [x, y]");
-            else out.settings.gravity = {g[0], g[1]};
+            if (b.vec(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity", "expected [x, y]"))
+                out.settings.gravity = {g[0], g[1]};
         } else if (key == "name" || key == "comment") {
         } else {
             b.problem("/" + key, "unknown key \"" + key + "\" (expected gravity, objects)");
@@ -674,6 +722,38 @@ void installScene(ParsedScene& parsed, Scene& scene) {
 bool checkSceneFile(Engine& engine, const std::string& file, std::vector<AssetProblem>& problems) {
     ParsedScene parsed;
     return parseScene(engine, file, parsed, problems);
+}
+
+bool readSceneList(const std::string& assetsDir, std::vector<std::string>& files,
+                   std::vector<AssetProblem>& problems) {
+    std::string index = assetsDir + "/scenes/index.json";
+    json j;
+    if (!parseJson(index, kMaxSmallFileBytes, j, problems)) return false;
+    const char* expected = "expected an array of scene names (files in assets/scenes, without .json)";
+    if (!j.is_object() || !j.contains("scenes")) {
+        problems.push_back({index, "", std::string("expected {\"scenes\": [...]}, got ") + describe(j)});
+        return false;
+    }
+    const json& list = j["scenes"];
+    if (!list.is_array() || list.empty()) {
+        problems.push_back({index, "/scenes", std::string(expected) + ", got " + describe(list)});
+        return false;
+    }
+    size_t before = problems.size();
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& s = list[i];
+        if (!s.is_string() || !safeAssetName(s.get_ref<const std::string&>())) {
+            problems.push_back({index, "/scenes/" + std::to_string(i),
+                                "expected a scene name inside assets/scenes (no \"..\", not absolute), got " +
+                                    describe(s)});
+            continue;
+        }
+        out.push_back(assetsDir + "/scenes/" + s.get<std::string>() + ".json");
+    }
+    if (problems.size() != before) return false;
+    files = std::move(out);
+    return true;
 }
 
 bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems) {

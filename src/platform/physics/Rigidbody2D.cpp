@@ -259,10 +259,10 @@ void Rigidbody2D::setDamping(float linear, float angular) {
 
 void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
     t.enumField("bodyType", &Rigidbody2D::bodyType, {"dynamic", "kinematic", "static"})
-        .field("mass", &Rigidbody2D::mass)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("linearDamping", &Rigidbody2D::linearDamping)
-        .field("angularDamping", &Rigidbody2D::angularDamping)
+        .field("mass", &Rigidbody2D::mass).range(0, kMaxFileNumber)
+        .field("gravityScale", &Rigidbody2D::gravityScale).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("linearDamping", &Rigidbody2D::linearDamping).range(0, kMaxShapeSize)
+        .field("angularDamping", &Rigidbody2D::angularDamping).range(0, kMaxShapeSize)
         .field("bullet", &Rigidbody2D::bullet)
         .field("fixedRotation", &Rigidbody2D::fixedRotation);
 }
