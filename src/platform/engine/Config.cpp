@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+
+#include "platform/engine/ContentFile.h"
 
 namespace sb {
 using nlohmann::json;
@@ -45,10 +47,36 @@ std::string unknownKey(std::string_view name) {
     return s;
 }
 
-// Shows the offending value as JSON, shortened so one bad value cannot flood the report.
-std::string shown(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+// Shows the offending value briefly, so one bad value cannot flood the report.
+std::string shown(const json& v) { return describeJson(v); }
+
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+        if (n == 4 || i + n >= s.size() + (n == 0)) return n == 0;
+        uint32_t cp = n == 0 ? c : c & (0x3Fu >> n);
+        for (size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 0x2) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        // No overlong forms, surrogates or values beyond Unicode.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// Text that is safe to echo in a message: valid UTF-8 without control characters.
+bool printable(std::string_view s) {
+    if (!validUtf8(s)) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
 // JSON pointer escaping, so the path in a message can be pasted into a JSON tool.
@@ -63,11 +91,13 @@ std::variant<std::string, int, bool> check(Kind kind, const json& v, std::string
         // Links are opened in the browser or downloaded: plain https only, never file: or script URLs.
         if (v.is_string()) {
             const auto& s = v.get_ref<const std::string&>();
-            if (s.empty() || (s.rfind("https://", 0) == 0 && s.size() > 8 &&
-                              s.find_first_of(" \t\r\n") == std::string::npos))
-                return s;
+            // Printable ASCII only: no spaces, no control characters (BEL, ESC) that a terminal
+            // or a URL handler would act on.
+            bool plain = std::all_of(s.begin(), s.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+            if (s.empty() || (s.rfind("https://", 0) == 0 && s.size() > 8 && plain)) return s;
         }
-        error = "expected an https:// link without spaces (or \"\" for none), got " + shown(v);
+        error = "expected an https:// link of printable characters without spaces (or \"\" for none), got " +
+                shown(v);
         return {};
     case Kind::Id:
         if (v.is_string()) return v.get<std::string>();
@@ -97,19 +127,14 @@ void Config::put(std::string_view key, Value value) {
 }
 
 std::optional<Config> Config::load(const std::string& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
-        errors.push_back(file + ": the file cannot be read; the game's settings are expected there.");
+    std::string text, error;
+    if (!readContentFile(file, kMaxSmallFileBytes, text, error)) {
+        errors.push_back(file + ": " + error + "; the game's settings are expected there.");
         return std::nullopt;
     }
     json root;
-    try {
-        root = json::parse(text.str(), nullptr, true, /*ignore_comments*/ true);
-    } catch (const json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        errors.push_back(file + ": malformed JSON: " + what.substr(what.find(']') + 2));
+    if (!parseContentJson(text, root, error)) {
+        errors.push_back(file + ": " + error);
         return std::nullopt;
     }
     if (!root.is_object()) {
@@ -137,8 +162,16 @@ std::optional<Config> Config::load(const std::string& file, std::vector<std::str
 }
 
 bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) {
-    std::string where = "--set " + std::string(keyEqualsValue) + ": ";
+    // The option is named once, as given, unless it cannot be shown as it stands.
     size_t eq = keyEqualsValue.find('=');
+    std::string where = "--set " + std::string(keyEqualsValue) + ": ";
+    if (!printable(keyEqualsValue)) {
+        std::string_view name = keyEqualsValue.substr(0, eq);
+        where = printable(name) ? "--set " + std::string(name) + ": " : std::string("--set: ");
+        error = where + (validUtf8(keyEqualsValue) ? "the option contains control characters"
+                                                   : "the option is not valid UTF-8 text");
+        return false;
+    }
     if (eq == std::string_view::npos) {
         error = where + "expected key=value";
         return false;

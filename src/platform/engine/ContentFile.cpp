@@ -90,6 +90,8 @@ bool parseContentJson(std::string_view text, json& out, std::string& error) {
         std::string what = e.what();
         error = "malformed JSON: " + what.substr(what.find(']') + 2);
     }
+    // The parser quotes the token it stopped at, which may be a whole file long.
+    if (error.size() > 200) error = error.substr(0, 197) + "...";
     out = nullptr;
     return false;
 }
