@@ -102,6 +102,8 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 
 void Engine::runFrame(float dt) {
     ++frameCount_;
+    // Saves that met a lock are retried every frame until they land.
+    settings_->flushPending();
     if (!scene_) return;
     Scene& s = *scene_;
     if (paused_) {
