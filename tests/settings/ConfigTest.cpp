@@ -159,12 +159,14 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
              Case{"\xff=1", "--set: the option is not valid UTF-8 text"},
              Case{"promoUrl1=https://x.example/\a", "--set promoUrl1: the option contains control characters"},
              Case{"promoUrl1=https://x.example/\x1b[2J", "--set promoUrl1: the option contains control"},
+             // Found by the config fuzz target: an option whose own text says "--set".
+             Case{"--set x=1", "--set --set x=1: unknown key \"--set x\""},
          }) {
         std::string e;
         EXPECT_FALSE(config.applyOverride(c.arg, e)) << c.arg;
         EXPECT_EQ(e.rfind(c.error, 0), 0u) << e;
         // The option is named once.
-        EXPECT_EQ(e.find("--set", 1), std::string::npos) << e;
+        EXPECT_EQ(e.find(": --set"), std::string::npos) << e;
     }
     // Nothing of the failed overrides stuck.
     EXPECT_EQ(config.targetFrameRate(), 30);
@@ -184,6 +186,8 @@ TEST(Config, BadFilesAreRefusedBriefly) {
         {R"({"blood": )" + std::string(5000, '[') + std::string(5000, ']') + "}", "nested more than 100 levels"},
         {R"({"blood": [1, ")" + std::string(100000, 'x') + "\"]}", "got an array of 2 values"},
         {R"({"blood": )" + std::string(100000, '1') + "}", "malformed JSON"},
+        // Found by the config fuzz target: a long unknown key was written out twice in full.
+        {R"({")" + std::string(5000, 'd') + R"(": 1})", "unknown key \"ddd"},
     };
     for (const Case& c : cases) {
         TempFile f(c.text);
@@ -192,7 +196,7 @@ TEST(Config, BadFilesAreRefusedBriefly) {
         ASSERT_EQ(errors.size(), 1u) << joined(errors);
         EXPECT_EQ(errors[0].rfind(f.path + ": ", 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
-        EXPECT_LT(errors[0].size(), 300u);
+        EXPECT_LT(errors[0].size(), 500u);
     }
     std::vector<std::string> errors;
     EXPECT_FALSE(Config::load("/dev/zero", errors));

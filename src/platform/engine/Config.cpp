@@ -40,8 +40,16 @@ const Key* findKey(std::string_view name) {
     return nullptr;
 }
 
+// Names and options as given, shortened so a long one cannot flood the report.
+std::string shortened(std::string_view text) {
+    if (text.size() <= 60) return std::string(text);
+    size_t cut = 57;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 std::string unknownKey(std::string_view name) {
-    std::string s = "unknown key \"" + std::string(name) + "\"; the known keys are ";
+    std::string s = "unknown key \"" + shortened(name) + "\"; the known keys are ";
     for (const Key& k : kKeys)
         s += std::string(k.name) + (&k == std::end(kKeys) - 1 ? "" : ", ");
     return s;
@@ -144,7 +152,7 @@ std::optional<Config> Config::load(const std::string& file, std::vector<std::str
     Config config;
     size_t before = errors.size();
     for (const auto& [name, v] : root.items()) {
-        std::string where = file + ": " + pointer(name) + ": ";
+        std::string where = file + ": " + shortened(pointer(name)) + ": ";
         const Key* key = findKey(name);
         if (!key) {
             errors.push_back(where + unknownKey(name));
@@ -164,10 +172,10 @@ std::optional<Config> Config::load(const std::string& file, std::vector<std::str
 bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) {
     // The option is named once, as given, unless it cannot be shown as it stands.
     size_t eq = keyEqualsValue.find('=');
-    std::string where = "--set " + std::string(keyEqualsValue) + ": ";
+    std::string where = "--set " + shortened(keyEqualsValue) + ": ";
     if (!printable(keyEqualsValue)) {
         std::string_view name = keyEqualsValue.substr(0, eq);
-        where = printable(name) ? "--set " + std::string(name) + ": " : std::string("--set: ");
+        where = printable(name) ? "--set " + shortened(name) + ": " : std::string("--set: ");
         error = where + (validUtf8(keyEqualsValue) ? "the option contains control characters"
                                                    : "the option is not valid UTF-8 text");
         return false;
