@@ -8,6 +8,7 @@
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldKinds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -31,15 +32,6 @@ bool parseJson(const std::string& file, size_t maxBytes, json& out, std::vector<
 
 std::string describe(const json& v) { return describeJson(v); }
 
-std::string rangeText(const NumberRange& r) {
-    auto num = [](double d) {
-        std::string s = json(d).dump();
-        if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-        return s;
-    };
-    return (r.openLo ? "more than " + num(r.lo) + " and up to " : "from " + num(r.lo) + " to ") + num(r.hi);
-}
-
 // Objects nested deeper than this are refused (the shipped figure is 6 deep), as are longer chains
 // of prefabs inside prefabs.
 constexpr int kMaxObjectDepth = 40;
@@ -54,13 +46,15 @@ int treeDepth(const GameObject& o) {
 } // namespace
 
 /// Builds the objects of one file, then sets fields once every object exists.
-struct FileBuilder {
+struct FileBuilder final : FieldReader {
     static constexpr NumberRange kPositionRange{-kWorldExtent, kWorldExtent};
     static constexpr NumberRange kAngleRange{-kMaxFileNumber, kMaxFileNumber};
     static constexpr NumberRange kScaleRange{-kMaxShapeSize, kMaxShapeSize};
-    static constexpr NumberRange kAnyNumber{-kMaxFileNumber, kMaxFileNumber};
-    // Colours are clamped where they are drawn; a test scene writes an alpha of 3 on purpose.
-    static constexpr NumberRange kColorPart{-kMaxFileNumber, kMaxFileNumber};
+
+    FileBuilder(Engine* engine, AssetLibrary& assets, PrefabLibrary& prefabs, std::string file, bool isPrefab,
+                std::vector<AssetProblem>& problems)
+        : engine(engine), assets(assets), prefabs(prefabs), file(std::move(file)), isPrefab(isPrefab),
+          problems(problems) {}
 
     Engine* engine;
     AssetLibrary& assets;
@@ -84,46 +78,11 @@ struct FileBuilder {
     };
     std::vector<PendingOverride> overrides;
 
-    void problem(const std::string& path, std::string message) {
+    void problem(const std::string& path, std::string message) override {
         problems.push_back({file, path, std::move(message)});
     }
-
-    /// A number within `r`: anything else (NaN and infinity cannot even be written) is a problem
-    /// naming the range. Read as double first, so no out-of-range value is ever cast to float.
-    bool inRange(const json& v, const NumberRange& r, const std::string& path, double& out) {
-        double d = v.get<double>();
-        if (!std::isfinite(d) || !r.contains(d)) {
-            problem(path, "expected a number " + rangeText(r) + ", got " + describe(v));
-            return false;
-        }
-        out = d;
-        return true;
-    }
-    /// [x, y] or [x, y, z] of numbers. Not a vector: false with no problem (the caller says what
-    /// shape it expected); a vector with a part outside `r`: false with that problem.
-    bool vec(const json& v, float* out, size_t minN, size_t maxN, const NumberRange& r, const std::string& path,
-             bool& reported) {
-        reported = false;
-        if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!v[i].is_number()) return false;
-        for (size_t i = 0; i < v.size(); ++i) {
-            double d;
-            if (!inRange(v[i], r, path + "/" + std::to_string(i), d)) {
-                reported = true;
-                return false;
-            }
-            out[i] = float(d);
-        }
-        return true;
-    }
-    bool vec(const json& v, float* out, size_t minN, size_t maxN, const NumberRange& r, const std::string& path,
-             const char* expected) {
-        bool reported;
-        if (vec(v, out, minN, maxN, r, path, reported)) return true;
-        if (!reported) problem(path, std::string(expected) + ", got " + describe(v));
-        return false;
-    }
+    SpritePtr sprite(const std::string& name, std::string* error) override { return assets.sprite(name, error); }
+    ClipPtr clip(const std::string& name, std::string* error) override { return assets.clip(name, error); }
 
     // Object properties shared by plain objects, instances and overrides.
     bool objectProperty(GameObject& o, const std::string& key, const json& v, const std::string& path) {
@@ -138,22 +97,22 @@ struct FileBuilder {
             else o.activeSelf_ = v.get<bool>();
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
-            if (vec(v, p, 2, 3, kPositionRange, path, "expected [x, y] or [x, y, z]"))
+            if (vector(v, p, 2, 3, kPositionRange, path, "expected [x, y] or [x, y, z]"))
                 o.localPosition_ = {p[0], p[1], p[2]};
         } else if (key == "rotation") {
             float r[3] = {0, 0, 0};
             double d;
             if (v.is_number()) {
-                if (inRange(v, kAngleRange, path, d)) o.localEuler_ = {0, 0, float(d)};
-            } else if (vec(v, r, 3, 3, kAngleRange, path, "expected an angle in degrees or [x, y, z]")) {
+                if (number(v, kAngleRange, path, d)) o.localEuler_ = {0, 0, float(d)};
+            } else if (vector(v, r, 3, 3, kAngleRange, path, "expected an angle in degrees or [x, y, z]")) {
                 o.localEuler_ = {r[0], r[1], r[2]};
             }
         } else if (key == "scale") {
             float s[3] = {1, 1, 1};
             double d;
             if (v.is_number()) {
-                if (inRange(v, kScaleRange, path, d)) o.localScale_ = {float(d), float(d), 1};
-            } else if (vec(v, s, 2, 3, kScaleRange, path, "expected a number, [x, y] or [x, y, z]")) {
+                if (number(v, kScaleRange, path, d)) o.localScale_ = {float(d), float(d), 1};
+            } else if (vector(v, s, 2, 3, kScaleRange, path, "expected a number, [x, y] or [x, y, z]")) {
                 o.localScale_ = {s[0], s[1], s[2]};
             }
         } else {
@@ -296,7 +255,7 @@ struct FileBuilder {
         return o;
     }
 
-    bool objectValue(const json& v, const std::string& path, ObjectRef& out) {
+    bool object(const json& v, const std::string& path, ObjectRef& out) override {
         if (v.is_null()) {
             out = nullptr;
             return true;
@@ -324,209 +283,6 @@ struct FileBuilder {
         return false;
     }
 
-    bool componentValue(const FieldInfo& f, const json& v, const std::string& path, ComponentRef& out) {
-        ObjectRef o;
-        if (!objectValue(v, path, o)) return false;
-        if (!o) {
-            out = nullptr;
-            return true;
-        }
-        for (Component* c : o->components())
-            if (f.accepts(c)) {
-                out = ComponentRef(c);
-                return true;
-            }
-        problem(path, "object \"" + o->name() + "\" has no " + f.refTypeName + " component");
-        return false;
-    }
-
-    /// A sprite or sound field, single or array, looked up by name in the asset library.
-    template <class P, class Lookup>
-    void assetField(const FieldInfo& f, Component* c, const json& v, const std::string& path, bool array,
-                    const char* what, Lookup lookup) {
-        auto one = [&](const json& e, const std::string& p, P& out) {
-            if (e.is_null()) return;
-            if (!e.is_string()) {
-                problem(p, std::string("expected a ") + what + " name, got " + describe(e));
-                return;
-            }
-            std::string err;
-            out = lookup(e.get<std::string>(), &err);
-            if (!out) problem(p, err);
-        };
-        if (!array) {
-            P one_;
-            one(v, path, one_);
-            *static_cast<P*>(f.addr(c)) = one_;
-            return;
-        }
-        if (!v.is_array()) {
-            problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v));
-            return;
-        }
-        std::vector<P> list(v.size());
-        for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
-        *static_cast<std::vector<P>*>(f.addr(c)) = list;
-    }
-
-    void setField(Component* c, const FieldInfo& f, const json& v, const std::string& path) {
-        auto bad = [&] { problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v)); };
-        switch (f.kind) {
-        case FieldKind::Bool:
-            if (!v.is_boolean()) return bad();
-            *static_cast<bool*>(f.addr(c)) = v.get<bool>();
-            break;
-        case FieldKind::Int: {
-            if (!v.is_number_integer()) return bad();
-            double d;
-            if (inRange(v, f.range.value_or(NumberRange{double(INT_MIN), double(INT_MAX)}), path, d))
-                *static_cast<int*>(f.addr(c)) = int(d);
-            break;
-        }
-        case FieldKind::Float: {
-            if (!v.is_number()) return bad();
-            double d;
-            if (inRange(v, f.range.value_or(kAnyNumber), path, d)) *static_cast<float*>(f.addr(c)) = float(d);
-            break;
-        }
-        case FieldKind::String:
-            if (!v.is_string()) return bad();
-            *static_cast<std::string*>(f.addr(c)) = v.get<std::string>();
-            break;
-        case FieldKind::Vec2: {
-            float p[2];
-            bool reported;
-            if (!vec(v, p, 2, 2, f.range.value_or(kAnyNumber), path, reported)) return reported ? void() : bad();
-            *static_cast<Vec2*>(f.addr(c)) = {p[0], p[1]};
-            break;
-        }
-        case FieldKind::Vec3: {
-            float p[3] = {0, 0, 0};
-            bool reported;
-            if (!vec(v, p, 2, 3, f.range.value_or(kAnyNumber), path, reported)) return reported ? void() : bad();
-            *static_cast<Vec3*>(f.addr(c)) = {p[0], p[1], p[2]};
-            break;
-        }
-        case FieldKind::Color: {
-            float p[4] = {1, 1, 1, 1};
-            if (v.is_string()) {
-                // "#rrggbb" or "#rrggbbaa"
-                std::string s = v.get<std::string>();
-                if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-                    return bad();
-                for (size_t i = 0; i + 1 < s.size(); i += 2)
-                    p[i / 2] = float(std::stoi(s.substr(i + 1, 2), nullptr, 16)) / 255.f;
-            } else {
-                bool reported;
-                if (!vec(v, p, 3, 4, kColorPart, path, reported)) return reported ? void() : bad();
-            }
-            *static_cast<Color*>(f.addr(c)) = {p[0], p[1], p[2], p[3]};
-            break;
-        }
-        case FieldKind::Enum: {
-            if (!v.is_string()) return bad();
-            auto it = std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>());
-            if (it == f.enumNames.end()) {
-                std::string names;
-                for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-                problem(path, "expected one of " + names + ", got " + describe(v));
-                return;
-            }
-            *static_cast<int*>(f.addr(c)) = int(it - f.enumNames.begin());
-            break;
-        }
-        case FieldKind::Sprite:
-        case FieldKind::SpriteArray:
-            assetField<SpritePtr>(f, c, v, path, f.kind == FieldKind::SpriteArray, "sprite",
-                                  [&](const std::string& n, std::string* err) { return assets.sprite(n, err); });
-            break;
-        case FieldKind::Clip:
-        case FieldKind::ClipArray:
-            assetField<ClipPtr>(f, c, v, path, f.kind == FieldKind::ClipArray, "sound",
-                                [&](const std::string& n, std::string* err) { return assets.clip(n, err); });
-            break;
-        case FieldKind::Object: {
-            ObjectRef r;
-            if (objectValue(v, path, r)) *static_cast<ObjectRef*>(f.addr(c)) = r;
-            break;
-        }
-        case FieldKind::ObjectArray: {
-            if (!v.is_array()) return bad();
-            std::vector<ObjectRef> list(v.size());
-            for (size_t i = 0; i < v.size(); ++i) objectValue(v[i], path + "/" + std::to_string(i), list[i]);
-            *static_cast<std::vector<ObjectRef>*>(f.addr(c)) = list;
-            break;
-        }
-        case FieldKind::ComponentRef: {
-            ComponentRef r;
-            if (componentValue(f, v, path, r)) f.writeRefs(c, {r});
-            break;
-        }
-        case FieldKind::ComponentArray: {
-            if (!v.is_array()) return bad();
-            std::vector<ComponentRef> list(v.size());
-            for (size_t i = 0; i < v.size(); ++i) componentValue(f, v[i], path + "/" + std::to_string(i), list[i]);
-            f.writeRefs(c, list);
-            break;
-        }
-        case FieldKind::Handlers: {
-            if (!v.is_array()) return bad();
-            std::vector<HandlerBinding> list;
-            for (size_t i = 0; i < v.size(); ++i) {
-                const json& b = v[i];
-                std::string bp = path + "/" + std::to_string(i);
-                if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() ||
-                    !b.contains("component") || !b["component"].is_string()) {
-                    problem(bp, "expected {\"target\": PATH, \"component\": TYPE, \"handler\": NAME, \"arg\": TEXT}");
-                    continue;
-                }
-                HandlerBinding hb;
-                hb.component = b["component"].get<std::string>();
-                hb.handler = b["handler"].get<std::string>();
-                if (b.contains("arg")) {
-                    const json& a = b["arg"];
-                    hb.arg = a.is_string() ? a.get<std::string>() : a.dump();
-                }
-                ObjectRef target = &c->gameObject();
-                if (b.contains("target") && !objectValue(b["target"], bp + "/target", target)) continue;
-                if (!target) {
-                    problem(bp + "/target", "expected an object path");
-                    continue;
-                }
-                hb.target = target;
-                const TypeInfo* t = registry().find(hb.component);
-                if (!t) {
-                    problem(bp + "/component", "unknown component \"" + hb.component + "\"");
-                    continue;
-                }
-                bool onTarget = false;
-                for (Component* k : target->components()) onTarget |= (&k->type() == t);
-                if (!onTarget) {
-                    problem(bp + "/component", "object \"" + target->name() + "\" has no " + hb.component);
-                    continue;
-                }
-                const HandlerInfo* h = t->handler(hb.handler);
-                if (!h) {
-                    problem(bp + "/handler", "unknown handler \"" + hb.handler + "\" of " + hb.component);
-                    continue;
-                }
-                if ((h->arg == HandlerInfo::Arg::Int || h->arg == HandlerInfo::Arg::Float) &&
-                    !(b.contains("arg") && b["arg"].is_number())) {
-                    problem(bp + "/arg", "handler " + hb.handler + " expects a number argument");
-                    continue;
-                }
-                list.push_back(std::move(hb));
-            }
-            *static_cast<std::vector<HandlerBinding>*>(f.addr(c)) = list;
-            break;
-        }
-        case FieldKind::Json:
-            *static_cast<JsonValue*>(f.addr(c)) = std::make_shared<const json>(v);
-            break;
-        }
-    }
-
     void setFields(Component* c, const json& fields, const std::string& path) {
         for (auto& [key, v] : fields.items()) {
             if (key == "type") continue;
@@ -544,7 +300,7 @@ struct FileBuilder {
                                 (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
                 continue;
             }
-            setField(c, *f, v, kp);
+            fieldKindOps(f->kind).decode(*this, *f, c, v, kp);
         }
     }
 
@@ -654,7 +410,7 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
     }
     loading_.push_back(name);
     size_t before = problems.size();
-    FileBuilder b{nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}};
+    FileBuilder b(nullptr, assets_, *this, file, true, problems);
     GameObject* root = b.build(j, "", nullptr);
     if (root) {
         b.roots.push_back(root);
@@ -677,7 +433,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
     json j;
     if (!parseJson(file, kMaxSceneFileBytes, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
+    FileBuilder b(&engine, engine.assets(), engine.prefabs(), file, false, problems);
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;
@@ -692,7 +448,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
                 if (GameObject* o = b.build(v[i], "/objects/" + std::to_string(i), nullptr)) b.roots.push_back(o);
         } else if (key == "gravity") {
             float g[2];
-            if (b.vec(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity", "expected [x, y]"))
+            if (b.vector(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity", "expected [x, y]"))
                 out.settings.gravity = {g[0], g[1]};
         } else if (key == "name" || key == "comment") {
         } else {
