@@ -1,5 +1,6 @@
 #include "core/Display.h"
 
+#include "menu/Admob.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Config.h"
@@ -136,6 +137,13 @@ void Display::otherButtonsOff() {
 
 void Display::showCash() {
     if (cashText) cashText->setText(std::to_string(cash));
+}
+
+void Display::showAd() {
+    if (Admob* ads = Admob::of(scene())) {
+        ads->showInit();
+        ads->loadNewAd();
+    }
 }
 
 } // namespace stickbox

@@ -76,6 +76,8 @@ class Display : public sb::Component {
     void ChangeBG(int skinNum);
     /// Hides the kasikara attack button (only that one).
     void otherButtonsOff();
+    /// Shows the interstitial ad and asks for the next one (both gates end here).
+    void showAd();
 
   private:
     void pan();

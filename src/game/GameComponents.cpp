@@ -6,6 +6,7 @@
 #include "figure/Stick.h"
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
+#include "menu/Admob.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
@@ -28,4 +29,5 @@ void registerGameComponents() {
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
     r.add<MenuButton>("MenuButton");
+    r.add<Admob>("Admob");
 }

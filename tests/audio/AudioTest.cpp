@@ -3,6 +3,7 @@
 // silent but otherwise unchanged.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <unistd.h>
 
@@ -92,6 +93,13 @@ class AudioTest : public ::testing::Test {
 
 std::string clipName(const AudioSource& s) {
     return s.lastPlayed() ? s.lastPlayed()->name : "(none)";
+}
+
+/// The mixer channel that is playing this clip, or -1.
+int channelPlaying(const ClipPtr& clip) {
+    for (int ch = 0; ch < AudioSystem::kChannels; ++ch)
+        if (Mix_Playing(ch) && clip->audioData && Mix_GetChunk(ch) == clip->audioData.get()) return ch;
+    return -1;
 }
 
 } // namespace
@@ -247,13 +255,33 @@ TEST_F(AudioTest, DeviceOverlapsRestartsMutesPausesAndStops) {
     frames(1);
     EXPECT_EQ(volumeOf(punchChannel), MIX_MAX_VOLUME / 4);
 
-    // The engine's pause holds every sound; resuming lets them go on.
+    // The engine's pause holds every sound it finds playing, from its own record of them (the
+    // mixer's pause flag is a tick count, 0 in the first millisecond after start-up); a sound
+    // started during the pause (a menu click) is heard; resuming lets the held ones go on.
     engine->setPaused(true);
     frames(1);
-    EXPECT_EQ(Mix_Paused(punchChannel), 1);
+    EXPECT_TRUE(audio->holding());
+    EXPECT_TRUE(punches.isHeld());
     EXPECT_TRUE(punches.isPlaying());
+    auto* click = other->addComponent<AudioSource>();
+    click->setClip(engine->assets().clip("click"));
+    click->loop = true;
+    click->play();
+    frames(1);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_FALSE(click->isHeld());
+    // Once the clock has left its first millisecond, the hold reaches the mixer on the next frame
+    // even if it did not take at first.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
+    frames(1);
+    EXPECT_NE(Mix_Paused(punchChannel), 0);
+    EXPECT_EQ(Mix_Paused(channelPlaying(click->clip)), 0);
     engine->setPaused(false);
     frames(1);
+    EXPECT_FALSE(audio->holding());
+    EXPECT_FALSE(punches.isHeld());
+    EXPECT_TRUE(punches.isPlaying());
     EXPECT_EQ(Mix_Paused(punchChannel), 0);
 
     cries.stop();
@@ -264,6 +292,67 @@ TEST_F(AudioTest, DeviceOverlapsRestartsMutesPausesAndStops) {
     frames(1);
     EXPECT_FALSE(Mix_Playing(punchChannel));
     EXPECT_TRUE(late->isPlaying());
+}
+
+// A one-shot rings to its end when its source goes away half a second in (a blast whose button
+// hides); a loop stops with its source, and so would a one-shot that is stopped.
+TEST_F(AudioTest, OneShotOutlivesItsSourceALoopDoesNot) {
+    EnvVar driver("SDL_AUDIODRIVER", "dummy");
+    start(false);
+    ASSERT_TRUE(audio->deviceOpen());
+    // The test freezes the blast with the mixer's own pause, which takes only after the first
+    // millisecond: so the mixer, playing in real time, cannot end it while the test looks.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
+    struct Case {
+        const char* name;
+        void (*end)(Scene&, GameObject&, AudioSource& blast, AudioSource& hum);
+    };
+    const Case cases[] = {
+        {"hidden", [](Scene&, GameObject& o, AudioSource&, AudioSource&) { o.setActive(false); }},
+        {"disabled",
+         [](Scene&, GameObject&, AudioSource& blast, AudioSource& hum) {
+             blast.setEnabled(false);
+             hum.setEnabled(false);
+         }},
+        {"destroyed", [](Scene& s, GameObject& o, AudioSource&, AudioSource&) { s.destroy(&o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* button = engine->scene()->createObject("Button");
+        auto* blast = button->addComponent<AudioSource>();
+        blast->setClip(engine->assets().clip("blast"));
+        auto* hum = button->addComponent<AudioSource>();
+        hum->setClip(engine->assets().clip("whoosh"));
+        hum->loop = true;
+        blast->play();
+        hum->play();
+        int blastChannel = channelPlaying(blast->clip), humChannel = channelPlaying(hum->clip);
+        ASSERT_GE(blastChannel, 0);
+        ASSERT_GE(humChannel, 0);
+        Mix_Pause(blastChannel);
+        frames(30);
+        c.end(*engine->scene(), *button, *blast, *hum);
+        frames(1);
+        EXPECT_TRUE(Mix_Playing(blastChannel));
+        EXPECT_FALSE(Mix_Playing(humChannel));
+        // Mute still reaches the orphaned sound, and unmuting gives back its own volume.
+        audio->setMuted(true);
+        EXPECT_EQ(Mix_Volume(blastChannel, -1), 0);
+        audio->setMuted(false);
+        EXPECT_EQ(Mix_Volume(blastChannel, -1), MIX_MAX_VOLUME);
+        Mix_HaltChannel(blastChannel);
+    }
+    // A one-shot that is stopped does stop.
+    GameObject* button = engine->scene()->createObject("Button");
+    auto* blast = button->addComponent<AudioSource>();
+    blast->setClip(engine->assets().clip("blast"));
+    blast->play();
+    int blastChannel = channelPlaying(blast->clip);
+    ASSERT_GE(blastChannel, 0);
+    Mix_Pause(blastChannel);
+    blast->stop();
+    EXPECT_FALSE(Mix_Playing(blastChannel));
 }
 
 TEST_F(AudioTest, WhenEveryChannelIsBusyTheOldestSoundGivesWay) {

@@ -1,5 +1,6 @@
 // Scene objects: hierarchy and transforms, lifecycle order, cloning, deferred destruction, handles.
 #include "EngineFixture.h"
+#include "platform/engine/Log.h"
 
 using namespace sb;
 using namespace sbtest;
@@ -185,4 +186,55 @@ TEST_F(EngineTest, SceneLoadReplacesTheCurrentScene) {
     EXPECT_NE(scene().findByPath("Watcher"), nullptr);
     EXPECT_FALSE(engine->loadScene(5)); // out of range: the current scene stays
     EXPECT_NE(scene().findByPath("Watcher"), nullptr);
+}
+
+namespace {
+// Adds a component to its own object from the hooks that run while that object is destroyed.
+struct LateAdder : Component {
+    std::vector<Component*>* added = nullptr;
+    void addOne() {
+        if (added) added->push_back(gameObject().addComponent<Probe>());
+    }
+    void onDisable() override { addOne(); }
+    void onDestroy() override { addOne(); }
+};
+} // namespace
+
+// A dying object takes no new components (they would be freed with it and stay in the update
+// list); the refusal is logged, and later frames run over a clean list.
+TEST_F(EngineTest, DestructionHooksCannotAddComponents) {
+    registry().add<LateAdder>("LateAdder");
+    ASSERT_TRUE(loadText(R"({"objects": [{"name": "dying", "components": [{"type": "LateAdder"}, {"type": "Probe"}]},
+        {"name": "other", "components": [{"type": "Probe"}]}]})"));
+    GameObject* dying = scene().findByPath("dying");
+    std::vector<Component*> added;
+    dying->getComponent<LateAdder>()->added = &added;
+    auto* other = scene().findByPath("other")->getComponent<Probe>();
+    frames(1);
+    LogCapture log;
+    scene().destroy(dying);
+    EXPECT_EQ(dying->addComponent<Probe>(), nullptr); // refused from the request on
+    frames(1);
+    EXPECT_EQ(added, (std::vector<Component*>{nullptr, nullptr}));
+    EXPECT_TRUE(log.contains("component not added: dying is being destroyed")) << log.text();
+    int before = other->updates;
+    frames(2);
+    EXPECT_EQ(other->updates, before + 2);
+    EXPECT_EQ(scene().objectCount(), 1u);
+}
+
+// A reference that points into a template (a stale field, a mix-up) does not let a scene tear a
+// component out of the prefab library.
+TEST_F(EngineTest, DestroyingAComponentOfATemplateDoesNothing) {
+    ASSERT_TRUE(engine->loadScene(0));
+    std::vector<AssetProblem> problems;
+    GameObject* rig = engine->prefabs().get("Rig", problems);
+    ASSERT_NE(rig, nullptr);
+    Ref<Probe> part = rig->getComponent<Probe>();
+    scene().destroy(part.get());
+    frames(1);
+    EXPECT_TRUE(part);
+    EXPECT_EQ(rig->getComponent<Probe>(), part.get());
+    GameObject* clone = scene().instantiate(*rig, {0, 0, 0});
+    EXPECT_EQ(clone->getComponent<Probe>()->hp, 7);
 }

@@ -70,8 +70,8 @@ TEST(StickTap, LongPressIsADragNotAPunch) {
 }
 
 // A second quick tap, `gap` frames after the first one's release: inside the 0.2 s cool-down it only
-// makes the punch sound; after it, it hurts again. (Gaps from 7 frames on: the first press's 0.1 s
-// click timer has run out before the second press.)
+// makes the punch sound; from its end on, it hurts again, also exactly 0.2 s (12 frames) after. (Gaps
+// from 7 frames on: the first press's 0.1 s click timer has run out before the second press.)
 struct GapCase {
     int gapFrames;
     int healthAfter;
@@ -93,21 +93,26 @@ TEST_P(StickCoolDown, SecondTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, StickCoolDown,
-                         ::testing::Values(GapCase{7, 95}, GapCase{11, 95}, GapCase{13, 90}, GapCase{30, 90}),
+                         ::testing::Values(GapCase{7, 95}, GapCase{11, 95}, GapCase{12, 90}, GapCase{13, 90},
+                                           GapCase{30, 90}),
                          [](const auto& info) {
                              return "gap" + std::to_string(info.param.gapFrames) + "frames";
                          });
 
-// Each press starts its own 0.1 s click timer and none is cancelled: a second press 0.1 s after the
-// first one has its window cut short by the first timer, so its quick release is no click at all.
+// Each press starts its own 0.1 s click timer and none is cancelled: a second press less than 0.1 s
+// after the first one has its window cut short by the first timer, so its quick release is no click
+// at all. A press exactly 0.1 s (6 frames) after comes when the first timer has already run out.
 TEST(StickTap, FirstClickTimerCutsTheNextPressShort) {
-    PlayScene p;
-    ASSERT_TRUE(p.start());
-    p.tapPart(kBody); // pressed at frame P, released at P + 2
-    p.game.frames(3);
-    p.tapPart(kBody); // pressed at P + 6, when the first timer clears the click
-    EXPECT_EQ(p.voice(1)->playCount(), 1);
-    EXPECT_EQ(p.stick()->health, 95);
+    for (int pressGap : {5, 6}) {
+        SCOPED_TRACE(pressGap);
+        PlayScene p;
+        ASSERT_TRUE(p.start());
+        p.tapPart(kBody); // pressed at frame P, released at P + 2
+        p.game.frames(pressGap - 3);
+        p.tapPart(kBody); // pressed at P + gap, released at P + gap + 2
+        EXPECT_EQ(p.voice(1)->playCount(), pressGap == 5 ? 1 : 2);
+        EXPECT_EQ(p.stick()->health, 95) << "the second click falls in the damage cool-down";
+    }
 }
 
 // Bruise alpha is 2 × (100 − health) / 100, unclamped, on every part whose first child is "rana".

@@ -20,6 +20,7 @@ void AudioSource::play() {
     // Playing again restarts this source's own sound; other sources keep theirs.
     sys->stop(channel_, serial_);
     channel_ = sys->start(*this, clip, volume, loop, serial_);
+    looping_ = loop;
 }
 
 void AudioSource::stop() {
@@ -35,12 +36,19 @@ bool AudioSource::isPlaying() const {
     return sys && sys->playing(channel_, serial_);
 }
 
+bool AudioSource::isHeld() const {
+    if (channel_ < 0) return false;
+    AudioSystem* sys = system();
+    return sys && sys->held(channel_, serial_);
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
 void AudioSource::onDisable() {
-    stop();
+    // A one-shot rings on by itself (the mixer keeps its voice); a loop would never end.
+    if (looping_) stop();
 }
 
 } // namespace sb

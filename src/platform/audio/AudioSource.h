@@ -1,6 +1,8 @@
 #pragma once
 // A sound emitter on a scene object. An object may carry several; each plays one clip at a time, and
-// sounds of different sources overlap freely.
+// sounds of different sources overlap freely. A one-shot (a clip played without loop) rings to its
+// end even when its source is hidden, disabled or destroyed meanwhile, so a blast is not cut when
+// its button goes away; a loop stops with its source.
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 
@@ -25,8 +27,11 @@ class AudioSource : public Component {
     void play();
     /// Stops this source's sound, if any.
     void stop();
-    /// Whether this source's sound is audible right now (always false without a device).
+    /// Whether this source's sound is still going: audible, or held by the engine's pause (always
+    /// false without a device).
     bool isPlaying() const;
+    /// Whether this source's sound is held by the engine's pause, to go on when the engine resumes.
+    bool isHeld() const;
 
     /// The clip of the last play(), or nullptr; kept even when the sound is silent.
     ClipPtr lastPlayed() const { return lastPlayed_; }
@@ -42,6 +47,7 @@ class AudioSource : public Component {
     int playCount_ = 0;
     int channel_ = -1;
     uint64_t serial_ = 0;
+    bool looping_ = false; // what the sound on channel_ was started as
 };
 
 } // namespace sb

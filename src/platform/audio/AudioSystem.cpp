@@ -44,8 +44,9 @@ void AudioSystem::setMuted(bool muted) {
     muted_ = muted;
     if (!open_) return;
     for (int ch = 0; ch < kChannels; ++ch) {
-        auto* src = static_cast<AudioSource*>(voices_[size_t(ch)].source.get());
-        Mix_Volume(ch, src ? mixVolume(src->volume) : 0);
+        Voice& v = voices_[size_t(ch)];
+        if (auto* src = static_cast<AudioSource*>(v.source.get())) v.volume = src->volume;
+        Mix_Volume(ch, v.serial ? mixVolume(v.volume) : 0);
     }
 }
 
@@ -59,12 +60,27 @@ int AudioSystem::playingChannelCount() const {
 }
 
 void AudioSystem::input(Scene&, float) {
-    if (!open_ || engine_.paused() == paused_) return;
-    paused_ = engine_.paused();
+    if (!open_) return;
+    const bool pause = engine_.paused();
+    if (pause != paused_) {
+        paused_ = pause;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            Voice& v = voices_[size_t(ch)];
+            if (pause && v.serial && Mix_Playing(ch)) {
+                v.held = true;
+                Mix_Pause(ch);
+            } else if (!pause && v.held) {
+                v.held = false;
+                Mix_Resume(ch);
+            }
+        }
+        return;
+    }
+    // SDL_mixer marks a paused channel with the tick count, so a pause in the first millisecond
+    // after the audio started does not take: hold again on every paused frame.
     if (paused_)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (voices_[size_t(ch)].held) Mix_Pause(ch);
 }
 
 void AudioSystem::draw(Scene&) {
@@ -76,7 +92,10 @@ void AudioSystem::draw(Scene&) {
             v = Voice{};
             continue;
         }
-        if (auto* src = static_cast<AudioSource*>(v.source.get())) Mix_Volume(ch, mixVolume(src->volume));
+        if (auto* src = static_cast<AudioSource*>(v.source.get())) {
+            v.volume = src->volume;
+            Mix_Volume(ch, mixVolume(v.volume));
+        }
     }
 }
 
@@ -131,7 +150,7 @@ int AudioSystem::start(const AudioSource& source, const ClipPtr& clip, float vol
         return -1;
     }
     serial = nextSerial_++;
-    voices_[size_t(channel)] = Voice{ComponentRef(&source), serial};
+    voices_[size_t(channel)] = Voice{ComponentRef(&source), serial, volume, false};
     return channel;
 }
 
@@ -144,6 +163,10 @@ void AudioSystem::stop(int channel, uint64_t serial) {
 bool AudioSystem::playing(int channel, uint64_t serial) const {
     return open_ && channel >= 0 && channel < kChannels && serial &&
            voices_[size_t(channel)].serial == serial && Mix_Playing(channel);
+}
+
+bool AudioSystem::held(int channel, uint64_t serial) const {
+    return playing(channel, serial) && voices_[size_t(channel)].held;
 }
 
 } // namespace sb

@@ -41,8 +41,11 @@ class AudioSystem : public Subsystem {
     int playingChannelCount() const;
 
     /// Follows the engine's pause: sounds stop where they are and go on when the engine resumes.
-    /// Sounds started during the pause (a menu click) are heard.
+    /// Sounds started during the pause (a menu click) are heard. Which sounds are held is this
+    /// system's own record, not the mixer's.
     void input(Scene& scene, float dt) override;
+    /// Whether the engine's pause holds the sounds now.
+    bool holding() const { return paused_; }
     /// Applies each playing source's current volume (and the mute) to its channel.
     void draw(Scene& scene) override;
     void sceneClosing(Scene& scene) override;
@@ -54,6 +57,7 @@ class AudioSystem : public Subsystem {
     int start(const AudioSource& source, const ClipPtr& clip, float volume, bool loop, uint64_t& serial);
     void stop(int channel, uint64_t serial);
     bool playing(int channel, uint64_t serial) const;
+    bool held(int channel, uint64_t serial) const;
     /// The decoded chunk of a clip, decoding it on first use; nullptr (warned once) when it cannot be.
     void* chunkOf(const ClipPtr& clip);
     int mixVolume(float volume) const;
@@ -64,8 +68,10 @@ class AudioSystem : public Subsystem {
     bool muted_ = false;
     bool paused_ = false;
     struct Voice {
-        ComponentRef source;
+        ComponentRef source; // none once a one-shot outlived its source
         uint64_t serial = 0; // 0: free
+        float volume = 1;    // the source's, as last applied
+        bool held = false;   // paused by the engine's pause
     };
     std::vector<Voice> voices_;
     uint64_t nextSerial_ = 1;

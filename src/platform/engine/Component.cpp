@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
 namespace sb {
@@ -30,8 +32,19 @@ void Component::setEnabled(bool e) {
 }
 
 void Component::startRoutine(Routine routine) {
-    if (!object_ || !object_->scene() || destroyed_) return;
-    object_->scene()->routines().start(std::move(routine), object_);
+    if (!object_ || !object_->scene() || destroyed_ || object_->destroyPending()) return;
+    // It would be ended at once: a routine stops with its object's run, as the per-frame steps do.
+    if (!object_->activeInHierarchy()) {
+        logWarning("routine not started: ", object_->path(), " is inactive");
+        return;
+    }
+    object_->scene()->routines().start(std::move(routine), this);
+}
+
+RoutinePool* detail::routinePoolOf(const Component& c) {
+    Scene* s = c.object_ ? c.object_->scene() : nullptr;
+    Engine* e = s ? s->engine() : nullptr;
+    return e ? &e->routinePool() : nullptr;
 }
 
 } // namespace sb

@@ -50,8 +50,10 @@ class Component {
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;
 
-    /// Starts a timed routine owned by this component's object. Its first part runs at once, up to
-    /// its first wait; it is resumed after the frame's per-frame steps and ends with the object.
+    /// Starts a timed routine owned by this component. Its first part runs at once, up to its first
+    /// wait; it is resumed at the start of a frame and ends when this component is destroyed or its
+    /// object is deactivated (disabling the component alone does not end it). Refused, with a log
+    /// line, while the object is inactive; silently once destruction of either was requested.
     void startRoutine(Routine routine);
 
     // Lifecycle hooks, in the order the engine calls them.
@@ -93,6 +95,8 @@ class Component {
     friend class ObjectRef;
     friend class ComponentRef;
     friend struct FileBuilder;
+    friend class RoutineScheduler;
+    friend RoutinePool* detail::routinePoolOf(const Component& c);
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint32_t slot_ = 0;
@@ -102,6 +106,7 @@ class Component {
     bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
     bool destroyed_ = false;
     int32_t updateIndex_ = -1;               // position in the scene's per-frame list
+    uint32_t routineCount_ = 0;              // pending routines, so most ends need no search
     mutable Component* cloneTwin_ = nullptr; // scratch while cloning
 };
 

@@ -114,12 +114,12 @@ void Engine::runFrame(float dt) {
     }
     inFrame_ = true;
     s.beginFrame(dt);
+    s.runRoutines();
     for (auto& sub : subsystems_) sub->input(s, dt);
     s.runStarts();
     for (auto& sub : subsystems_) sub->physics(s, dt);
     s.runUpdates(dt);
     for (auto& sub : subsystems_) sub->afterUpdate(s, dt);
-    s.runRoutines();
     s.flushDestroyed(dt);
     inFrame_ = false;
     if (pendingScene_) {

@@ -11,6 +11,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 
 namespace sb {
 
@@ -30,7 +31,7 @@ class Subsystem {
     virtual void sceneCreated(Scene& scene) { (void)scene; }
     /// The scene is about to be destroyed.
     virtual void sceneClosing(Scene& scene) { (void)scene; }
-    /// Reads platform events and the pointer.
+    /// Reads platform events and the pointer (after the frame's routines resumed).
     virtual void input(Scene& scene, float dt) { (void)scene; (void)dt; }
     /// Fixed physics steps and their events.
     virtual void physics(Scene& scene, float dt) { (void)scene; (void)dt; }
@@ -69,6 +70,8 @@ class Engine {
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     Input& input() { return input_; }
+    /// Frames of this engine's timed routines, kept for reuse.
+    RoutinePool& routinePool() { return routinePool_; }
 
     void addSubsystem(std::unique_ptr<Subsystem> s);
     template <class T> T* subsystem() const {
@@ -89,8 +92,9 @@ class Engine {
     void requestScene(int index) { pendingScene_ = index; }
     Scene* scene() const { return scene_.get(); }
 
-    /// One frame of `dt` seconds: input, physics, per-frame steps, animations, routines, deferred
-    /// destruction, scene change, drawing.
+    /// One frame of `dt` seconds: routines, input, physics, per-frame steps, animations, deferred
+    /// destruction, scene change, drawing. Routines come first, so what they set (a cool-down that
+    /// ends on this frame, an animation trigger) counts for the whole frame and its picture.
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
     /// game time and run as fast as they can; windowed frames are paced to the target frame rate.
@@ -111,6 +115,8 @@ class Engine {
     uint64_t frameCount() const { return frameCount_; }
 
   private:
+    // First, so it goes last: every scene, and with it every routine frame, is gone before it.
+    RoutinePool routinePool_;
     EngineOptions options_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;

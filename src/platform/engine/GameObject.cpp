@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 
@@ -98,12 +99,16 @@ std::vector<std::unique_ptr<GameObject>> ObjectFactory::cloneTree(const GameObje
 
 Component* ObjectFactory::attach(GameObject& o, std::unique_ptr<Component> c, const TypeInfo& type) {
     c->type_ = &type;
-    Component* raw = c.get();
-    o.attachComponent(std::move(c));
-    return raw;
+    return o.attachComponent(std::move(c));
 }
 
-void GameObject::attachComponent(std::unique_ptr<Component> c) {
+Component* GameObject::attachComponent(std::unique_ptr<Component> c) {
+    // Its hooks would run on an object whose own are being torn down, and its slot in the update
+    // list would outlive it.
+    if (destroyPending_) {
+        logWarning("component not added: ", path(), " is being destroyed");
+        return nullptr;
+    }
     c->object_ = this;
     if (!c->type_) c->type_ = &registry().typeOf(*c);
     c->slot_ = detail::componentSlots().acquire(c.get());
@@ -111,14 +116,13 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     componentList_.push_back(raw);
     if (activeCached_ && scene_) scene_->componentActivated(raw);
+    return raw;
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {
     auto c = type.factory();
     c->type_ = &type;
-    Component* raw = c.get();
-    attachComponent(std::move(c));
-    return raw;
+    return attachComponent(std::move(c));
 }
 
 void GameObject::refreshActive() {
@@ -129,10 +133,13 @@ void GameObject::refreshActive() {
         std::vector<Component*> comps = componentList_;
         for (Component* c : comps) {
             if (c->destroyed_) continue;
-            if (now)
+            if (now) {
                 scene_->componentActivated(c);
-            else
+            } else {
                 scene_->componentDeactivated(c);
+                // Its routines stop with its per-frame steps (a hidden figure does not regenerate).
+                scene_->routines().endOwnedBy(c);
+            }
         }
     }
     std::vector<GameObject*> kids = children_;
@@ -226,8 +233,12 @@ void GameObject::setWorldPoseFromPhysics(Vec2 position, float rotationDeg) {
 
 void GameObject::notifyTransformChanged() {
     if (!activeCached_) return;
-    for (Component* c : componentList_) c->onTransformChanged();
-    for (GameObject* ch : children_) ch->notifyTransformChanged();
+    // By index over the lists as they were: a hook may add components or re-parent children. This
+    // runs on every move made by code, so it copies nothing.
+    const size_t nc = componentList_.size(), nk = children_.size();
+    for (size_t i = 0; i < nc && i < componentList_.size(); ++i)
+        if (!componentList_[i]->destroyed_) componentList_[i]->onTransformChanged();
+    for (size_t i = 0; i < nk && i < children_.size(); ++i) children_[i]->notifyTransformChanged();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {

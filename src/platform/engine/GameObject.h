@@ -82,6 +82,8 @@ class GameObject {
         collect<T>(out, includeInactive);
         return out;
     }
+    /// Adds a component; it wakes and is enabled at once when the object is active in a scene.
+    /// Refused (nullptr, with a log line) once the object's destruction was requested.
     template <class T> T* addComponent();
     Component* addComponent(const TypeInfo& type);
 
@@ -110,7 +112,7 @@ class GameObject {
         for (GameObject* ch : children_) ch->collect(out, includeInactive);
     }
     void notifyTransformChanged();
-    void attachComponent(std::unique_ptr<Component> c);
+    Component* attachComponent(std::unique_ptr<Component> c);
 
     std::string name_, tag_ = "Untagged";
     bool activeSelf_ = true;
@@ -144,9 +146,6 @@ class ObjectFactory {
 
 namespace sb {
 template <class T> T* GameObject::addComponent() {
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    attachComponent(std::move(c));
-    return raw;
+    return static_cast<T*>(attachComponent(std::make_unique<T>()));
 }
 } // namespace sb

@@ -14,6 +14,8 @@ Scene::~Scene() {
     // Tear down like a destruction of every root, so components release what they hold.
     std::vector<GameObject*> roots = roots_;
     for (GameObject* r : roots) destroyNow(r);
+    // Hooks may have made objects (and routines) that no destruction above reached.
+    routines_.clear();
     objects_.clear();
     extensions_.clear();
 }
@@ -81,7 +83,8 @@ void Scene::destroy(GameObject* object, float delay) {
 }
 
 void Scene::destroy(Component* component) {
-    if (!component || component->destroyed_) return;
+    // As for objects: a stale reference into a template must not tear a part out of the library.
+    if (!component || component->destroyed_ || !component->object_ || component->object_->scene_ != this) return;
     destroyComponentQueue_.push_back(ComponentRef(component));
 }
 
@@ -100,7 +103,8 @@ void Scene::registerCamera(Camera* c, bool on) {
 }
 
 void Scene::componentActivated(Component* c) {
-    if (c->destroyed_) return;
+    // A dying object is not brought back to life by a hook that re-activates it.
+    if (c->destroyed_ || c->object_->destroyPending_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->awake();
@@ -176,11 +180,14 @@ void Scene::destroyNow(GameObject* o) {
     std::vector<GameObject*> kids = o->children_;
     for (GameObject* k : kids) destroyNow(k);
     o->destroyPending_ = true;
-    for (Component* c : o->componentList_) {
+    // A snapshot, as every hook loop walks: the hooks may touch the object's component list.
+    std::vector<Component*> comps = o->componentList_;
+    for (Component* c : comps) {
         if (c->destroyed_) continue;
         componentDeactivated(c);
         if (c->awoken_) c->onDestroy();
         c->destroyed_ = true;
+        routines_.endOwnedBy(c);
     }
     if (o->parent_) {
         auto& s = o->parent_->children_;
@@ -195,7 +202,7 @@ void Scene::destroyNow(GameObject* o) {
 
 void Scene::flushDestroyed(float) {
     for (size_t i = 0; i < delayed_.size();) {
-        if (time_ + 1e-6 >= delayed_[i].at) {
+        if (time_ + RoutineScheduler::kTimeSlack >= delayed_[i].at) {
             if (GameObject* o = delayed_[i].object.get()) destroy(o);
             delayed_.erase(delayed_.begin() + long(i));
         } else {
@@ -213,6 +220,7 @@ void Scene::flushDestroyed(float) {
             componentDeactivated(c);
             if (c->awoken_) c->onDestroy();
             c->destroyed_ = true;
+            routines_.endOwnedBy(c);
             auto& list = o->componentList_;
             list.erase(std::find(list.begin(), list.end(), c));
             auto& owned = o->components_;

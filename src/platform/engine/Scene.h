@@ -51,7 +51,8 @@ class Scene {
     /// Destroys the object with its children, components and routines at the end of the frame, or
     /// `delay` seconds later.
     void destroy(GameObject* object, float delay = 0);
-    /// Destroys one component at the end of the frame.
+    /// Destroys one component of an object of this scene at the end of the frame (anything else,
+    /// such as a part of a template, is left alone).
     void destroy(Component* component);
 
     /// The enabled camera tagged "MainCamera", or nullptr. Constant time.
@@ -83,10 +84,11 @@ class Scene {
 
     // The frame phases, called by the engine's loop in this order.
     void beginFrame(float dt);
+    /// Resumes the routines that are due, before anything else of the frame.
+    void runRoutines();
     /// Runs start() of every component that became active since, before physics and per-frame steps.
     void runStarts();
     void runUpdates(float dt);
-    void runRoutines();
     void flushDestroyed(float dt);
 
     /// Number of live objects, templates excluded.

@@ -1,0 +1,66 @@
+#pragma once
+// The ads wrapper on the main camera, beside Display: creates the interstitial, banner and rewarded
+// ads for the running platform, loads and reloads them, shows them and handles the rewarded ad's
+// events. On platforms without ads no ad object exists and every operation does nothing.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace sb {
+class InterstitialAd;
+class BannerView;
+class RewardedAd;
+} // namespace sb
+
+namespace stickbox {
+
+class Admob : public sb::Component {
+  public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Admob>& t);
+    Admob();
+    ~Admob() override;
+
+    /// The interstitial for this platform, or none.
+    std::shared_ptr<sb::InterstitialAd> interstitial;
+    /// The banner, or none; hidden until the inventory panel is first hidden.
+    std::shared_ptr<sb::BannerView> bannerView;
+    /// The current rewarded ad (a new one per request), or none.
+    std::shared_ptr<sb::RewardedAd> rewardedAd;
+    /// Ads exist on this platform (Android or iOS).
+    bool canContinue = false;
+
+    void start() override;
+    void update(float dt) override;
+
+    void RequestBanner();
+    void RequestRewarded();
+    void loadNewAd();
+    void showInit();
+    void ShowBanner();
+    void HideBanner();
+    void ShowRewardedAd();
+
+    /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).
+    bool interstitialIsLoaded() const;
+
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void HandleRewardedAdClosed();
+    void HandleUserEarnedReward();
+
+    /// The Admob on the scene's main camera, or nullptr.
+    static Admob* of(const sb::Scene& scene);
+
+  private:
+    sb::Routine WaitAndCallLoadRewarded();
+
+    bool loadGo = false;
+    float loadTimer = 0;
+};
+
+} // namespace stickbox
