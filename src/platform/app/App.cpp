@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/app/SaveNotice.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -45,6 +46,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
+    engine->addSubsystem(std::make_unique<SaveNoticeSystem>(*engine));
     if (scene >= 0) engine->loadScene(scene);
     return engine;
 }
