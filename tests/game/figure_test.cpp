@@ -355,7 +355,7 @@ TEST(Blood, RootWithAColliderIsScaledAndPushedToo) {
     spray->setPosition({5, 5, 0});
     spray->addComponent(*sb::registry().find("CircleCollider2D"));
     auto* body = spray->addComponent<sb::Rigidbody2D>();
-    body->gravityScale = 0;
+    body->setGravityScale(0); // so that any speed it has is the spray's push
     auto* b = spray->addComponent<blood>();
     p.game.frames(2); // started, then the push applied at the next step
     ASSERT_EQ(b->childrens.size(), 1u);
@@ -365,7 +365,9 @@ TEST(Blood, RootWithAColliderIsScaledAndPushedToo) {
     EXPECT_LE(scale.x, 0.5f);
     EXPECT_EQ(scale.y, scale.x);
     EXPECT_EQ(scale.z, 0);
+    // Gravity would only ever pull it straight down; the push goes sideways too.
     EXPECT_GT(body->velocity().length(), 0.0f) << "pushed";
+    EXPECT_NE(body->velocity().x, 0.0f) << "pushed sideways";
 }
 
 TEST(Blood, HitsFromElsewhereSprayFromTheBody) {

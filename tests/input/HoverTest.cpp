@@ -1,5 +1,6 @@
-// Hover: pointer-enter and pointer-exit follow the topmost collider under the pointer, reach every
-// enabled component of the object, and stop at an active UI button.
+// Hover: pointer-enter and pointer-exit follow the topmost collider under the pointer that takes it
+// (solid colliders, and triggers that say so), reach every enabled component of the object, and stop
+// at an active UI button.
 #include "InputFixture.h"
 
 namespace {
@@ -28,7 +29,9 @@ TEST_F(HoverTest, FollowsTheTopmostCollider) {
         {{1, 0.5f}, "Front", "sorting order 5 beats the earlier scene position of Back (order 0)"},
         {{-1, 1.5f}, "Back", "only Back is there"},
         {{-5, 0}, "TwinB", "equal sorting orders: the later object in scene order"},
-        {{1.5f, -0.5f}, "Front", "a trigger collider hovers too"},
+        {{1.5f, -0.5f}, "Front", "a trigger that says it takes the pointer"},
+        {{1, -1.75f}, "Back", "a flame drawn above lets the pointer through to what lies beneath"},
+        {{1, -3}, "", "a flame alone takes no pointer"},
         {{1, 0}, "Front", "an inactive button over Front blocks nothing"},
         {{-1.5f, 0}, "", "the active button over Back takes the pointer"},
         {{-1.5f, 1.8f}, "Back", "just off the button"},
@@ -40,13 +43,14 @@ TEST_F(HoverTest, FollowsTheTopmostCollider) {
         EXPECT_EQ(hovered(), c.expected) << c.why;
     }
     // Each change is one exit and one enter; the run ends on nothing, so every enter was left.
-    EXPECT_EQ(probe(game, "Front")->enters, 2);
-    EXPECT_EQ(probe(game, "Front")->exits, 2);
-    EXPECT_EQ(probe(game, "Back")->enters, 2);
-    EXPECT_EQ(probe(game, "Back")->exits, 2);
+    EXPECT_EQ(probe(game, "Front")->enters, 3);
+    EXPECT_EQ(probe(game, "Front")->exits, 3);
+    EXPECT_EQ(probe(game, "Back")->enters, 3);
+    EXPECT_EQ(probe(game, "Back")->exits, 3);
     EXPECT_EQ(probe(game, "TwinB")->enters, 1);
     EXPECT_EQ(probe(game, "TwinB")->exits, 1);
     EXPECT_EQ(probe(game, "TwinA")->enters, 0);
+    EXPECT_EQ(probe(game, "Flame")->enters, 0);
 }
 
 TEST_F(HoverTest, EveryEnabledComponentHearsIt) {

@@ -2,6 +2,11 @@
 // code, collider shapes and scale, bullets.
 #include "PhysicsTestSupport.h"
 
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Log.h"
+
 using namespace sbtest;
 
 namespace {
@@ -110,6 +115,143 @@ TEST(AddForce, ActsOnceOverTheNextStepOnly) {
         EXPECT_NEAR(rb->velocity().x, dv.x, 1e-3);
         EXPECT_NEAR(rb->velocity().y, dv.y, 1e-3);
     }
+}
+
+// Values set on a live body act at once, as Box2D's setters do; each case changes one and watches
+// what a player would see. A copy of the object made afterwards carries the value.
+struct SetterCase {
+    const char* what;
+    const char* body;
+    void (*start)(Rigidbody2D&); // motion to begin with (not a field, so a copy gets it again)
+    void (*set)(Rigidbody2D&);
+    void (*check)(PhysicsScene&, Rigidbody2D&);
+    bool copyCarriesIt;
+};
+
+TEST(LiveBody, SettersActAtOnceAndClonesCarryTheValues) {
+    auto still = [](Rigidbody2D&) {};
+    auto push = [](Rigidbody2D& rb) { rb.setVelocity({10, 0}); };
+    auto spin = [](Rigidbody2D& rb) { rb.setAngularVelocity(90); };
+    const SetterCase cases[] = {
+        {"gravity scale 0 floats", "Free", still, [](Rigidbody2D& rb) { rb.setGravityScale(0); },
+         [](PhysicsScene&, Rigidbody2D& rb) { EXPECT_EQ(rb.velocity(), Vec2(0, 0)); }, true},
+        {"kinematic no longer falls", "Free", still,
+         [](Rigidbody2D& rb) { rb.setBodyType(BodyType::Kinematic); },
+         [](PhysicsScene&, Rigidbody2D& rb) { EXPECT_EQ(rb.velocity(), Vec2(0, 0)); }, true},
+        {"linear damping slows", "Floaty", push, [](Rigidbody2D& rb) { rb.setLinearDamping(2); },
+         [](PhysicsScene&, Rigidbody2D& rb) {
+             // Box2D divides by (1 + h·damping) every step: 30 steps.
+             EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 + kH * 2, -30.0f), 1e-3);
+         },
+         true},
+        {"angular damping slows the turn", "Floaty", spin, [](Rigidbody2D& rb) { rb.setAngularDamping(4); },
+         [](PhysicsScene&, Rigidbody2D& rb) {
+             EXPECT_NEAR(rb.angularVelocity(), 90 * std::pow(1 + kH * 4, -30.0f), 1e-2);
+         },
+         true},
+        {"fixed rotation stops the turn", "Floaty", spin, [](Rigidbody2D& rb) { rb.setFixedRotation(true); },
+         [](PhysicsScene&, Rigidbody2D& rb) {
+             EXPECT_EQ(rb.angularVelocity(), 0);
+             EXPECT_EQ(rb.rotation(), 0);
+         },
+         false},
+        {"a set mass takes a push", "Dense", still, [](Rigidbody2D& rb) { rb.setMass(6); },
+         [](PhysicsScene& s, Rigidbody2D& rb) {
+             EXPECT_NEAR(rb.getMass(), 6, 1e-5);
+             rb.addForce({0, 360});
+             s.frames(1);
+             EXPECT_NEAR(rb.velocity().y, 360 / 6.0f * kH, 1e-4);
+         },
+         true},
+    };
+    for (const SetterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene s("bodies");
+        ASSERT_TRUE(s.loaded);
+        Rigidbody2D* rb = s.body(c.body);
+        c.start(*rb);
+        c.set(*rb);
+        s.frames(30);
+        c.check(s, *rb);
+        if (!c.copyCarriesIt) continue;
+        GameObject* copy = s.scene().instantiate(*s.find(c.body), {0, 50, 0});
+        Rigidbody2D* twin = copy->getComponent<Rigidbody2D>();
+        c.start(*twin);
+        s.frames(30);
+        c.check(s, *twin);
+    }
+}
+
+TEST(LiveBody, ATriggerAddsNoMassToItsBody) {
+    PhysicsScene s("bodies");
+    ASSERT_TRUE(s.loaded);
+    s.frames(1);
+    Rigidbody2D* gun = s.body("Gun");
+    Rigidbody2D* rifle = s.body("Rifle");
+    EXPECT_NEAR(gun->getMass(), 0.24f, 1e-5); // 0.6 × 0.4 at density 1
+    s.find("Gun/Flash")->setActive(true);
+    s.find("Rifle/Flash")->setActive(true);
+    EXPECT_NEAR(gun->getMass(), 0.24f, 1e-5);
+    EXPECT_NEAR(rifle->getMass(), 2, 1e-5);
+    gun->addForce({2.4f, 0});
+    s.frames(1);
+    EXPECT_NEAR(gun->velocity().x, 10 * kH, 1e-5);
+    // Nor does it move the centre of mass: both turn about their own origin.
+    for (Rigidbody2D* rb : {gun, rifle}) {
+        Vec2 at = rb->position();
+        rb->setVelocity({0, 0});
+        rb->setAngularVelocity(180);
+        s.frames(30);
+        EXPECT_NEAR((rb->position() - at).length(), 0, 1e-4) << rb->gameObject().name();
+        EXPECT_GT(rb->rotation(), 80) << rb->gameObject().name(); // it did turn (a little damping)
+    }
+}
+
+TEST(LiveBody, NonFiniteValuesAreRefusedWithALogLine) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        void (*call)(Rigidbody2D&, float);
+    };
+    const Case cases[] = {
+        {"movePosition",
+         [](Rigidbody2D& rb, float bad) {
+             rb.movePosition({bad, 0});
+         }},
+        {"setVelocity",
+         [](Rigidbody2D& rb, float bad) {
+             rb.setVelocity({0, bad});
+         }},
+        {"addForce",
+         [](Rigidbody2D& rb, float bad) {
+             rb.addForce({bad, bad});
+         }},
+        {"setAngularVelocity", [](Rigidbody2D& rb, float bad) { rb.setAngularVelocity(bad); }},
+        {"a transform set by code",
+         [](Rigidbody2D& rb, float bad) {
+             rb.gameObject().setPosition({bad, 0, 0});
+         }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {nan, inf, -inf}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(bad));
+            PhysicsScene s("bodies");
+            ASSERT_TRUE(s.loaded);
+            s.frames(1);
+            Rigidbody2D* rb = s.body("Floaty");
+            Vec2 at = rb->position();
+            LogCapture log;
+            c.call(*rb, bad);
+            s.frames(2);
+            EXPECT_TRUE(log.contains(std::string("Floaty Rigidbody2D: ") + c.what)) << log.text();
+            EXPECT_EQ(rb->position(), at);
+            EXPECT_EQ(rb->velocity(), Vec2(0, 0));
+            // The world is sound: a good move afterwards works.
+            rb->movePosition(at + Vec2{0.5f, 0});
+            s.frames(1);
+            EXPECT_NEAR(rb->position().x, at.x + 0.5f, 1e-4);
+        }
 }
 
 struct ClockCase {

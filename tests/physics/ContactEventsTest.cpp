@@ -103,6 +103,52 @@ TEST(ContactEvents, ScaleChangeOfATriggerDoesNotBeginItsOverlapsAgain) {
     EXPECT_EQ(s.probe("Zone")->with(Seen::OverlapStay, "Diver").back().step, s.world().stepCount());
 }
 
+// Scaling or mirroring rebuilds a collider's fixtures; a contact that goes on through the rebuild is
+// not a new one, for one fixture or several.
+struct RebuildCase {
+    const char* scene;
+    const char* object;
+    const char* other;
+    Vec3 restScale;
+};
+
+TEST(ContactEvents, ScalingOrMirroringASolidColliderKeepsItsContacts) {
+    const RebuildCase cases[] = {
+        {"contacts", "Box", "Ground", {1, 1, 1}}, // one fixture
+        {"stage", "Pill", "Floor", {1, 1, 1}},    // a capsule: three fixtures
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.object);
+        PhysicsScene s(c.scene);
+        ASSERT_TRUE(s.loaded);
+        GameObject* o = s.find(c.object);
+        Probe* mine = o->getComponent<Probe>() ? o->getComponent<Probe>() : o->addComponent<Probe>();
+        GameObject* floor = s.find(c.other);
+        Probe* theirs =
+            floor->getComponent<Probe>() ? floor->getComponent<Probe>() : floor->addComponent<Probe>();
+        s.frames(150); // landed and at rest
+        const size_t before = mine->with(Seen::ContactBegin, c.other).size();
+        ASSERT_EQ(before, 1u);
+        ASSERT_EQ(theirs->with(Seen::ContactBegin, c.object).size(), 1u);
+        // Flipped every frame, then scaled up a little: resting on the floor all along.
+        for (Vec3 scale :
+             {Vec3(-1, 1, 1), Vec3(1, 1, 1), Vec3(-1, 1, 1), Vec3(1, 1, 1), Vec3(1.1f, 1.1f, 1)}) {
+            o->setLocalScale(scale);
+            s.frames(1);
+        }
+        s.frames(30);
+        EXPECT_EQ(mine->with(Seen::ContactBegin, c.other).size(), before);
+        EXPECT_EQ(theirs->with(Seen::ContactBegin, c.object).size(), before);
+
+        // Lifted off and dropped again: that is a new contact.
+        o->setLocalScale(c.restScale);
+        o->setPosition(o->position() + Vec3(0, 2, 0));
+        s.frames(90);
+        EXPECT_EQ(mine->with(Seen::ContactBegin, c.other).size(), before + 1);
+        EXPECT_EQ(theirs->with(Seen::ContactBegin, c.object).size(), before + 1);
+    }
+}
+
 TEST(ContactEvents, ATriggerOnAChildSitsOnTheParentsBodyAndBothObjectsHearIt) {
     PhysicsScene s("contacts");
     ASSERT_TRUE(s.loaded);
@@ -180,6 +226,16 @@ TEST(EventDelivery, DisabledCollidersMakeNoContactsUntilEnabled) {
     s.frames(90);
     EXPECT_EQ(s.probe("Ghost")->with(Seen::ContactBegin, "Ground").size(), 1u);
     EXPECT_NEAR(s.find("Ghost")->position().y, 1.0f, 0.03f);
+}
+
+TEST(EventDelivery, AHandlerThatMirrorsItsObjectOnContactHitsOnce) {
+    PhysicsScene s("delivery");
+    ASSERT_TRUE(s.loaded);
+    s.frames(90);
+    // It landed once and lies there, mirrored once; every flip was a rebuild, none a new contact.
+    EXPECT_EQ(s.probe("Flipper")->with(Seen::ContactBegin, "Ground").size(), 1u);
+    EXPECT_EQ(s.find("Flipper")->localScale().x, -1.0f);
+    EXPECT_NEAR(s.find("Flipper")->position().y, 1.0f, 0.03f);
 }
 
 TEST(EventDelivery, AHandlerMayCloneATemplateThatThenLivesInTheWorld) {

@@ -116,6 +116,16 @@ class CloneOnContact : public Component {
     }
 };
 
+/// Mirrors its object on every contact it begins, as an iron turned to face what it hit: each flip
+/// rebuilds the collider's fixtures while the contact goes on.
+class MirrorOnContact : public Component {
+  public:
+    void onContactBegin(const Contact&) override {
+        Vec3 s = gameObject().localScale();
+        gameObject().setLocalScale({-s.x, s.y, s.z});
+    }
+};
+
 /// Stand-in for the renderer's component: the point query reads only its sorting order.
 class SpriteRenderer : public Component {
   public:
@@ -128,6 +138,7 @@ inline void registerTestComponents() {
     registry().add<Probe>("Probe");
     registry().add<DestroyOther>("DestroyOther").field("tag", &DestroyOther::tag);
     registry().add<DisableColliderOnContact>("DisableColliderOnContact");
+    registry().add<MirrorOnContact>("MirrorOnContact");
     registry()
         .add<CloneOnContact>("CloneOnContact")
         .field("templ", &CloneOnContact::templ)

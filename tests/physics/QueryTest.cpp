@@ -38,6 +38,22 @@ TEST(OverlapCircleAll, ClonesComeAfterTheSceneFilesColliders) {
     EXPECT_EQ(names(overlapCircleAll(s.scene(), {0, 0}, 1)), (std::vector<std::string>{"Ball", "Sensor"}));
 }
 
+// The order is each world's own: a second engine in the same process numbers its colliders as the
+// first does, whatever the first has made meanwhile.
+TEST(OverlapCircleAll, EachWorldKeepsItsOwnOrder) {
+    PhysicsScene first("queries");
+    ASSERT_TRUE(first.loaded);
+    for (int i = 0; i < 3; ++i)
+        first.scene().instantiate(*first.find("Ball"), {0.5f, 0, 0});
+    PhysicsScene second("queries");
+    ASSERT_TRUE(second.loaded);
+    for (const char* name : {"Ball", "Sensor", "Asleep", "Pill", "Mirror"})
+        EXPECT_EQ(second.get<Collider2D>(name)->serial(), first.get<Collider2D>(name)->serial()) << name;
+    GameObject* copy = second.scene().instantiate(*second.find("Ball"), {0.5f, 0, 0});
+    EXPECT_EQ(copy->getComponent<Collider2D>()->serial(),
+              first.scene().find("Ball(Clone)")->getComponent<Collider2D>()->serial());
+}
+
 TEST(OverlapPointAll, TopmostFirstBySortingOrderThenLaterInSceneOrder) {
     PhysicsScene s("queries");
     ASSERT_TRUE(s.loaded);

@@ -346,7 +346,8 @@ void InputSystem::updateHover(Scene& scene) {
     if (pointerKnown_ && !overUiButton) {
         if (Camera* cam = scene.mainCamera()) {
             Vec2 world = cam->screenToWorld(Vec3(in.pointerPosition(), 0)).xy();
-            std::vector<Collider2D*> hits = overlapPointAll(scene, world);
+            // Triggers that let the pointer through (flames, smoke) never hide what lies beneath.
+            std::vector<Collider2D*> hits = pointerTargetsAt(scene, world);
             if (!hits.empty()) top = &static_cast<Component*>(hits.front())->gameObject();
         }
     }

@@ -14,8 +14,6 @@ namespace sb {
 
 namespace {
 
-uint32_t g_colliderSerial = 0;
-
 /// Box2D asserts on polygons it cannot hull; this keeps only outlines it accepts: points welded as
 /// Box2D welds them, at least three hull points and some area.
 bool usablePolygon(const b2Vec2* v, int n) {
@@ -118,7 +116,7 @@ float Collider2D::Placement::radiusScale() const {
     return std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 
-Collider2D::Collider2D() : serial_(++g_colliderSerial) {}
+Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {
     destroyFixtures();
@@ -174,6 +172,7 @@ void Collider2D::build() {
     destroyFixtures();
     if (gone_ || !gameObject().scene()) return;
     world_ = PhysicsWorld::of(*gameObject().scene());
+    world_->number(*this);
     const GameObject& o = gameObject();
     Rigidbody2D* rb = attachedRigidbody();
     b2Body* body = rb ? rb->body() : nullptr;
@@ -198,7 +197,8 @@ void Collider2D::build() {
     // Box2D asserts on negative values; code may set them after the file was checked.
     def.friction = std::max(0.0f, friction);
     def.restitution = bounciness;
-    def.density = std::max(0.0f, density);
+    // Only solid colliders weigh: a gun's muzzle flash must not make the gun heavier.
+    def.density = isTrigger ? 0.0f : std::max(0.0f, density);
     def.isSensor = isTrigger;
     def.filter.categoryBits = uint16_t(categoryBits);
     def.filter.maskBits = uint16_t(maskBits);

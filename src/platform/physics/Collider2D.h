@@ -29,16 +29,18 @@ class Collider2D : public Component {
             .template field<float>("density", &Collider2D::density).range(0, kMaxFileNumber)
             .template field<int>("categoryBits", &Collider2D::categoryBits)
             .template field<int>("maskBits", &Collider2D::maskBits)
-            .template field<bool>("ignoreSiblings", &Collider2D::ignoreSiblings);
+            .template field<bool>("ignoreSiblings", &Collider2D::ignoreSiblings)
+            .template field<bool>("pointerTarget", &Collider2D::pointerTarget);
     }
     /// Centre of the shape in the object's local space (scaled with the object).
     Vec2 offset;
-    /// Sensor: reports overlaps (onOverlapBegin, onOverlapStay) and never pushes.
+    /// Sensor: reports overlaps (onOverlapBegin, onOverlapStay), never pushes and weighs nothing.
     bool isTrigger = false;
     float friction = 0.4f;
     /// Restitution, 0 (no bounce) to 1.
     float bounciness = 0;
-    /// kg per square unit; gives the body its mass unless the Rigidbody2D sets one.
+    /// kg per square unit; gives the body its mass unless the Rigidbody2D sets one. Triggers add
+    /// no mass whatever their density.
     float density = 1;
     /// Collision filtering: two colliders touch when each one's category is in the other's mask.
     int categoryBits = 0x0001;
@@ -46,6 +48,10 @@ class Collider2D : public Component {
     /// Colliders under the same root object never touch each other (one negative Box2D group per
     /// root object instance, so two figures still collide).
     bool ignoreSiblings = false;
+    /// Triggers only: this trigger takes hover, presses and pointer queries (pointerTargetsAt),
+    /// as the trash bin does. Other triggers (flames, smoke, a tesla zone) let the pointer through
+    /// to what lies beneath. Solid colliders always take the pointer.
+    bool pointerTarget = false;
 
     ~Collider2D() override;
 
@@ -56,8 +62,12 @@ class Collider2D : public Component {
     /// The collider has fixtures in the world now.
     bool hasFixtures() const { return !fixtures_.empty(); }
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
-    /// Creation order of colliders (scene file order, then clones as they are made); queries
-    /// return colliders in this order.
+    /// Whether hover, presses and pointer queries see this collider.
+    bool takesPointer() const { return !isTrigger || pointerTarget; }
+    /// Order of the colliders in their scene's physics world, given when the first collider takes
+    /// part in it (every collider of the scene then, in scene order, active or not) and afterwards
+    /// when a collider first gets fixtures (clones, components added by code). Queries and events
+    /// go in this order. 0 until then.
     uint64_t serial() const { return serial_; }
     /// For queries: true the first time a query with this stamp sees the collider.
     bool markQueried(uint32_t stamp) {

@@ -90,11 +90,15 @@ std::vector<Collider2D*> overlapCircleAll(Scene& scene, Vec2 centre, float radiu
     return out;
 }
 
-std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point) {
+namespace {
+
+std::vector<Collider2D*> collidersAt(Scene& scene, Vec2 point, bool pointerOnly) {
     std::vector<Collider2D*> out;
     PhysicsWorld* w = PhysicsWorld::of(scene);
     const b2Vec2 p{point.x, point.y};
-    auto test = [&](b2Fixture* f) { return f->TestPoint(p); };
+    auto test = [&](b2Fixture* f) {
+        return (!pointerOnly || colliderOf(f)->takesPointer()) && f->TestPoint(p);
+    };
     Collect<decltype(test)> cb(w->nextQueryStamp(), test, out);
     b2AABB box;
     box.lowerBound.Set(point.x - 0.001f, point.y - 0.001f);
@@ -118,6 +122,16 @@ std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point) {
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = ranked[i].c;
     return out;
+}
+
+} // namespace
+
+std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point) {
+    return collidersAt(scene, point, false);
+}
+
+std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point) {
+    return collidersAt(scene, point, true);
 }
 
 } // namespace sb

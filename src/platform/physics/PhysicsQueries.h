@@ -1,6 +1,7 @@
 #pragma once
 // Queries on a scene's physics world. They see every enabled collider of an active object,
-// triggers included, whatever its category bits.
+// triggers included, whatever its category bits; only the pointer query leaves out the triggers
+// that do not take the pointer.
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -18,5 +19,9 @@ std::vector<Collider2D*> overlapCircleAll(Scene& scene, Vec2 centre, float radiu
 /// SpriteRenderer with the highest sortingOrder comes first (objects without one count as below
 /// every sprite); among equals the object later in scene order comes first.
 std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point);
+
+/// What the pointer meets at the world point, in the order of overlapPointAll: the same without the
+/// triggers that let the pointer through (Collider2D::takesPointer). Hover and presses use it.
+std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point);
 
 } // namespace sb

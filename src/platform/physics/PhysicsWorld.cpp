@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -82,6 +83,19 @@ int16_t PhysicsWorld::groupFor(const GameObject& root) {
     }
     groups_[&root] = {ObjectRef(&root), nextGroup_};
     return nextGroup_;
+}
+
+void PhysicsWorld::number(Collider2D& c) {
+    if (c.serial_) return;
+    // The first collider to take part numbers the whole scene as it stands, so the scene file's
+    // order holds for objects that are switched on later too.
+    if (!sceneNumbered_) {
+        sceneNumbered_ = true;
+        for (GameObject* o : scene_.allObjects())
+            for (Collider2D* k : o->getComponents<Collider2D>())
+                if (!k->serial_) k->serial_ = ++nextSerial_;
+    }
+    if (!c.serial_) c.serial_ = ++nextSerial_;
 }
 
 void PhysicsWorld::queueMove(Rigidbody2D* rb) {
@@ -227,8 +241,9 @@ void PhysicsWorld::beginContact(b2Contact* c) {
         begins_.push_back(e);
         return;
     }
-    // Colliders made of several fixtures (capsules, cut polygons) begin once per collider pair.
-    if (ca->fixtures().size() > 1 || cb->fixtures().size() > 1) {
+    // Colliders made of several fixtures (capsules, cut polygons) begin once per collider pair, and
+    // a pair still counted from before a rebuild of its fixtures goes on touching.
+    {
         auto [it, fresh] = solidCounts_.try_emplace(key, 0);
         ++it->second;
         if (!fresh) return;
@@ -259,8 +274,8 @@ void PhysicsWorld::endContact(b2Contact* c) {
     Collider2D* cb = colliderOf(fb);
     if (!ca || !cb) return;
     const uint64_t key = pairKey(ca, cb);
-    // Entries are removed after the next step, so a fixture rebuilt in between (a scale change)
-    // does not begin its contacts again.
+    // Entries are removed after the next step, so a fixture rebuilt in between (a scale change, a
+    // mirror) does not begin its contacts again.
     if (fa->IsSensor() || fb->IsSensor()) {
         auto it = pairIndex_.find(key);
         if (it != pairIndex_.end() && --pairs_[it->second].fixtures == 0) zeroed_.push_back(key);

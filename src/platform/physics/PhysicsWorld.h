@@ -16,6 +16,10 @@
 // (before the impact was resolved), and the normal points from `self` to `other`. A handler may destroy
 // objects, disable colliders or clone templates: an event whose object (on either side) is pending
 // destruction, or whose collider (either side) was disabled, is dropped from then on.
+//
+// A collider whose fixtures are rebuilt between two steps (its object was scaled or mirrored, it
+// moved on its body, code called refresh) keeps its contacts and overlaps: a pair that touched
+// before the rebuild and touches again at the next step begins nothing new.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -66,6 +70,8 @@ class PhysicsWorld : public SceneExtension {
     void bodyCreated(Rigidbody2D* rb);
     void bodyDestroyed(Rigidbody2D* rb);
     uint32_t nextQueryStamp() { return ++queryStamp_; }
+    /// Gives the collider its serial (Collider2D::serial) if it has none yet.
+    void number(Collider2D& c);
     /// Wakes the bodies whose fixtures overlap the static body's fixtures: a sleeping body would
     /// not notice a static collider that was moved or rebuilt onto it.
     void wakeAround(b2Body* staticBody);
@@ -105,6 +111,8 @@ class PhysicsWorld : public SceneExtension {
     double accumulator_ = 0;
     uint64_t steps_ = 0;
     uint32_t queryStamp_ = 0;
+    uint64_t nextSerial_ = 0;
+    bool sceneNumbered_ = false;
     int16_t nextGroup_ = 0;
     bool groupsWrapped_ = false;
     std::unordered_map<const GameObject*, std::pair<ObjectRef, int16_t>> groups_;
@@ -115,7 +123,7 @@ class PhysicsWorld : public SceneExtension {
     std::vector<BeginEvent> begins_;
     std::vector<Pair> pairs_;                        // trigger overlaps, in the order they began
     std::unordered_map<uint64_t, size_t> pairIndex_; // key → index in pairs_
-    std::unordered_map<uint64_t, int> solidCounts_;  // touching fixture pairs of multi-fixture colliders
+    std::unordered_map<uint64_t, int> solidCounts_;  // touching fixture pairs per solid collider pair
     std::vector<uint64_t> zeroed_;                   // keys whose count fell to 0 this step
     std::vector<Component*> targets_;                // scratch for delivery
 };

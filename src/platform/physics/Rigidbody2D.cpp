@@ -3,8 +3,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider2D.h"
@@ -58,14 +60,14 @@ void Rigidbody2D::createBody() {
     world_ = PhysicsWorld::of(*o.scene());
     Vec3 p = o.position();
     b2BodyDef d;
-    d.type = toBox2D(bodyType);
+    d.type = toBox2D(bodyType_);
     d.position.Set(p.x, p.y);
     d.angle = o.eulerAngles().z * kDegToRad;
-    d.linearDamping = linearDamping;
-    d.angularDamping = angularDamping;
-    d.gravityScale = gravityScale;
-    d.bullet = bullet;
-    d.fixedRotation = fixedRotation;
+    d.linearDamping = linearDamping_;
+    d.angularDamping = angularDamping_;
+    d.gravityScale = gravityScale_;
+    d.bullet = bullet_;
+    d.fixedRotation = fixedRotation_;
     d.enabled = willBeActive(*this);
     d.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world().CreateBody(&d);
@@ -102,10 +104,11 @@ void Rigidbody2D::refreshMass() {
     body_->ResetMassData();
     b2MassData md;
     body_->GetMassData(&md);
-    // A moving body without area (no colliders yet, or triggers only) still weighs something,
-    // else Box2D would never let it fall.
-    if (mass <= 0 && md.mass > 0) return;
-    const float kg = mass > 0 ? mass : 1.0f;
+    // Triggers have no density (see Collider2D::build), so only solid colliders count here. A moving
+    // body without area (no colliders yet, or triggers only) still weighs something, else Box2D
+    // would never let it fall.
+    if (mass_ <= 0 && md.mass > 0) return;
+    const float kg = mass_ > 0 ? mass_ : 1.0f;
     float c2 = b2Dot(md.center, md.center);
     float centreI = md.I - md.mass * c2;
     if (md.mass > 0 && centreI > 0) {
@@ -126,6 +129,7 @@ void Rigidbody2D::syncFromObject() {
     const GameObject& o = gameObject();
     Vec3 p = o.position();
     float a = o.eulerAngles().z * kDegToRad;
+    if (!std::isfinite(a) || !finiteOrLogged("a transform set by code", p.xy())) return;
     const b2Vec2& bp = body_->GetPosition();
     if (bp.x != p.x || bp.y != p.y || body_->GetAngle() != a) body_->SetTransform({p.x, p.y}, a);
 }
@@ -135,7 +139,7 @@ void Rigidbody2D::onEnable() {
     if (!body_->IsEnabled()) body_->SetEnabled(true);
     // The object may have been moved while inactive (no transform events then).
     syncFromObject();
-    body_->SetAwake(bodyType != BodyType::Static);
+    body_->SetAwake(bodyType_ != BodyType::Static);
 }
 
 void Rigidbody2D::onDisable() {
@@ -150,7 +154,7 @@ void Rigidbody2D::onDestroy() {
 void Rigidbody2D::onTransformChanged() {
     if (!body_) return;
     syncFromObject();
-    if (bodyType != BodyType::Static)
+    if (bodyType_ != BodyType::Static)
         body_->SetAwake(true);
     else
         world_->wakeAround(body_);
@@ -173,6 +177,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
+    if (!finiteOrLogged("setVelocity", v)) return;
     if (b2Body* b = body()) {
         b->SetLinearVelocity({v.x, v.y});
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
@@ -184,6 +189,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (!finiteOrLogged("setAngularVelocity", {degreesPerSecond, 0})) return;
     if (b2Body* b = body()) {
         b->SetAngularVelocity(degreesPerSecond * kDegToRad);
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
@@ -191,6 +197,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::addForce(Vec2 force) {
+    if (!finiteOrLogged("addForce", force)) return;
     b2Body* b = body();
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ApplyForceToCenter({force.x, force.y}, true);
@@ -204,65 +211,74 @@ void Rigidbody2D::addForce(Vec2 force) {
 }
 
 void Rigidbody2D::movePosition(Vec2 target) {
+    if (!finiteOrLogged("movePosition", target)) return;
     if (!body()) return;
     moveTarget_ = target;
     world_->queueMove(this);
 }
 
 float Rigidbody2D::getMass() const {
-    if (!body_) return mass;
+    if (!body_) return mass_;
     return body_->GetMass();
 }
 
+bool Rigidbody2D::finiteOrLogged(const char* what, Vec2 v) const {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    logError(gameObject().path(), " Rigidbody2D: ", what, " with (", v.x, ", ", v.y,
+             ") is not finite; the body is left as it was");
+    return false;
+}
+
 void Rigidbody2D::setBodyType(BodyType t) {
-    bodyType = t;
+    bodyType_ = t;
     if (!body_) return;
     body_->SetType(toBox2D(t));
     refreshMass();
 }
 
 void Rigidbody2D::setGravityScale(float s) {
-    gravityScale = s;
+    gravityScale_ = s;
     if (body_) {
         body_->SetGravityScale(s);
-        body_->SetAwake(bodyType != BodyType::Static);
+        body_->SetAwake(bodyType_ != BodyType::Static);
     }
 }
 
 void Rigidbody2D::setMass(float kg) {
-    mass = kg;
+    mass_ = kg;
     refreshMass();
 }
 
+void Rigidbody2D::setLinearDamping(float perSecond) {
+    linearDamping_ = perSecond;
+    if (body_) body_->SetLinearDamping(perSecond);
+}
+
+void Rigidbody2D::setAngularDamping(float perSecond) {
+    angularDamping_ = perSecond;
+    if (body_) body_->SetAngularDamping(perSecond);
+}
+
 void Rigidbody2D::setBullet(bool b) {
-    bullet = b;
+    bullet_ = b;
     if (body_) body_->SetBullet(b);
 }
 
 void Rigidbody2D::setFixedRotation(bool f) {
-    fixedRotation = f;
+    fixedRotation_ = f;
     if (!body_) return;
     body_->SetFixedRotation(f);
     refreshMass();
 }
 
-void Rigidbody2D::setDamping(float linear, float angular) {
-    linearDamping = linear;
-    angularDamping = angular;
-    if (body_) {
-        body_->SetLinearDamping(linear);
-        body_->SetAngularDamping(angular);
-    }
-}
-
 } // namespace sb
 
 void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
-    t.enumField("bodyType", &Rigidbody2D::bodyType, {"dynamic", "kinematic", "static"})
-        .field("mass", &Rigidbody2D::mass).range(0, kMaxFileNumber)
-        .field("gravityScale", &Rigidbody2D::gravityScale).range(-kMaxShapeSize, kMaxShapeSize)
-        .field("linearDamping", &Rigidbody2D::linearDamping).range(0, kMaxShapeSize)
-        .field("angularDamping", &Rigidbody2D::angularDamping).range(0, kMaxShapeSize)
-        .field("bullet", &Rigidbody2D::bullet)
-        .field("fixedRotation", &Rigidbody2D::fixedRotation);
+    t.enumField("bodyType", &Rigidbody2D::bodyType_, {"dynamic", "kinematic", "static"})
+        .field("mass", &Rigidbody2D::mass_).range(0, kMaxFileNumber)
+        .field("gravityScale", &Rigidbody2D::gravityScale_).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("linearDamping", &Rigidbody2D::linearDamping_).range(0, kMaxShapeSize)
+        .field("angularDamping", &Rigidbody2D::angularDamping_).range(0, kMaxShapeSize)
+        .field("bullet", &Rigidbody2D::bullet_)
+        .field("fixedRotation", &Rigidbody2D::fixedRotation_);
 }

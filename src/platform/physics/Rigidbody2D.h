@@ -2,7 +2,8 @@
 // A rigid body on Box2D. The body is made when the object first becomes active in a scene (or
 // earlier, when a joint or collider needs it), disabled while the object is inactive and destroyed
 // with the component. Colliders on this object and on children without a body of their own are
-// its fixtures.
+// its fixtures. Velocities, forces, move targets and transforms that are not finite are refused
+// with a log line: one NaN would spread through the whole Box2D world.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -21,17 +22,32 @@ class Rigidbody2D : public Component {
   public:
     /// Declares the reflected fields (scene files, clones, state dumps).
     static void reflect(TypeBuilder<Rigidbody2D>& t);
-    // Reflected fields: read when the body is made. Use the setters to change a live body.
-    BodyType bodyType = BodyType::Dynamic;
-    /// Kilograms; 0 takes the mass from the colliders' density and area.
-    float mass = 0;
-    float gravityScale = 1;
-    float linearDamping = 0;
-    float angularDamping = 0.05f;
+
+    // Creation values, as Box2D's body definition: the scene file (or the original of a clone)
+    // sets them and the body is made with them. They are private so that nobody writes one on a
+    // live body and believes it took effect: the setters below act at once, on a live body or
+    // before it is made, and keep the value so that a clone carries it.
+
+    BodyType bodyType() const { return bodyType_; }
+    /// Multiplies the scene's gravity for this body; 0 floats.
+    float gravityScale() const { return gravityScale_; }
+    /// Per second; slows the linear velocity.
+    float linearDamping() const { return linearDamping_; }
+    /// Per second; slows the turning.
+    float angularDamping() const { return angularDamping_; }
     /// Continuous collision against other moving bodies too (fast, small items). Costly: only for
     /// bodies that need it. Moving bodies never tunnel through static ones in any case.
-    bool bullet = false;
-    bool fixedRotation = false;
+    bool isBullet() const { return bullet_; }
+    bool hasFixedRotation() const { return fixedRotation_; }
+
+    void setBodyType(BodyType t);
+    void setGravityScale(float s);
+    /// Kilograms; 0 takes the mass from the solid colliders' density and area.
+    void setMass(float kg);
+    void setLinearDamping(float perSecond);
+    void setAngularDamping(float perSecond);
+    void setBullet(bool b);
+    void setFixedRotation(bool f);
 
     ~Rigidbody2D() override;
 
@@ -52,17 +68,12 @@ class Rigidbody2D : public Component {
     /// velocity becomes what carries it there (gravity, damping and pending forces are allowed
     /// for), so after the step the body moves at (target − start) / step: when the caller stops
     /// calling, the body flies on with that velocity. It never teleports. Contacts and joints may
-    /// still stop it short. The rotation is not touched. Static bodies are set in place instead.
+    /// still stop it short. The rotation is not touched. Static bodies are set in place instead. A
+    /// target that is not finite is refused with a log line (it would poison the Box2D world).
     void movePosition(Vec2 target);
-    /// Mass in kilograms as the body has it now (from `mass`, or from the colliders).
+    /// Mass in kilograms as the body has it now (the one set, or from the solid colliders; triggers
+    /// weigh nothing).
     float getMass() const;
-
-    void setBodyType(BodyType t);
-    void setGravityScale(float s);
-    void setMass(float kg);
-    void setBullet(bool b);
-    void setFixedRotation(bool f);
-    void setDamping(float linear, float angular);
 
     /// The Box2D body, made on first need; nullptr outside a scene. Engine code only.
     b2Body* body();
@@ -83,6 +94,16 @@ class Rigidbody2D : public Component {
     void destroyBody();
     void refreshMass();
     void syncFromObject();
+    bool finiteOrLogged(const char* what, Vec2 v) const;
+
+    // Creation values (reflected under the names without the underscore).
+    BodyType bodyType_ = BodyType::Dynamic;
+    float mass_ = 0;
+    float gravityScale_ = 1;
+    float linearDamping_ = 0;
+    float angularDamping_ = 0.05f;
+    bool bullet_ = false;
+    bool fixedRotation_ = false;
 
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/RectTransform.h"
@@ -428,6 +429,9 @@ void Animator::step(float dt) {
         playing_ = false;
         ++serial_;
         pendingNext_ = c.next;
+        if (c.next.empty())
+            for (Lifetime* l : self.getComponents<Lifetime>())
+                l->animationEnded();
     }
 }
 

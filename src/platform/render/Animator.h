@@ -42,6 +42,8 @@ namespace sb {
 /// - At its end a clip holds its last values; with "loop": true it starts over (its events happen
 ///   again each round), with "next" the named clip starts on the following step.
 /// - `defaultClip` (optional) plays each time the animator becomes enabled.
+/// - A clip that ends with nothing after it (no loop, no "next") tells a Lifetime on this object,
+///   which ends the object when it says untilAnimationEnds.
 /// The loader reports bad clip data, events naming handlers that no component here has, and
 /// "active" paths that name no child.
 class Animator : public Component {
