@@ -21,9 +21,6 @@ namespace {
 
 json num(float v) { return dumpFloat(v); }
 
-json vec(Vec2 v) {
-    return json::array({num(v.x), num(v.y)});
-}
 json vec(Vec3 v) {
     return json::array({num(v.x), num(v.y), num(v.z)});
 }
