@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +30,8 @@ bool parseJson(const std::string& file, size_t maxBytes, json& out, std::vector<
 
 std::string describe(const json& v) { return describeJson(v); }
 
-// Objects nested deeper than this are refused (the shipped figure is 6 deep), as are longer chains
-// of prefabs inside prefabs.
+// Objects nested deeper than this are refused (the shipped scenes are at most 4 deep), as are
+// longer chains of prefabs inside prefabs.
 constexpr int kMaxObjectDepth = 40;
 constexpr size_t kMaxPrefabChain = 16;
 
