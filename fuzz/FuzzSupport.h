@@ -37,6 +37,16 @@ inline std::string writeInput(const std::string& name, const uint8_t* data, size
 }
 
 /// Log lines of bad inputs are expected by the thousand; keep the fuzzer's output readable.
-inline void quietLogs() { sb::setLogSink([](sb::LogLevel, std::string_view) {}); }
+inline sb::LogSink quietSink() {
+    return [](sb::LogLevel, std::string_view) {};
+}
+inline sb::Log& quietLog() {
+    static sb::Log log = [] {
+        sb::Log l;
+        l.setSink(quietSink());
+        return l;
+    }();
+    return log;
+}
 
 } // namespace sbfuzz

@@ -16,8 +16,8 @@ sb::Engine* engine = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    sbfuzz::quietLogs();
     sb::EngineOptions o;
+    o.logSink = sbfuzz::quietSink();
     o.settingsPath = ":memory:";
     if (const char* a = std::getenv("STICKBOX_ASSETS")) o.assetsDir = a;
     engine = sb::makeEngine(o, /*headless*/ true, &registerGameComponents, -1).release();
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as a prefab, in a library of its own so nothing is cached between inputs.
     std::filesystem::create_directories(sbfuzz::scratch() / "prefabs");
     sbfuzz::writeInput("prefabs/Fuzz.json", data, size);
-    sb::PrefabLibrary prefabs(engine->assets(), (sbfuzz::scratch() / "prefabs").string());
+    sb::PrefabLibrary prefabs(engine->context(), engine->assets(), (sbfuzz::scratch() / "prefabs").string());
     problems.clear();
     prefabs.get("Fuzz", problems);
     return 0;

@@ -8,11 +8,6 @@
 #include "FuzzSupport.h"
 #include "platform/engine/Settings.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sbfuzz::quietLogs();
-    return 0;
-}
-
 // Input: records of [kind][key length][key bytes][value bytes up to the next record marker 0xFF].
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string file = (sbfuzz::scratch() / "settings.db").string();
@@ -47,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3_finalize(ins);
     sqlite3_close(db);
 
-    sb::Settings s(file);
+    sb::Settings s(file, &sbfuzz::quietLog());
     for (const std::string& k : keys) {
         int v = s.getInt(k, -7, sb::Settings::Range{0, 1000});
         if (v != -7 && (v < 0 || v > 1000)) std::abort();

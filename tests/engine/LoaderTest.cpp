@@ -113,7 +113,7 @@ TEST_F(EngineTest, BadContentIsReportedWithFileAndPath) {
 
 TEST_F(EngineTest, EveryProblemOfAFileIsReportedAndNothingLoads) {
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "keep"}]})"));
-    LogCapture log;
+    LogCapture log(engine->log());
     EXPECT_FALSE(loadText(R"({"objects": [
         {"name": "a", "components": [{"type": "Nope"}, {"type": "Probe", "hp": true, "label": 3}]},
         {"name": "b", "children": [{"prefab": "Ghost"}]}]})"));
@@ -148,9 +148,12 @@ TEST(PrefabLibraryTest, NestedPrefabCycleIsReported) {
     };
     write("A.json", R"({"children": [{"prefab": "B"}]})");
     write("B.json", R"({"children": [{"prefab": "A"}]})");
-    registerProbe();
+    Registry registry;
+    registerProbe(registry);
+    Log log;
+    ObjectContext context(registry, log);
     AssetLibrary assets(fixtureAssets());
-    PrefabLibrary lib(assets, dir.string());
+    PrefabLibrary lib(context, assets, dir.string());
     std::vector<AssetProblem> problems;
     EXPECT_EQ(lib.get("A", problems), nullptr);
     bool cycle = false;
@@ -184,7 +187,6 @@ TEST(SceneListTest, BadListsAreRefusedNamingTheEntry) {
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "game.json") << "{}";
-    registerProbe();
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "scenes" / "index.json") << c.index;
@@ -237,7 +239,7 @@ TEST_F(EngineTest, APrefabThatIsAPipeOrDeviceIsAnErrorNotAHang) {
     ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "Zero.json");
     AssetLibrary assets(fixtureAssets());
-    PrefabLibrary lib(assets, dir.string());
+    PrefabLibrary lib(engine->context(), assets, dir.string());
     for (const char* name : {"Pipe", "Zero"}) {
         std::vector<AssetProblem> problems;
         EXPECT_EQ(lib.get(name, problems), nullptr);

@@ -40,17 +40,18 @@ const RangeCase kRangeCases[] = {
      "more than 0"},
     {"float overflow in a float field", R"({"type": "BoxCollider2D", "density": 1e39})",
      "/objects/0/components/0/density", "got 1e+39"},
-    {"huge polygon point", R"({"type": "PolygonCollider2D", "points": [[0, 0], [1e30, 0], [0, 1]]})", "",
+    {"huge polygon point", R"({"type": "PolygonCollider2D", "points": [[0, 0], [1e30, 0], [0, 1]]})",
+     "/objects/0/components/0",
      "each part from -1000 to 1000"},
 };
 } // namespace
 
 TEST(ContentRangeTest, OutOfRangeNumbersAreRefusedWithPathAndRange) {
-    registerTestComponents();
     EngineOptions o;
     o.assetsDir = kAssets;
     o.settingsPath = ":memory:";
     Engine engine(o);
+    registerTestComponents(engine.registry());
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-range-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string file = (dir / "bad.json").string();

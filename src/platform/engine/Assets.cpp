@@ -12,7 +12,8 @@ namespace sb {
 
 namespace fs = std::filesystem;
 
-AssetLibrary::AssetLibrary(std::string assetsDir) : dir_(std::move(assetsDir)) {}
+AssetLibrary::AssetLibrary(std::string assetsDir, const Log* log)
+    : dir_(std::move(assetsDir)), log_(log ? log : &ownLog_) {}
 
 namespace {
 bool isFile(const std::string& file) {
@@ -29,7 +30,7 @@ void AssetLibrary::loadManifest() {
     std::string text, error;
     nlohmann::json j;
     if (!readContentFile(file, kMaxSmallFileBytes, text, error) || !parseContentJson(text, j, error)) {
-        logError(file, ": ignored: ", error);
+        log_->error(file, ": ignored: ", error);
         return;
     }
     try {
@@ -40,13 +41,13 @@ void AssetLibrary::loadManifest() {
                 meta.pivot = {float(std::clamp(m.at("pivot").at(0).get<double>(), -1e3, 1e3)),
                               float(std::clamp(m.at("pivot").at(1).get<double>(), -1e3, 1e3))};
             if (!(meta.ppu > 0)) {
-                logError(file, ": /sprites/", name, "/ppu: expected a positive number");
+                log_->error(file, ": /sprites/", name, "/ppu: expected a positive number");
                 meta.ppu = 100;
             }
             meta_[name] = meta;
         }
     } catch (const std::exception& e) {
-        logError(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
+        log_->error(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
     }
 }
 

@@ -189,7 +189,7 @@ void decodeHandlers(FieldReader& in, const FieldInfo& f, Component* c, const jso
             continue;
         }
         hb.target = target;
-        const TypeInfo* t = registry().find(hb.component);
+        const TypeInfo* t = in.findType(hb.component);
         if (!t) {
             in.problem(bp + "/component", "unknown component \"" + hb.component + "\"");
             continue;

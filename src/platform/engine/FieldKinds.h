@@ -20,6 +20,8 @@ class FieldReader {
     virtual bool object(const nlohmann::json& v, const std::string& path, ObjectRef& out) = 0;
     virtual SpritePtr sprite(const std::string& name, std::string* error) = 0;
     virtual ClipPtr clip(const std::string& name, std::string* error) = 0;
+    /// A component type by name, from the registry the file is read with.
+    virtual const TypeInfo* findType(const std::string& name) = 0;
 
     /// A number within `r`, read as double so no out-of-range value is ever cast to float; anything
     /// else is a problem naming the range.

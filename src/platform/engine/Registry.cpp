@@ -8,11 +8,6 @@
 
 namespace sb {
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
 std::string demangledName(const std::type_info& t) {
     int status = 0;
     char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);

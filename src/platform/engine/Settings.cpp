@@ -2,7 +2,6 @@
 
 #include "platform/engine/Log.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -68,10 +67,10 @@ bool schemaIsGoodOrAbsent(sqlite3* db) {
 }
 } // namespace
 
-Settings::Settings(std::string path) : path_(std::move(path)) {
+Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), log_(log ? log : &ownLog_) {
     // SQLite reads "" as a throw-away temporary file: memory it is, and said so.
     if (path_.empty())
-        logWarning(
+        log_->warning(
             "Stored settings: no file name given; keeping settings in memory, so nothing will be saved "
             "this run.");
     if (path_.empty() || path_ == ":memory:") {
@@ -87,7 +86,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     if (problem.corrupt && fs::exists(path_, ec)) {
         std::string aside, error;
         if (moveAside(aside, error)) {
-            logWarning("Stored settings file ", path_, " could not be used (", problem.what,
+            log_->warning("Stored settings file ", path_, " could not be used (", problem.what,
                        "); moved it to ", aside, " and starting with default settings.");
             if (open(path_, problem)) {
                 persistent_ = true;
@@ -97,7 +96,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
             problem.what += "; moving it aside failed: " + error;
         }
     }
-    logWarning("Stored settings file ", path_, " cannot be used (", problem.what,
+    log_->warning("Stored settings file ", path_, " cannot be used (", problem.what,
                "); keeping settings in memory, so nothing will be saved this run.");
     notice_ = "Progress will not be saved this time: the save file cannot be used (" + problem.what + ").";
     openInMemory();
@@ -106,7 +105,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
 void Settings::openInMemory() {
     Problem problem;
     if (!open(":memory:", problem))
-        logError("Stored settings: even a memory database failed: ", problem.what);
+        log_->error("Stored settings: even a memory database failed: ", problem.what);
 }
 
 Settings::~Settings() {
@@ -114,7 +113,7 @@ Settings::~Settings() {
     if (!unsaved_.empty() && persistent_) {
         retry(kBusyTimeoutMs);
         for (const auto& [key, value] : unsaved_)
-            logError("Stored settings: \"", key, "\" = ", value, " could not be saved to ", path_,
+            log_->error("Stored settings: \"", key, "\" = ", value, " could not be saved to ", path_,
                      " before exit; it is lost.");
     }
     close();
@@ -209,7 +208,7 @@ void Settings::warnOnce(std::string_view key, const std::string& what) const {
     auto it = warned_.find(key);
     if (it != warned_.end() && it->second == what) return;
     warned_.insert_or_assign(std::string(key), what);
-    logWarning("Stored settings: \"", key, "\" in ", path_, " ", what,
+    log_->warning("Stored settings: \"", key, "\" in ", path_, " ", what,
                "; using the default (the stored value is kept until the game sets this key).");
 }
 
@@ -225,7 +224,7 @@ std::optional<int> Settings::read(std::string_view key) const {
         result = columnInt(get_, 0, &why);
         if (!result) warnOnce(key, "holds " + why + ", not a whole number");
     } else if (rc != SQLITE_DONE)
-        logError("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
+        log_->error("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
     sqlite3_reset(get_);
     return result;
 }
@@ -259,7 +258,7 @@ void Settings::setInt(std::string_view key, int value) {
     // The game has set this key on purpose: a bad stored value may now be replaced.
     if (auto it = warned_.find(key); it != warned_.end()) warned_.erase(it);
     if (!write(key, value)) {
-        logError("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
+        log_->error("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
                  db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept and saving is retried.");
         unsaved_.insert_or_assign(std::string(key), value);
         return;
@@ -277,7 +276,7 @@ void Settings::retry(int busyTimeoutMs) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (unsaved_.empty()) {
         if (failedRetries_ >= kRetriesBeforeNotice) {
-            logInfo("Stored settings: the unsaved values are saved now.");
+            log_->info("Stored settings: the unsaved values are saved now.");
             notice_.clear();
         }
         failedRetries_ = 0;
@@ -291,7 +290,7 @@ bool Settings::flushPending() {
     if (unsaved_.empty()) return true;
     if (++failedRetries_ == kRetriesBeforeNotice) {
         notice_ = "Progress is not being saved: the save file is busy or cannot be written.";
-        logError("Stored settings: ", notice_, " (", path_, ": ", sqlite3_errmsg(db_), ")");
+        log_->error("Stored settings: ", notice_, " (", path_, ": ", sqlite3_errmsg(db_), ")");
     }
     return false;
 }
@@ -303,23 +302,12 @@ std::vector<std::pair<std::string, int>> Settings::all() const {
         int rc;
         while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
             if (std::optional<int> v = columnInt(all_, 1)) rows[columnText(all_, 0)] = *v;
-        if (rc != SQLITE_DONE) logError("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) log_->error("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
         sqlite3_reset(all_);
     }
     for (const auto& [k, v] : unsaved_)
         rows[k] = v;
     return {rows.begin(), rows.end()};
-}
-
-std::string Settings::defaultPath() {
-    if (const char* env = std::getenv("STICKBOX_SETTINGS"); env && *env) return env;
-    if (char* dir = SDL_GetPrefPath("Stickbox", "Stickbox")) {
-        std::string path = std::string(dir) + "settings.db";
-        SDL_free(dir);
-        return path;
-    }
-    logWarning("Stored settings: no per-user folder (", SDL_GetError(), "); using ./stickbox-settings.db");
-    return "./stickbox-settings.db";
 }
 
 } // namespace sb
