@@ -10,7 +10,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
-                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--settings PATH",
+                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH",
                             "--assets DIR", "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
