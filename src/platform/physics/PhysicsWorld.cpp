@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -24,7 +25,6 @@ class ContactRecorder : public b2ContactListener {
 };
 
 namespace {
-
 Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
@@ -104,11 +104,192 @@ void PhysicsWorld::queueMove(Rigidbody2D* rb) {
     moves_.push_back(Ref<Rigidbody2D>(rb));
 }
 
+void PhysicsWorld::queueDrag(Rigidbody2D* rb) {
+    if (rb->dragStep_ == 0 && !rb->drag_) drags_.push_back(rb);
+    rb->dragStep_ = steps_ + 1;
+}
+
+void PhysicsWorld::endDrag(Rigidbody2D* rb) {
+    if (rb->drag_) world_->DestroyJoint(rb->drag_);
+    rb->drag_ = nullptr;
+    drags_.erase(std::remove(drags_.begin(), drags_.end(), rb), drags_.end());
+    rb->dragStep_ = 0;
+}
+
+namespace {
+} // namespace
+
+void PhysicsWorld::applyDrags() {
+    for (size_t i = 0; i < drags_.size();) {
+        Rigidbody2D* rb = drags_[i];
+        b2Body* b = rb->existingBody();
+        if (rb->dragStep_ != steps_ + 1 || !b || !b->IsEnabled() || b->GetType() != b2_dynamicBody) {
+            // No call since the last step: let go.
+            if (rb->drag_) world_->DestroyJoint(rb->drag_);
+            rb->drag_ = nullptr;
+            rb->dragStep_ = 0;
+            drags_.erase(drags_.begin() + long(i));
+            continue;
+        }
+        const b2Vec2 target{rb->dragTarget_.x, rb->dragTarget_.y};
+        if (!rb->drag_) {
+            // Scaled by the held body's own mass, not by what hangs on it: a hand lifts the figure
+            // but cannot pull harder than its arm's joints can pass on.
+            const float m = b->GetMass();
+            const float omega = 2 * b2_pi * kDragFrequency;
+            b2MouseJointDef d;
+            d.bodyA = ground_;
+            d.bodyB = b;
+            // The pull holds the body's origin: the offset of the grab is dropped.
+            d.target = b->GetPosition();
+            d.maxForce = kDragAcceleration * m;
+            d.stiffness = m * omega * omega;
+            d.damping = 2 * m * kDragDampingRatio * omega;
+            rb->drag_ = world_->CreateJoint(&d);
+        }
+        static_cast<b2MouseJoint*>(rb->drag_)->SetTarget(target);
+        ++i;
+    }
+}
+
+namespace {
+
+bool hasHinge(const b2Body* b) {
+    for (const b2JointEdge* e = b->GetJointList(); e; e = e->next)
+        if (e->joint->GetType() != e_mouseJoint) return true;
+    return false;
+}
+
+bool filtersCollide(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) return fa.groupIndex > 0;
+    return (fa.maskBits & fb.categoryBits) != 0 && (fa.categoryBits & fb.maskBits) != 0;
+}
+
+b2Sweep sweepOf(const b2Body* b, float h) {
+    b2Sweep s;
+    s.localCenter = b->GetLocalCenter();
+    s.c0 = b->GetWorldCenter();
+    s.a0 = b->GetAngle();
+    b2Vec2 v = b->GetLinearVelocity();
+    // Box2D never moves a body farther than this in a step.
+    const float travel = h * v.Length();
+    if (travel > PhysicsWorld::kMaxTravelPerStep) v *= PhysicsWorld::kMaxTravelPerStep / travel;
+    s.c = s.c0 + h * v;
+    s.a = s.a0 + h * b->GetAngularVelocity();
+    s.alpha0 = 0;
+    return s;
+}
+
+} // namespace
+
+void PhysicsWorld::sweepFastBodies() {
+    const float h = kStep;
+    // Too slow to cross even the thinnest part of anything between two steps.
+    constexpr float kMinTravel = 0.05f;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float travel = h * v.Length();
+        if (travel < kMinTravel) continue;
+        if (!b->IsBullet() && hasHinge(b)) continue;
+        b2AABB now;
+        bool any = false;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b->GetTransform(), c);
+                if (any)
+                    now.Combine(box);
+                else
+                    now = box;
+                any = true;
+            }
+        }
+        if (!any) continue;
+        const b2Vec2 extent = now.upperBound - now.lowerBound;
+        // Half its thickness per step: whatever it meets, it overlaps in some step and is stopped.
+        if (!b->IsBullet() && travel <= 0.5f * std::min(extent.x, extent.y)) continue;
+        const b2Sweep sweep = sweepOf(b, h);
+        b2AABB swept = now;
+        {
+            b2Vec2 d = sweep.c - sweep.c0;
+            b2AABB moved;
+            moved.lowerBound = now.lowerBound + d;
+            moved.upperBound = now.upperBound + d;
+            swept.Combine(moved);
+            // Room for the turn, and for what moves toward it.
+            const float grow = 0.5f * extent.Length() + kMaxTravelPerStep;
+            swept.lowerBound -= b2Vec2{grow, grow};
+            swept.upperBound += b2Vec2{grow, grow};
+        }
+        struct Gather : b2QueryCallback {
+            std::vector<b2Fixture*>* out;
+            b2Body* self;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody() != self && !f->IsSensor() && f->GetBody()->IsEnabled()) out->push_back(f);
+                return true;
+            }
+        } gather;
+        sweepScratch_.clear();
+        gather.out = &sweepScratch_;
+        gather.self = b;
+        world_->QueryAABB(&gather, swept);
+        float first = 1.0f;
+        for (b2Fixture* other : sweepScratch_) {
+            b2Body* ob = other->GetBody();
+            const b2Sweep otherSweep = ob->GetType() == b2_staticBody ? [&] {
+                b2Sweep s;
+                s.localCenter = ob->GetLocalCenter();
+                s.c0 = s.c = ob->GetWorldCenter();
+                s.a0 = s.a = ob->GetAngle();
+                s.alpha0 = 0;
+                return s;
+            }()
+                                                                      : sweepOf(ob, h);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->IsSensor() || !filtersCollide(f, other)) continue;
+                for (int ca = 0; ca < f->GetShape()->GetChildCount(); ++ca)
+                    for (int cb = 0; cb < other->GetShape()->GetChildCount(); ++cb) {
+                        b2TOIInput in;
+                        in.proxyA.Set(f->GetShape(), ca);
+                        in.proxyB.Set(other->GetShape(), cb);
+                        in.sweepA = sweep;
+                        in.sweepB = otherSweep;
+                        in.tMax = first;
+                        b2TOIOutput out;
+                        b2TimeOfImpact(&out, &in);
+                        // Touching or overlapping already: the step's contacts deal with it, at
+                        // full speed.
+                        if (out.state == b2TOIOutput::e_touching && out.t > 0 && out.t < first) first = out.t;
+                    }
+            }
+        }
+        if (first >= 1.0f) continue;
+        // Stop at the touch for this step; the rest of the speed comes back after it.
+        const b2Vec2 keep = first * v;
+        slowed_.push_back({b, Vec2{v.x - keep.x, v.y - keep.y}});
+        b->SetLinearVelocity(keep);
+        ++swept_;
+    }
+}
+
+void PhysicsWorld::restoreSwept() {
+    for (const Slowed& s : slowed_) {
+        b2Vec2 v = s.body->GetLinearVelocity();
+        s.body->SetLinearVelocity(v + b2Vec2{s.lost.x, s.lost.y});
+    }
+    slowed_.clear();
+}
+
 void PhysicsWorld::bodyCreated(Rigidbody2D* rb) {
     if (rb->depth_ > 0) ++nestedBodies_;
 }
 
 void PhysicsWorld::bodyDestroyed(Rigidbody2D* rb) {
+    // Bodies are only destroyed between steps, when nothing is slowed.
     if (rb->depth_ > 0) --nestedBodies_;
     rb->moveQueued_ = false;
 }
@@ -146,10 +327,14 @@ void PhysicsWorld::advance(float dt) {
 void PhysicsWorld::step() {
     Vec2 g = scene_.gravity();
     world_->SetGravity({g.x, g.y});
+    world_->SetContinuousPhysics(continuous_ == ContinuousPolicy::Everything);
+    applyDrags();
     applyMoves();
+    if (continuous_ == ContinuousPolicy::FastBodies) sweepFastBodies();
     begins_.clear();
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     ++steps_;
+    restoreSwept();
     writePoses();
     sweepPairs();
     deliver();
