@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
@@ -188,6 +189,8 @@ void PhysicsWorld::sweepFastBodies() {
     const float h = kStep;
     // Too slow to cross even the thinnest part of anything between two steps.
     constexpr float kMinTravel = 0.05f;
+    // How far a swept body goes into what it meets (units): the contact resolves that at once.
+    constexpr float kSweepDepth = 0.03f;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() != b2_dynamicBody || !b->IsAwake() || !b->IsEnabled()) continue;
         const b2Vec2 v = b->GetLinearVelocity();
@@ -237,38 +240,75 @@ void PhysicsWorld::sweepFastBodies() {
         gather.out = &sweepScratch_;
         gather.self = b;
         world_->QueryAABB(&gather, swept);
-        float first = 1.0f;
-        for (b2Fixture* other : sweepScratch_) {
-            b2Body* ob = other->GetBody();
-            const b2Sweep otherSweep = ob->GetType() == b2_staticBody ? [&] {
-                b2Sweep s;
-                s.localCenter = ob->GetLocalCenter();
-                s.c0 = s.c = ob->GetWorldCenter();
-                s.a0 = s.a = ob->GetAngle();
-                s.alpha0 = 0;
-                return s;
-            }()
-                                                                      : sweepOf(ob, h);
+        // Pairs within the shapes' skin now are the step's contacts' to resolve, at full speed:
+        // the bodies it touches are left out of the sweep.
+        auto eachPair = [&](b2Fixture* other, auto&& fn) {
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 if (f->IsSensor() || !filtersCollide(f, other)) continue;
                 for (int ca = 0; ca < f->GetShape()->GetChildCount(); ++ca)
                     for (int cb = 0; cb < other->GetShape()->GetChildCount(); ++cb) {
-                        b2TOIInput in;
-                        in.proxyA.Set(f->GetShape(), ca);
-                        in.proxyB.Set(other->GetShape(), cb);
-                        in.sweepA = sweep;
-                        in.sweepB = otherSweep;
-                        in.tMax = first;
-                        b2TOIOutput out;
-                        b2TimeOfImpact(&out, &in);
-                        // Touching or overlapping already: the step's contacts deal with it, at
-                        // full speed.
-                        if (out.state == b2TOIOutput::e_touching && out.t > 0 && out.t < first) first = out.t;
+                        b2DistanceProxy pa, pb;
+                        pa.Set(f->GetShape(), ca);
+                        pb.Set(other->GetShape(), cb);
+                        if (!fn(pa, pb)) return;
                     }
             }
+        };
+        touchingScratch_.clear();
+        for (b2Fixture* other : sweepScratch_) {
+            b2Body* ob = other->GetBody();
+            eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
+                b2DistanceInput near;
+                near.proxyA = pa;
+                near.proxyB = pb;
+                near.transformA = b->GetTransform();
+                near.transformB = ob->GetTransform();
+                near.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput gap;
+                b2Distance(&gap, &cache, &near);
+                if (gap.distance >= pa.m_radius + pb.m_radius) return true;
+                touchingScratch_.push_back(ob);
+                return false;
+            });
         }
+        // Already in touch with something that moves: that contact takes the blow in this step
+        // and carries the body with it; slowing the body now would hand the blow to nobody.
+        bool pressing = false;
+        for (b2Body* t : touchingScratch_)
+            pressing = pressing || t->GetType() != b2_staticBody;
+        if (pressing) continue;
+        float first = 1.0f;
+        for (b2Fixture* other : sweepScratch_) {
+            b2Body* ob = other->GetBody();
+            if (std::find(touchingScratch_.begin(), touchingScratch_.end(), ob) != touchingScratch_.end()) continue;
+            b2Sweep otherSweep;
+            if (ob->GetType() == b2_staticBody) {
+                otherSweep.localCenter = ob->GetLocalCenter();
+                otherSweep.c0 = otherSweep.c = ob->GetWorldCenter();
+                otherSweep.a0 = otherSweep.a = ob->GetAngle();
+                otherSweep.alpha0 = 0;
+            } else {
+                otherSweep = sweepOf(ob, h);
+            }
+            eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
+                b2TOIInput in;
+                in.proxyA = pa;
+                in.proxyB = pb;
+                in.sweepA = sweep;
+                in.sweepB = otherSweep;
+                in.tMax = first;
+                b2TOIOutput out;
+                b2TimeOfImpact(&out, &in);
+                if (out.state == b2TOIOutput::e_touching && out.t < first) first = out.t;
+                return true;
+            });
+        }
+        // Stop a little way into the touch, so that the step's contacts surely see it even when
+        // what it hits moved more than foreseen; the rest of the speed comes back after the step.
+        first += kSweepDepth / travel;
         if (first >= 1.0f) continue;
-        // Stop at the touch for this step; the rest of the speed comes back after it.
         const b2Vec2 keep = first * v;
         slowed_.push_back({b, Vec2{v.x - keep.x, v.y - keep.y}});
         b->SetLinearVelocity(keep);

@@ -164,6 +164,7 @@ class PhysicsWorld : public SceneExtension {
     };
     std::vector<Slowed> slowed_;
     std::vector<b2Fixture*> sweepScratch_;
+    std::vector<b2Body*> touchingScratch_;
     int nestedBodies_ = 0;
     std::vector<Rigidbody2D*> syncScratch_;
 
