@@ -20,7 +20,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -69,8 +71,6 @@ struct Bench {
     RenderSystem* render = nullptr;
     std::string settings;
     Bench(int sprites, bool turned) {
-        registerCoreComponents();
-        registerRenderComponents();
         auto dir =
             std::filesystem::temp_directory_path() / ("stickbox-render-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -83,6 +83,8 @@ struct Bench {
         o.assetsDir = fixtureAssets();
         o.settingsPath = settings;
         engine = std::make_unique<Engine>(o);
+        registerCoreComponents(engine->registry());
+        registerRenderComponents(engine->registry());
         RenderOptions ro;
         ro.drawEveryFrame = true;
         auto r = std::make_unique<RenderSystem>(*engine, ro);
@@ -121,8 +123,6 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
 // the label names the renderer SDL picked). The sunburst turns every frame, so its picture changes
 // each time.
 void BM_PlaySceneFrame(benchmark::State& state) {
-    registerEngineComponents();
-    registerGameComponents();
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     try {
@@ -133,8 +133,12 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         o.seed = 1;
         o.headless = headless;
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
+        engine.addSubsystem(std::make_unique<UiInput>(engine));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
+        engine.addSubsystem(std::make_unique<AnimationSystem>());
         RenderOptions ro;
         ro.headless = headless;
         ro.drawEveryFrame = true;

@@ -1,18 +1,34 @@
 #include "core/Display.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/SceneIndices.h"
+#include "figure/Stick.h"
+
 #include "menu/Admob.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace stickbox {
 
 using namespace sb;
+
+namespace {
+/// The per-engine home of the cash counter that every Display of the engine shares.
+struct CashCounter {
+    int value = 0;
+};
+} // namespace
 
 Display* Display::of(const Scene& scene) {
     Camera* cam = scene.mainCamera();
@@ -24,14 +40,15 @@ void Display::start() {
     adShowCounterNext = 0;
     globalGame = engine().config().str("androidStoreLink");
 
-    if (stickCopy) {
-        GameObject* figure = scene().instantiate(*stickCopy, {0, -1.5f, 0});
-        figure->setActive(true);
-        stickBody = figure->child(1);
-    }
+    spawnFigure();
 
     Settings& settings = engine().settings();
-    cash = settings.getInt("cash", 0);
+    // A stored cash outside 0..cap (an old build or a hand-edited save) is read as the nearest
+    // value in range; the row itself stays as it is until the game next pays or spends.
+    const int stored = settings.getInt("cash", 0);
+    cashSlot() = std::clamp(stored, 0, kCashCap);
+    if (cashSlot() != stored)
+        engine().log().warning("stored \"cash\" ", stored, " is outside 0..", kCashCap, "; playing with ", cashSlot());
     showCash();
     WearArmor(settings.getInt("Armor", 0));
     ChangeBG(settings.getInt("BG", 1));
@@ -101,15 +118,40 @@ void Display::pan() {
     }
 }
 
+int& Display::cashSlot() const {
+    return engine().state<CashCounter>().value;
+}
+
+int Display::cash() const {
+    return cashSlot();
+}
+
+int Display::addCash(int amount) {
+    // Summed in 64 bits and saturated, so no gift or reward can wrap the counter around.
+    const int64_t sum = int64_t(cashSlot()) + amount;
+    cashSlot() = int(std::clamp<int64_t>(sum, 0, kCashCap));
+    engine().settings().setInt("cash", cashSlot());
+    showCash();
+    return cashSlot();
+}
+
+GameObject* Display::spawnFigure() {
+    if (!stickCopy) return nullptr;
+    GameObject* figure = scene().instantiate(*stickCopy, {0, -1.5f, 0});
+    figure->setActive(true);
+    stickBody = figure->child(scene::kBodyChild);
+    return figure;
+}
+
 void Display::WearArmor(int skinNum) {
     GameObject* body = stickBody.get();
     GameObject* root = body ? body->parent() : nullptr;
     if (!root) return; // no figure to dress (it was deleted)
-    auto overlay = [root](int i, int j) -> GameObject* {
-        GameObject* part = root->child(i);
-        return part ? part->child(j) : nullptr;
-    };
-    GameObject* overlays[5] = {overlay(1, 1), overlay(2, 1), overlay(3, 0), overlay(4, 0), overlay(5, 1)};
+    GameObject* overlays[std::size(scene::kArmorPlaces)];
+    for (size_t i = 0; i < std::size(scene::kArmorPlaces); ++i) {
+        GameObject* part = root->child(scene::kArmorPlaces[i].part);
+        overlays[i] = part ? part->child(scene::kArmorPlaces[i].overlay) : nullptr;
+    }
     if (skinNum == 0) {
         for (GameObject* o : overlays)
             if (o) o->setActive(false);
@@ -117,11 +159,12 @@ void Display::WearArmor(int skinNum) {
     }
     for (GameObject* o : overlays)
         if (o) o->setActive(true);
-    const int k = 3 * skinNum;
-    const int sprite[5] = {k - 3, k - 2, k - 2, k - 1, k - 1};
-    for (int i = 0; i < 5; ++i) {
-        if (!overlays[i] || sprite[i] < 0 || sprite[i] >= int(skins.size())) continue;
-        if (auto* r = overlays[i]->getComponent<SpriteRenderer>()) r->setSprite(skins[size_t(sprite[i])]);
+    // In 64 bits: a stored skin of +-2^31 must not overflow; a skin past the table sets no sprite.
+    const int64_t first = int64_t(scene::kSpritesPerSkin) * (int64_t(skinNum) - 1);
+    for (size_t i = 0; i < std::size(scene::kArmorPlaces); ++i) {
+        const int64_t sprite = first + scene::kArmorPlaces[i].sprite;
+        if (!overlays[i] || sprite < 0 || sprite >= int64_t(skins.size())) continue;
+        if (auto* r = overlays[i]->getComponent<SpriteRenderer>()) r->setSprite(skins[size_t(sprite)]);
     }
 }
 
@@ -136,7 +179,64 @@ void Display::otherButtonsOff() {
 }
 
 void Display::showCash() {
-    if (cashText) cashText->setText(std::to_string(cash));
+    if (cashText) cashText->setText(std::to_string(cashSlot()));
+}
+
+void Display::validate(std::vector<std::string>& problems) const {
+    auto need = [&](const char* field, size_t have, size_t want, const char* what) {
+        if (have < want)
+            problems.push_back(std::string(field) + ": has " + std::to_string(have) +
+                               " elements, expected at least " + std::to_string(want) + " (" + what + ")");
+    };
+    need("sounds", sounds.size(), scene::kSoundCount, "0-3 cries, 4-7 punches, 8 the C4 beep, 9 the blast");
+    need("noobHead", noobHead.size(), scene::kFaceCount, "0 the normal face, 1 the closed-eyes face");
+    if (skins.size() % scene::kSpritesPerSkin != 0)
+        problems.push_back("skins: has " + std::to_string(skins.size()) +
+                           " sprites, expected three per skin (body, thigh, shin)");
+
+    if (!effects)
+        problems.push_back("effects: not set (child 7 is the punch shown at a click on the figure)");
+    else if (effects->childCount() <= scene::kPunchEffectChild)
+        problems.push_back(
+            "effects: \"" + effects->name() + "\" has " + std::to_string(effects->childCount()) +
+            " children, expected at least 8 (child 7 is the punch shown at a click on the figure)");
+
+    if (!stickCopy) {
+        problems.push_back("stickCopy: not set (the stick-figure template)");
+    } else {
+        const GameObject& root = *stickCopy;
+        if (root.childCount() < scene::kFigureChildren)
+            problems.push_back("stickCopy: \"" + root.name() + "\" has " + std::to_string(root.childCount()) +
+                               " children, expected at least 2 (0 the head, 1 the body)");
+        if (!root.getComponent<Stick>())
+            problems.push_back("stickCopy: \"" + root.name() + "\" has no Stick component");
+        for (const scene::ArmorPlace& place : scene::kArmorPlaces) {
+            const GameObject* part = root.child(place.part);
+            const GameObject* overlay = part ? part->child(place.overlay) : nullptr;
+            if (!overlay || !overlay->getComponent<SpriteRenderer>())
+                problems.push_back("stickCopy: \"" + root.name() +
+                                   "\" has no armor overlay with a SpriteRenderer at child " +
+                                   std::to_string(place.part) + "/" + std::to_string(place.overlay));
+        }
+    }
+
+    if (giftUI) {
+        const GameObject* amount = giftUI->child(scene::kGiftAmountChild);
+        int texts = 0;
+        for (int i = 0; amount && i < scene::kGiftAmountTexts; ++i)
+            if (const GameObject* t = amount->child(i); t && t->getComponent<UIText>()) ++texts;
+        if (texts < scene::kGiftAmountTexts)
+            problems.push_back("giftUI: \"" + giftUI->name() +
+                               "\" needs a child 3 whose children 0 and 1 have a UIText (the \"+N\" amount)");
+        if (!giftUI->getComponent<Animator>())
+            problems.push_back("giftUI: \"" + giftUI->name() +
+                               "\" has no Animator (its \"go\" and \"end\" clips)");
+    } else {
+        problems.push_back("giftUI: not set (the gift panel shown at a death)");
+    }
+
+    if (bg && !bg->getComponent<SpriteRenderer>())
+        problems.push_back("bg: \"" + bg->name() + "\" has no SpriteRenderer to show the background on");
 }
 
 void Display::showAd() {

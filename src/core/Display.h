@@ -19,53 +19,98 @@ class Display : public sb::Component {
     /// The Display on the scene's main camera, or nullptr when the scene has none (the menu).
     static Display* of(const sb::Scene& scene);
 
+    /// A zoom-in run is in progress (set by the zoom-in button, cleared by the per-frame step).
     bool zoomIn = false;
+    /// A zoom-out run is in progress (set by the zoom-out button, cleared by the per-frame step).
     bool zoomOut = false;
+    /// Pan mode: touches move the camera (the move button toggles it).
     bool move = false;
+    /// A one-finger pan gesture is in progress.
     bool pressedMove = false;
 
+    /// The store link: the promo picture skips a promotion whose link equals it.
     std::string globalGame;
+    /// The object being dragged right now, or none.
     sb::ObjectRef pressedInst;
+    /// Every item spawned from the inventory (delete-all and the bin empty it).
     std::vector<sb::ObjectRef> globalList;
+    /// The inventory page buttons act only while this is true.
     bool inventoryIsEnabled = true;
+    /// Target camera size of the current zoom run, in world units.
     float orthSize = 5;
 
+    /// The last pressed kasikara attack item, set off by its button.
     sb::ObjectRef globalKasikara;
+    /// The last pressed grenade, set off by its button.
     sb::ObjectRef globalGranata;
+    /// The last pressed C4 charge, set off by its button.
     sb::ObjectRef globalC4;
+    /// The last pressed smoke grenade that has not smoked yet.
     sb::ObjectRef globalSmoke;
+    /// Detonation button of globalKasikara (the only one otherButtonsOff hides).
     sb::ObjectRef kasikaraButton;
+    /// Detonation button of globalGranata.
     sb::ObjectRef granataButton;
+    /// Detonation button of globalC4.
     sb::ObjectRef c4Button;
+    /// Button that sets off globalSmoke.
     sb::ObjectRef smokeButton;
 
+    /// Template of the blast effect.
     sb::ObjectRef explosion;
-    /// 0-3 cries, 4-7 punches, 8 the C4 beep, 9 the blast.
+    /// Shared clips: 0-3 cries, 4-7 punches, 8 the C4 beep, 9 the blast.
     std::vector<sb::ClipPtr> sounds;
-    /// 0 the normal face, 1 the closed-eyes face.
+    /// The head's faces: 0 the normal face, 1 the closed-eyes face.
     std::vector<sb::SpritePtr> noobHead;
-    /// Effect templates; child 7 is the punch shown at a click on the figure.
+    /// Container of effect templates; child 7 is the punch shown at a click on the figure.
     sb::ObjectRef effects;
+    /// The current figure's body (child 1 of the figure root); weapons aim at it.
     sb::ObjectRef stickBody;
+    /// The seven inventory pages.
     sb::ObjectRef invList1, invList2, invList3, invList4, invList5, invList6, invList7;
-    /// Three sprites per armor skin: body, thigh, shin.
+    /// Armor skin sprites, three per skin: body, thigh, shin.
     std::vector<sb::SpritePtr> skins;
+    /// Sprites of the electric arc.
     std::vector<sb::SpritePtr> strujaEffectSprite;
+    /// Template of the electric arc.
     sb::ObjectRef strujaEffect;
+    /// Template of a flame.
     sb::ObjectRef fireEffect;
+    /// Template of a smoke cloud.
     sb::ObjectRef smokeEffect;
+    /// Background pictures; background n is element n - 1.
     std::vector<sb::SpritePtr> bgSprite;
+    /// The background object whose sprite ChangeBG sets.
     sb::ObjectRef bg;
+    /// Shows the player's cash.
     sb::Ref<sb::UIText> cashText;
-    /// The player's cash, one counter for the whole program.
-    static inline int cash = 0;
+    /// The rewarded-ad button.
     sb::ObjectRef watchAdButton;
+    /// The gift panel shown at a death; child 3 holds the two "+N" texts.
     sb::ObjectRef giftUI;
+    /// The stick-figure template.
     sb::ObjectRef stickCopy;
+    /// The pending death gift, paid when the gift panel closes.
     int plusGift = 0;
+    /// Presses of Next; its parity paces the interstitial ads.
     int adShowCounterNext = 0;
+    /// An interstitial may be shown from the toolbar.
     bool adReady = false;
+    /// Seconds of play counted toward adReady.
     float adTimer = 0;
+
+    /// The most cash a player can hold; every credit saturates here (and a stored value past it
+    /// reads as it), so money arithmetic never overflows.
+    static constexpr int kCashCap = 999'999'999;
+    /// The player's cash: one counter for every Display of an engine, kept in the engine rather than
+    /// in a static, so two engines in one process never share it.
+    int cash() const;
+    /// Adds `amount` (negative: spends) to the cash, kept within 0..kCashCap, stores it under
+    /// "cash" and shows it. Returns the new cash.
+    int addCash(int amount);
+    /// Clones a fresh figure from stickCopy at (0, -1.5), activates it and makes it the current
+    /// figure (stickBody). Returns its root, or nullptr without a template.
+    sb::GameObject* spawnFigure();
 
     void start() override;
     void update(float dt) override;
@@ -76,14 +121,18 @@ class Display : public sb::Component {
     void ChangeBG(int skinNum);
     /// Hides the kasikara attack button (only that one).
     void otherButtonsOff();
+    void validate(std::vector<std::string>& problems) const override;
     /// Shows the interstitial ad and asks for the next one (both gates end here).
     void showAd();
 
   private:
     void pan();
     void showCash();
+    int& cashSlot() const;
 
+    /// World position of the finger when the pan gesture began.
     sb::Vec2 pressedPos;
+    /// Camera position when the pan gesture began.
     sb::Vec2 cameraPos;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The figure's health on its root: every hit goes through minusHealth. Regeneration, hit sounds,
 // bruises that darken as health falls, blinking, and death with the cash gift.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/GameComponents.h"
@@ -29,6 +31,11 @@ class Stick : public sb::Component {
     /// Applies a hit of `minus` points (negative heals); ignored when dead or within 0.2 s of the
     /// last accepted hit, except for the punch sound.
     void minusHealth(int minus, bool punchSound);
+    /// The same hit from a caller that knows where it landed (world units): an accepted hit keeps
+    /// the point for the blood spray.
+    void minusHealth(int minus, bool punchSound, sb::Vec2 hitPoint);
+    /// Where the last accepted hit landed, or none when its caller gave no point.
+    std::optional<sb::Vec2> lastHitPoint() const;
     /// The figure dies (once): closed eyes, the gift drawn and shown.
     void stayOff();
     /// The figure dies and falls apart.
@@ -37,14 +44,18 @@ class Stick : public sb::Component {
     void PlaySoundDeath();
     /// Sets every bruise overlay's alpha from health.
     void CreateModrice();
+    void validate(std::vector<std::string>& problems) const override;
 
   private:
     sb::Routine CanMinusTrue();
     sb::Routine WaitAndHealthUp();
     sb::Routine Treptanje();
     void setFace(int index);
+    void hit(int minus, bool punchSound, std::optional<sb::Vec2> point);
 
     bool canMinus = true;
+    sb::Vec2 hitPoint;
+    bool hitPointKnown = false;
 };
 
 } // namespace stickbox

@@ -30,6 +30,14 @@ void blood::start() {
     }
 }
 
+void blood::validate(std::vector<std::string>& problems) const {
+    // Every droplet is pushed when the spray first runs.
+    for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>())
+        if (!c->gameObject().getComponent<Rigidbody2D>())
+            problems.push_back("droplet \"" + c->gameObject().path() +
+                               "\" has a collider but no Rigidbody2D");
+}
+
 void blood::update(float dt) {
     if (!go) return;
     timer += dt;

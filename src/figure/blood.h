@@ -1,6 +1,7 @@
 #pragma once
 // A blood spray: scatters its droplets with random sizes and pushes when it first runs, and removes
 // itself a little over 2 s after it was activated.
+#include <string>
 #include <vector>
 
 #include "game/GameComponents.h"
@@ -24,6 +25,7 @@ class blood : public sb::Component {
     void onEnable() override;
     void start() override;
     void update(float dt) override;
+    void validate(std::vector<std::string>& problems) const override;
 
   private:
     float scale = 0;

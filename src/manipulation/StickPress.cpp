@@ -1,6 +1,7 @@
 #include "manipulation/StickPress.h"
 
 #include "core/Display.h"
+#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -60,10 +61,10 @@ void StickPress::onPress() {
 void StickPress::punch() {
     Display* d = Display::of(scene());
     Camera* cam = scene().mainCamera();
-    GameObject* effect = d && d->effects ? d->effects->child(7) : nullptr;
+    GameObject* effect = d && d->effects ? d->effects->child(scene::kPunchEffectChild) : nullptr;
+    // The punch lands where the finger pressed, not where it let go.
+    const Vec2 w = cam ? cam->screenToWorld({pressPos.x, pressPos.y, 0}).xy() : gameObject().position().xy();
     if (effect && cam) {
-        // The punch shows where the finger pressed, not where it let go.
-        Vec2 w = cam->screenToWorld({pressPos.x, pressPos.y, 0}).xy();
         GameObject* clone = scene().instantiate(*effect, {w.x, w.y, 0});
         float s = engine().random().range(0.5f, 1.5f);
         clone->setLocalScale({s, s, 0});
@@ -71,12 +72,23 @@ void StickPress::punch() {
         scene().destroy(clone, 0.05f);
     }
     if (GameObject* root = gameObject().parent())
-        if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true);
+        if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true, w);
 }
 
 Routine StickPress::WaitAndCheckClick() {
     co_await wait(0.1f);
     click = false;
+}
+
+void StickPress::validate(std::vector<std::string>& problems) const {
+    if (!rig) problems.push_back("rig: not set (the body moved while the object is held)");
+    // A click on a body part punches the figure that is the part's parent.
+    if (gameObject().compareTag("stick")) {
+        const GameObject* root = gameObject().parent();
+        if (!root || !root->getComponent<Stick>())
+            problems.push_back("\"" + gameObject().name() +
+                               "\" is tagged \"stick\" but its parent has no Stick");
+    }
 }
 
 void StickPress::onDestroy() {

@@ -27,6 +27,7 @@ class StickPress : public sb::Component {
     void onPointerExit() override { over = false; }
     void update(float dt) override;
     void onDestroy() override;
+    void validate(std::vector<std::string>& problems) const override;
 
   private:
     void onPress();

@@ -1,5 +1,6 @@
 #include "menu/MenuButton.h"
 
+#include "core/SceneIndices.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -31,6 +32,15 @@ void MenuButton::OnClickMode() {
 
 void MenuButton::OnClickPlay() {
     engine().requestScene(1);
+}
+
+void MenuButton::validate(std::vector<std::string>& problems) const {
+    if (gameObject().name() != "ModeButton") return;
+    if (sprites.size() < size_t(scene::kModePictures))
+        problems.push_back("sprites: has " + std::to_string(sprites.size()) +
+                           " elements, expected 2 on the mode button (0 for mode 0, 1 for mode 1)");
+    if (!gameObject().getComponent<UIImage>())
+        problems.push_back("\"ModeButton\" has no UIImage to show the mode on");
 }
 
 void MenuButton::showMode(int mode) {

@@ -1,5 +1,6 @@
 #pragma once
 // The main menu's buttons: the mode switch (sound on or off, stored under "mode") and Play.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Assets.h"
@@ -17,6 +18,7 @@ class MenuButton : public sb::Component {
     void awake() override;
     void OnClickMode();
     void OnClickPlay();
+    void validate(std::vector<std::string>& problems) const override;
 
   private:
     void showMode(int mode);

@@ -6,6 +6,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/render/Animator.h"
 
 namespace stickbox {
 
@@ -16,17 +17,17 @@ void AnimEnd::AnimationEnd(std::string) {
     if (!d) return;
     if (GameObject* body = d->stickBody.get())
         if (GameObject* root = body->parent()) scene().destroy(root);
-    if (d->stickCopy) {
-        GameObject* figure = scene().instantiate(*d->stickCopy, {0, -1.5f, 0});
-        figure->setActive(true);
-        d->stickBody = figure->child(1);
-    }
+    d->spawnFigure();
     if (d->giftUI) d->giftUI->setActive(false);
-    Settings& settings = engine().settings();
-    d->WearArmor(settings.getInt("Armor", 0));
-    Display::cash += d->plusGift;
-    settings.setInt("cash", Display::cash);
-    if (d->cashText) d->cashText->setText(std::to_string(Display::cash));
+    d->WearArmor(engine().settings().getInt("Armor", 0));
+    d->addCash(d->plusGift);
+}
+
+void AnimEnd::validate(std::vector<std::string>& problems) const {
+    // The end of the panel's closing animation is what calls AnimationEnd.
+    if (!gameObject().getComponent<Animator>())
+        problems.push_back("\"" + gameObject().name() +
+                           "\" has no Animator whose \"end\" clip calls AnimationEnd");
 }
 
 } // namespace stickbox

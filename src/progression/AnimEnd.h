@@ -2,6 +2,7 @@
 // On the gift panel: at the end of its closing animation, replaces the dead figure with a fresh one
 // and pays out the gift.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -13,6 +14,7 @@ class AnimEnd : public sb::Component {
     static void reflect(sb::TypeBuilder<AnimEnd>& t);
     /// Animation event handler; the message is ignored.
     void AnimationEnd(std::string message);
+    void validate(std::vector<std::string>& problems) const override;
 };
 
 } // namespace stickbox

@@ -1,9 +1,11 @@
 // The game controller: beginning of play, camera zoom and pan, the ad-ready timer.
 #include <algorithm>
+#include <climits>
 #include <ostream>
 
 #include "PlayFixture.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Log.h"
 #include "platform/render/UIText.h"
 
 using namespace stickbox;
@@ -95,6 +97,91 @@ TEST(WearArmor, ZeroHidesAndANumberDresses) {
     d->WearArmor(0);
     EXPECT_FALSE(overlay(root, 1, 1)->activeSelf());
     EXPECT_FALSE(overlay(root, 5, 1)->activeSelf());
+}
+
+// A stored skin far outside the table (an old or hand-edited save) shows the overlays but sets no
+// sprite, and computing its sprites must not overflow (the sanitizer build watches this).
+TEST(WearArmor, NumbersOutsideTheTableSetNoSprite) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    sb::GameObject* root = p.figure();
+    for (int skin : {INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX / 3 + 1, -1, 4}) {
+        SCOPED_TRACE(skin);
+        d->WearArmor(1);
+        d->WearArmor(skin);
+        EXPECT_TRUE(overlay(root, 1, 1)->activeSelf());
+        EXPECT_EQ(spriteOf(overlay(root, 1, 1)), d->skins[0].get()) << "kept the last skin's sprite";
+        EXPECT_EQ(spriteOf(overlay(root, 5, 1)), d->skins[2].get());
+    }
+}
+
+// Two engines in one process (two games in one test) each keep their own cash.
+TEST(Cash, EachEngineHasItsOwn) {
+    TempSettingsFile rich;
+    sb::Settings(rich.path()).setInt("cash", 500);
+    PlayScene a(gameOptions(3, rich.path()));
+    PlayScene b(gameOptions(4));
+    ASSERT_TRUE(a.start());
+    ASSERT_TRUE(b.start());
+    EXPECT_EQ(a.display()->cash(), 500);
+    EXPECT_EQ(b.display()->cash(), 0) << "its own settings say 0";
+    b.display()->addCash(30);
+    EXPECT_EQ(a.display()->cash(), 500);
+    EXPECT_EQ(b.display()->cash(), 30);
+    EXPECT_EQ(a.display()->cashText->text, "500");
+}
+
+// Money saturates at 0 and at the cap, whatever was stored or added; what is shown and stored agree.
+struct CashCase {
+    long long stored; // -1: not stored
+    int add;
+    int expected;
+};
+std::ostream& operator<<(std::ostream& o, const CashCase& c) {
+    return o << "stored " << c.stored << " + " << c.add;
+}
+class CashArithmetic : public ::testing::TestWithParam<CashCase> {};
+
+TEST_P(CashArithmetic, SaturatesAtTheCap) {
+    TempSettingsFile file;
+    if (GetParam().stored >= INT_MIN) sb::Settings(file.path()).setInt("cash", int(GetParam().stored));
+    PlayScene p(gameOptions(3, file.path()));
+    ASSERT_TRUE(p.start());
+    Display* d = p.display();
+    EXPECT_EQ(d->addCash(GetParam().add), GetParam().expected);
+    EXPECT_EQ(d->cash(), GetParam().expected);
+    EXPECT_EQ(d->cashText->text, std::to_string(GetParam().expected));
+    EXPECT_EQ(p.game.settings().getInt("cash", -1), GetParam().expected);
+}
+
+constexpr int kCap = Display::kCashCap;
+INSTANTIATE_TEST_SUITE_P(Table, CashArithmetic,
+                         ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142},
+                                           CashCase{kCap - 10, 59, kCap}, CashCase{kCap, 1, kCap},
+                                           CashCase{2'147'483'600, 42, kCap},
+                                           CashCase{INT_MAX, INT_MAX, kCap}, CashCase{100, INT_MAX, kCap},
+                                           CashCase{-5, 30, 30}, CashCase{5, -100, 0},
+                                           CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
+
+// A stored cash past the cap is played as the cap, with a warning, and the row is left alone until
+// the game next pays or spends.
+TEST(Cash, StoredValueOutsideTheRangeReadsAsTheNearestBound) {
+    struct Case {
+        int stored;
+        const char* shown;
+    };
+    for (Case c : {Case{2'147'483'600, "999999999"}, Case{-40, "0"}}) {
+        SCOPED_TRACE(c.stored);
+        TempSettingsFile file;
+        sb::Settings(file.path()).setInt("cash", c.stored);
+        PlayScene p(gameOptions(3, file.path()));
+        sb::LogCapture log(p.game.engine().log());
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.display()->cashText->text, c.shown);
+        EXPECT_TRUE(log.contains("stored \"cash\"")) << log.text();
+        EXPECT_EQ(p.game.settings().getInt("cash", 0), c.stored);
+    }
 }
 
 TEST(OtherButtonsOff, HidesOnlyTheKasikaraButton) {

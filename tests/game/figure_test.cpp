@@ -353,7 +353,7 @@ TEST(Blood, RootWithAColliderIsScaledAndPushedToo) {
     ASSERT_TRUE(p.start());
     sb::GameObject* spray = p.game.scene().createObject("spray");
     spray->setPosition({5, 5, 0});
-    spray->addComponent(*sb::registry().find("CircleCollider2D"));
+    spray->addComponent(*p.game.engine().registry().find("CircleCollider2D"));
     auto* body = spray->addComponent<sb::Rigidbody2D>();
     body->setGravityScale(0); // so that any speed it has is the spray's push
     auto* b = spray->addComponent<blood>();
@@ -378,6 +378,50 @@ TEST(Blood, HitsFromElsewhereSprayFromTheBody) {
     auto sprays = p.named("blood(Clone)");
     ASSERT_EQ(sprays.size(), 1u);
     EXPECT_NEAR((sprays[0]->position().xy() - p.part(kBody)->position().xy()).length(), 0, 0.1f);
+}
+
+// The spray comes from where the hit landed when its caller says so, and from the body when it does
+// not, however recently the finger pressed the figure: a press is not a hit.
+TEST(Blood, SpraysAtTheHitsOwnPoint) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::Vec2 body = p.part(kBody)->position().xy();
+    sb::Vec2 head = p.part(0)->position().xy();
+
+    // A hold on the head (no punch), then a hit from elsewhere while still holding.
+    p.game.pointerDownWorld(head);
+    p.game.frames(1);
+    p.stick()->minusHealth(10, false);
+    p.game.frames(2);
+    auto sprays = p.named("blood(Clone)");
+    ASSERT_EQ(sprays.size(), 1u);
+    body = p.part(kBody)->position().xy();
+    EXPECT_LT((sprays[0]->position().xy() - body).length(), 0.1f) << "from the body, not the press";
+    p.game.pointerUpWorld(head);
+    p.game.seconds(2.5f);
+    ASSERT_EQ(countClones(p, "blood(Clone)"), 0);
+
+    // A hit that says where it landed sprays there; one inside the cool-down moves nothing.
+    const sb::Vec2 at{0.7f, 0.4f};
+    p.stick()->minusHealth(10, false, at);
+    p.stick()->minusHealth(10, false, sb::Vec2{-3, 3});
+    p.game.frames(2);
+    sprays = p.named("blood(Clone)");
+    ASSERT_EQ(sprays.size(), 1u);
+    EXPECT_NEAR(sprays[0]->position().x, at.x, 1e-4f);
+    EXPECT_NEAR(sprays[0]->position().y, at.y, 1e-4f);
+    ASSERT_TRUE(p.stick()->lastHitPoint().has_value());
+
+    // The next hit without a point is from the body again.
+    p.game.seconds(0.3f);
+    p.stick()->minusHealth(10, false);
+    EXPECT_FALSE(p.stick()->lastHitPoint().has_value());
+    p.game.frames(2);
+    sprays = p.named("blood(Clone)");
+    ASSERT_EQ(sprays.size(), 2u);
+    body = p.part(kBody)->position().xy();
+    sb::GameObject* newest = sprays[0]->position().xy() == sb::Vec2{at.x, at.y} ? sprays[1] : sprays[0];
+    EXPECT_LT((newest->position().xy() - body).length(), 0.1f);
 }
 
 TEST(Blood, SettingTurnsItOff) {

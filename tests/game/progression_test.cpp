@@ -40,7 +40,7 @@ TEST(DeathCycle, NextBringsAFreshFigureAndStoresTheCash) {
     p.game.seconds(0.5f); // the "go" animation
     ASSERT_TRUE(p.game.click("GiftPanel/Next"));
     EXPECT_EQ(d->giftUI->getComponent<sb::Animator>()->currentClip(), "end");
-    EXPECT_EQ(Display::cash, 100) << "nothing is paid before the panel has closed";
+    EXPECT_EQ(d->cash(), 100) << "nothing is paid before the panel has closed";
     p.game.seconds(0.5f);
 
     EXPECT_FALSE(oldFigure) << "the dead figure is gone";
@@ -53,7 +53,7 @@ TEST(DeathCycle, NextBringsAFreshFigureAndStoresTheCash) {
     EXPECT_TRUE(p.stick()->stay);
     EXPECT_EQ(p.stick()->health, 100);
 
-    EXPECT_EQ(Display::cash, 100 + gift);
+    EXPECT_EQ(d->cash(), 100 + gift);
     EXPECT_EQ(cashShown(p), std::to_string(100 + gift));
     sb::Settings fresh(file.path());
     EXPECT_EQ(fresh.getInt("cash", 0), 100 + gift);
@@ -112,7 +112,7 @@ TEST(DeathCycle, TwoNextPressesCountTwice) {
     p.game.seconds(0.5f);
     EXPECT_EQ(p.display()->adShowCounterNext, 2);
     EXPECT_EQ(p.named("Stick(Clone)").size(), 1u);
-    EXPECT_EQ(Display::cash, p.display()->plusGift) << "the panel closes once and pays once";
+    EXPECT_EQ(p.display()->cash(), p.display()->plusGift) << "the panel closes once and pays once";
 }
 
 TEST(DeathCycle, FreshFigureWearsTheArmorStoredAtThatMoment) {
@@ -137,5 +137,21 @@ TEST(DeathCycle, WatchAdWithoutALoadedAdDoesNothing) {
     button->setActive(true);
     p.game.frames(1);
     ASSERT_TRUE(p.game.click("Canvas/WatchAd"));
-    EXPECT_EQ(Display::cash, 0);
+    EXPECT_EQ(p.display()->cash(), 0);
+}
+
+// The gift of a death at a cash near the int limit saturates at the cap instead of wrapping to a
+// negative number that the next save would keep.
+TEST(DeathCycle, GiftAtTheTopOfTheRangeSaturates) {
+    TempSettingsFile file;
+    sb::Settings(file.path()).setInt("cash", 2'147'483'600);
+    PlayScene p(gameOptions(11, file.path()));
+    ASSERT_TRUE(p.start());
+    killByTaps(p);
+    p.game.seconds(0.5f);
+    ASSERT_TRUE(p.game.click("GiftPanel/Next"));
+    p.game.seconds(0.5f);
+    EXPECT_EQ(p.display()->cash(), Display::kCashCap);
+    EXPECT_EQ(cashShown(p), "999999999");
+    EXPECT_EQ(sb::Settings(file.path()).getInt("cash", 0), Display::kCashCap);
 }

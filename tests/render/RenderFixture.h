@@ -19,6 +19,8 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/UiInput.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -44,10 +46,10 @@ struct Recorder : sb::Component {
     }
 };
 
-inline void registerAll() {
-    sb::registerCoreComponents();
-    sb::registerRenderComponents();
-    sb::registry()
+inline void registerAll(sb::Registry& r) {
+    sb::registerCoreComponents(r);
+    sb::registerRenderComponents(r);
+    r
         .add<Recorder>("Recorder")
         .handler("Hit", &Recorder::Hit)
         .handler("Mid", &Recorder::Mid)
@@ -71,17 +73,19 @@ inline std::filesystem::path tempDir() {
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAll();
         settingsFile = (tempDir() / "settings.db").string();
         sb::EngineOptions o;
         o.assetsDir = fixtureAssets();
         o.settingsPath = settingsFile;
         o.seed = 3;
         engine = std::make_unique<sb::Engine>(o);
+        registerAll(engine->registry());
         // Every frame drawn, so the tests see what a window would show each frame.
         sb::RenderOptions ro;
         ro.headless = true;
         ro.drawEveryFrame = true;
+        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
+        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
         auto r = std::make_unique<sb::RenderSystem>(*engine, ro);
         render = r.get();
         engine->addSubsystem(std::move(r));

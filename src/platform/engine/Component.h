@@ -80,7 +80,8 @@ class Component {
     virtual void onTransformChanged() {}
 
     /// Called by the loader once fields are set: report content problems (one sentence each) that the
-    /// field types alone cannot catch, such as an animation event naming a missing handler.
+    /// field types alone cannot catch, such as an animation event naming a missing handler. Each is
+    /// reported with the file and the component's JSON path; begin it with the field at fault.
     virtual void validate(std::vector<std::string>& problems) const { (void)problems; }
 
     /// True once awake() ran.

@@ -66,6 +66,7 @@ std::string describe(const json& v) {
 
 /// Builds the objects of one file, then sets fields once every object exists.
 struct FileBuilder {
+    ObjectContext& context;
     Engine* engine;
     AssetLibrary& assets;
     PrefabLibrary& prefabs;
@@ -87,6 +88,9 @@ struct FileBuilder {
         std::string path;
     };
     std::vector<PendingOverride> overrides;
+    // Where each object built from this file's own JSON sits in it, so content checks that run
+    // after building can still name a JSON path.
+    std::unordered_map<const GameObject*, std::string> objectPaths;
 
     void problem(const std::string& path, std::string message) {
         problems.push_back({file, path, std::move(message)});
@@ -147,7 +151,7 @@ struct FileBuilder {
             problem(path + "/type", "expected the component's type name");
             return nullptr;
         }
-        const TypeInfo* type = registry().find(t->get<std::string>());
+        const TypeInfo* type = context.registry.find(t->get<std::string>());
         if (!type) {
             problem(path + "/type", "unknown component \"" + t->get<std::string>() + "\"");
             return nullptr;
@@ -191,7 +195,7 @@ struct FileBuilder {
                                 "active, position, rotation, scale, overrides, children)");
             }
         } else {
-            auto own = ObjectFactory::create("Object");
+            auto own = ObjectFactory::create(context, "Object");
             o = own.get();
             owned.push_back(std::move(own));
             for (auto& [key, v] : j.items()) {
@@ -210,6 +214,7 @@ struct FileBuilder {
                                 "scale, components, children or prefab)");
             }
         }
+        objectPaths[o] = path;
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
@@ -452,7 +457,7 @@ struct FileBuilder {
                     continue;
                 }
                 hb.target = target;
-                const TypeInfo* t = registry().find(hb.component);
+                const TypeInfo* t = context.registry.find(hb.component);
                 if (!t) {
                     problem(bp + "/component", "unknown component \"" + hb.component + "\"");
                     continue;
@@ -558,17 +563,31 @@ struct FileBuilder {
     void finish() {
         for (auto& p : pending) setFields(p.component, *p.fields, p.path);
         for (auto& o : overrides) applyOverrides(o);
+        std::unordered_map<const Component*, std::string> componentPaths;
+        for (auto& p : pending) componentPaths[p.component] = p.path;
         for (auto& o : owned) {
             for (Component* c : o->components()) {
                 std::vector<std::string> issues;
                 c->validate(issues);
-                for (auto& i : issues) problem("", o->path() + " " + c->type().name + ": " + i);
+                if (issues.empty()) continue;
+                // The component's own entry, or (for a part of a prefab instance) the nearest object
+                // this file spells out.
+                std::string at;
+                if (auto it = componentPaths.find(c); it != componentPaths.end()) {
+                    at = it->second;
+                } else {
+                    const GameObject* a = o.get();
+                    while (a && !objectPaths.count(a)) a = a->parent();
+                    if (a) at = objectPaths[a];
+                }
+                for (auto& i : issues) problem(at, o->path() + " " + c->type().name + ": " + i);
             }
         }
     }
 };
 
-PrefabLibrary::PrefabLibrary(AssetLibrary& assets, std::string dir) : assets_(assets), dir_(std::move(dir)) {}
+PrefabLibrary::PrefabLibrary(ObjectContext& context, AssetLibrary& assets, std::string dir)
+    : context_(context), assets_(assets), dir_(std::move(dir)) {}
 PrefabLibrary::~PrefabLibrary() = default;
 
 std::string PrefabLibrary::fileOf(const std::string& name) const { return dir_ + "/" + name + ".json"; }
@@ -606,7 +625,7 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
     }
     loading_.push_back(name);
     size_t before = problems.size();
-    FileBuilder b{nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}};
+    FileBuilder b{context_, nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}, {}};
     GameObject* root = b.build(j, "", nullptr);
     if (root) {
         b.roots.push_back(root);
@@ -629,7 +648,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
     json j;
     if (!parseJson(file, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}};
+    FileBuilder b{engine.context(), &engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}, {}};
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;
