@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "PlayFixture.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -112,7 +114,7 @@ sb::GameObject* place(PlayScene& play, const Kind& kind, Vec2 at) {
         EXPECT_TRUE(t) << kind.prefab;
         return t ? scene.instantiate(*t, {at.x, at.y, 0}) : nullptr;
     }
-    auto o = sb::ObjectFactory::create(kind.name);
+    auto o = sb::ObjectFactory::create(play.game.engine().context(), kind.name);
     o->setLocalPosition({at.x, at.y, 0});
     kind.make(*o);
     sb::GameObject* raw = o.get();
