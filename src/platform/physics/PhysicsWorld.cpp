@@ -147,6 +147,7 @@ void PhysicsWorld::applyDrags() {
             d.stiffness = m * omega * omega;
             d.damping = 2 * m * kDragDampingRatio * omega;
             rb->drag_ = world_->CreateJoint(&d);
+            b->SetAwake(true);
         }
         static_cast<b2MouseJoint*>(rb->drag_)->SetTarget(target);
         ++i;
@@ -324,6 +325,79 @@ void PhysicsWorld::restoreSwept() {
     slowed_.clear();
 }
 
+void PhysicsWorld::settle() {
+    const float h = kStep;
+    bool someSettled = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+        if (!rb) continue;
+        // Still: it trembles in place (less than kSettleDrift from where it was kSettleTime ago,
+        // turned less than kSettleTurn) and is not flying. Woken after we put it to sleep: it
+        // counts afresh.
+        const b2Vec2 v = b->GetLinearVelocity();
+        const b2Vec2 p = b->GetPosition();
+        const Vec2 drift{p.x - rb->stillAt_.x, p.y - rb->stillAt_.y};
+        if (rb->drag_ || rb->settled_ || b2Dot(v, v) > kSettleSpeed * kSettleSpeed ||
+            std::fabs(b->GetAngularVelocity()) > kSettleSpin ||
+            drift.x * drift.x + drift.y * drift.y > kSettleDrift * kSettleDrift ||
+            std::fabs(b->GetAngle() - rb->stillAngle_) > kSettleTurn) {
+            rb->stillFor_ = 0;
+            rb->stillAt_ = {p.x, p.y};
+            rb->stillAngle_ = b->GetAngle();
+            rb->settled_ = false;
+            continue;
+        }
+        rb->stillFor_ += h;
+        someSettled = someSettled || rb->stillFor_ >= kSettleTime;
+    }
+    // The groups are looked for a few times a second: a pile falls asleep a little later, for
+    // much less work.
+    if (!someSettled || steps_ % kSettleEvery != 0) return;
+    // Group the awake bodies as Box2D's islands do (touching contacts and joints, never through a
+    // static body); a group whose bodies have all been still long enough goes to sleep at once.
+    // Box2D wakes it as a whole when something touches, pushes or moves any of it.
+    ++settleMark_;
+    for (b2Body* seed = world_->GetBodyList(); seed; seed = seed->GetNext()) {
+        if (seed->GetType() == b2_staticBody || !seed->IsAwake() || !seed->IsEnabled()) continue;
+        auto* seedRb = reinterpret_cast<Rigidbody2D*>(seed->GetUserData().pointer);
+        if (!seedRb || seedRb->settleMark_ == settleMark_) continue;
+        seedRb->settleMark_ = settleMark_;
+        groupScratch_.clear();
+        groupScratch_.push_back(seed);
+        bool still = true;
+        for (size_t k = 0; k < groupScratch_.size(); ++k) {
+            b2Body* b = groupScratch_[k];
+            auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+            still = still && rb && rb->stillFor_ >= kSettleTime;
+            auto visit = [&](b2Body* other) {
+                if (other->GetType() == b2_staticBody || !other->IsEnabled()) return;
+                auto* orb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
+                if (!orb) {
+                    still = false;
+                    return;
+                }
+                if (orb->settleMark_ == settleMark_) return;
+                orb->settleMark_ = settleMark_;
+                // A sleeping body in the group is woken with it by Box2D anyway: it counts as still.
+                if (!other->IsAwake()) orb->stillFor_ = kSettleTime;
+                groupScratch_.push_back(other);
+            };
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+                if (e->contact->IsEnabled() && e->contact->IsTouching() && !e->contact->GetFixtureA()->IsSensor() &&
+                    !e->contact->GetFixtureB()->IsSensor())
+                    visit(e->other);
+            for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
+                visit(e->other);
+        }
+        if (!still) continue;
+        for (b2Body* b : groupScratch_) {
+            b->SetAwake(false);
+            reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)->settled_ = true;
+        }
+    }
+}
+
 void PhysicsWorld::bodyCreated(Rigidbody2D* rb) {
     if (rb->depth_ > 0) ++nestedBodies_;
 }
@@ -375,6 +449,7 @@ void PhysicsWorld::step() {
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     ++steps_;
     restoreSwept();
+    if (settleRule_) settle();
     writePoses();
     sweepPairs();
     deliver();

@@ -72,6 +72,22 @@ class PhysicsWorld : public SceneExtension {
     /// twice as thick as this hold everything, swept or not.
     static constexpr float kMaxTravelPerStep = 2.0f;
 
+    /// The settle rule: Box2D puts a pile to sleep only when every body in it has stayed under
+    /// 0.01 units/s for half a second, and in a pile of a thousand one always trembles faster, so
+    /// the pile is solved every step for good. Here a group of touching or jointed bodies that
+    /// have all stayed within kSettleDrift of where they were, turned less than kSettleTurn and
+    /// moved slower than kSettleSpeed for kSettleTime is put to sleep; Box2D wakes the whole group
+    /// again when anything touches, pushes or moves one of it, and a woken body counts afresh. A
+    /// group with a held body never sleeps.
+    static constexpr float kSettleSpeed = 0.2f; ///< units/s
+    static constexpr float kSettleSpin = 0.5f;  ///< radians/s
+    static constexpr float kSettleDrift = 0.1f; ///< units
+    static constexpr float kSettleTurn = 0.3f;  ///< radians
+    static constexpr float kSettleTime = 1.0f;   ///< seconds
+    static constexpr int kSettleEvery = 10;      ///< steps between looks for groups to put to sleep
+    bool settleRule() const { return settleRule_; }
+    void setSettleRule(bool on) { settleRule_ = on; }
+
     ContinuousPolicy continuousPolicy() const { return continuous_; }
     void setContinuousPolicy(ContinuousPolicy p) { continuous_ = p; }
     /// Bodies slowed by the sweep since the scene began (for benchmarks and tests).
@@ -136,6 +152,7 @@ class PhysicsWorld : public SceneExtension {
     void applyDrags();
     void sweepFastBodies();
     void restoreSwept();
+    void settle();
     void writePoses();
     void sweepPairs();
     void deliver();
@@ -158,6 +175,7 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Rigidbody2D*> drags_; // bodies with a pull; each takes itself out when destroyed
     ContinuousPolicy continuous_ = ContinuousPolicy::FastBodies;
     uint64_t swept_ = 0;
+    bool settleRule_ = true;
     struct Slowed {
         b2Body* body;
         Vec2 lost; // velocity taken away for the step, units/s
@@ -165,6 +183,8 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Slowed> slowed_;
     std::vector<b2Fixture*> sweepScratch_;
     std::vector<b2Body*> touchingScratch_;
+    std::vector<b2Body*> groupScratch_;
+    uint64_t settleMark_ = 0;
     int nestedBodies_ = 0;
     std::vector<Rigidbody2D*> syncScratch_;
 
