@@ -355,8 +355,10 @@ void PhysicsWorld::settle() {
     // much less work.
     if (!someSettled || steps_ % kSettleEvery != 0) return;
     // Group the awake bodies as Box2D's islands do (touching contacts and joints, never through a
-    // static body); a group whose bodies have all been still long enough goes to sleep at once.
-    // Box2D wakes it as a whole when something touches, pushes or moves any of it.
+    // static body). A group goes to sleep at once when none of it is held, none moves faster than
+    // the settle speed, and all but one in fifty have been still long enough: in a pile of
+    // thousands some body always creeps a little, and waiting for all would wait for ever. Box2D
+    // wakes the group as a whole when something touches, pushes or moves any of it.
     ++settleMark_;
     for (b2Body* seed = world_->GetBodyList(); seed; seed = seed->GetNext()) {
         if (seed->GetType() == b2_staticBody || !seed->IsAwake() || !seed->IsEnabled()) continue;
@@ -366,10 +368,14 @@ void PhysicsWorld::settle() {
         groupScratch_.clear();
         groupScratch_.push_back(seed);
         bool still = true;
+        size_t late = 0;
         for (size_t k = 0; k < groupScratch_.size(); ++k) {
             b2Body* b = groupScratch_[k];
             auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
-            still = still && rb && rb->stillFor_ >= kSettleTime;
+            const b2Vec2 v = b->GetLinearVelocity();
+            still = still && rb && !rb->drag_ && b2Dot(v, v) <= kSettleSpeed * kSettleSpeed &&
+                    std::fabs(b->GetAngularVelocity()) <= kSettleSpin;
+            late += rb && rb->stillFor_ < kSettleTime;
             auto visit = [&](b2Body* other) {
                 if (other->GetType() == b2_staticBody || !other->IsEnabled()) return;
                 auto* orb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
@@ -390,7 +396,7 @@ void PhysicsWorld::settle() {
             for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
                 visit(e->other);
         }
-        if (!still) continue;
+        if (!still || late > groupScratch_.size() / 50) continue;
         for (b2Body* b : groupScratch_) {
             b->SetAwake(false);
             reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)->settled_ = true;

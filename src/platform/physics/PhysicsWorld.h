@@ -74,11 +74,12 @@ class PhysicsWorld : public SceneExtension {
 
     /// The settle rule: Box2D puts a pile to sleep only when every body in it has stayed under
     /// 0.01 units/s for half a second, and in a pile of a thousand one always trembles faster, so
-    /// the pile is solved every step for good. Here a group of touching or jointed bodies that
-    /// have all stayed within kSettleDrift of where they were, turned less than kSettleTurn and
-    /// moved slower than kSettleSpeed for kSettleTime is put to sleep; Box2D wakes the whole group
-    /// again when anything touches, pushes or moves one of it, and a woken body counts afresh. A
-    /// group with a held body never sleeps.
+    /// the pile is solved every step for good. Here a body is still while it stays within
+    /// kSettleDrift of where it was, turned less than kSettleTurn and moves slower than
+    /// kSettleSpeed; a group of touching or jointed bodies none of which is held or moving faster,
+    /// and all but one in fifty of which have been still for kSettleTime, is put to sleep. Box2D
+    /// wakes the whole group again when anything touches, pushes or moves one of it, and a woken
+    /// body counts afresh.
     static constexpr float kSettleSpeed = 0.2f; ///< units/s
     static constexpr float kSettleSpin = 0.5f;  ///< radians/s
     static constexpr float kSettleDrift = 0.1f; ///< units
