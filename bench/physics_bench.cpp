@@ -9,9 +9,10 @@
 // without its time of impact) and with Box2D's time of impact for every body ("toi": the engine
 // without sweeps or settle rule, raw Box2D with its default continuous physics). Counters give the
 // median and 95th percentile in milliseconds, the engine/raw ratio, the bodies still awake at the
-// end and the loose bodies that left the box (escapes); a table per N is printed at the end. Also: a circle query of radius 7 among 1000 resting bodies, heap bytes per loose body
-// (our own allocations, counted by the operator new below; Box2D's own pool is not in it), and
-// heap allocations per physics frame at rest.
+// end and the loose bodies that left the box (escapes); a table per N is printed at the end.
+// Also: a circle query of radius 7 among 1000 resting bodies, heap bytes per loose body (our own
+// allocations, counted by the operator new below; Box2D's own pool is not in it), and heap
+// allocations per physics frame at rest.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -266,7 +267,9 @@ struct EngineWorld {
             escapes += !b->GetJointList() && outside(l, b->GetPosition());
         }
     }
-    static bool outside(const Layout& l, b2Vec2 p) { return p.y < -0.5f || std::fabs(p.x) > l.width / 2 + 0.5f; }
+    static bool outside(const Layout& l, b2Vec2 p) {
+        return p.y < -0.5f || std::fabs(p.x) > l.width / 2 + 0.5f;
+    }
 };
 
 // ---- the raw Box2D world, built the same way --------------------------------------------------
@@ -532,9 +535,11 @@ void BM_RawCircleQueryRadius7Among1000(benchmark::State& st) {
 BENCHMARK(BM_RawCircleQueryRadius7Among1000)->Unit(benchmark::kMicrosecond);
 
 void printRatios() {
-    std::printf("\nengine / raw Box2D, physics frame (ms: median / p95); awake and escaped bodies at the end\n");
-    std::printf("%6s %-5s | %-18s %-18s %5s | %-18s %-18s %5s | %-11s %-7s %s\n", "N", "ccd", "falling engine",
-                "falling raw", "ratio", "resting engine", "resting raw", "ratio", "awake e/raw", "escapes", "swept");
+    std::printf(
+        "\nengine / raw Box2D, physics frame (ms: median / p95); awake and escaped bodies at the end\n");
+    std::printf("%6s %-5s | %-18s %-18s %5s | %-18s %-18s %5s | %-11s %-7s %s\n", "N", "ccd",
+                "falling engine", "falling raw", "ratio", "resting engine", "resting raw", "ratio",
+                "awake e/raw", "escapes", "swept");
     for (auto& [key, r] : runs()) {
         auto cell = [](const std::vector<double>& v) {
             static char buf[4][64];

@@ -69,7 +69,8 @@ std::vector<Kind> kinds() {
     std::vector<Kind> out;
     // Every prefab with a moving body: the figure, the effects, and each item as it is added.
     for (const auto& e : std::filesystem::directory_iterator(std::string(STICKBOX_ASSETS_DIR) + "/prefabs"))
-        if (e.path().extension() == ".json") out.push_back({e.path().stem().string(), e.path().stem().string(), {}});
+        if (e.path().extension() == ".json")
+            out.push_back({e.path().stem().string(), e.path().stem().string(), {}});
     auto solid = [](float mass) {
         return [mass](sb::GameObject& o) {
             auto* rb = o.addComponent<sb::Rigidbody2D>();
@@ -99,7 +100,8 @@ std::vector<Kind> kinds() {
                    }});
     out.push_back({"wedge", "", [=](sb::GameObject& o) {
                        o.addComponent<sb::PolygonCollider2D>()->points =
-                           std::make_shared<const nlohmann::json>(nlohmann::json::parse("[[-0.3, -0.2], [0.4, -0.2], [-0.3, 0.3]]"));
+                           std::make_shared<const nlohmann::json>(
+                               nlohmann::json::parse("[[-0.3, -0.2], [0.4, -0.2], [-0.3, 0.3]]"));
                        solid(0)(o);
                    }});
     return out;
@@ -171,10 +173,18 @@ TEST(Escapes, AThousandThrowsAtTopSpeedIntoEveryBoundaryNoneGetsOut) {
             // Well away from the figure standing in the middle.
             const float x = (lateral < 0 ? -1 : 1) * (4 + std::fabs(lateral) * (spanX - 4));
             switch (side) {
-            case 0: at = {x, a.bottom + dist + 1}, normal = {0, -1}; break;
-            case 1: at = {a.left + dist + 1, (a.bottom + a.top) / 2 + lateral * spanY}, normal = {-1, 0}; break;
-            case 2: at = {a.right - dist - 1, (a.bottom + a.top) / 2 + lateral * spanY}, normal = {1, 0}; break;
-            default: at = {x, a.top - dist - 1}, normal = {0, 1}; break;
+            case 0:
+                at = {x, a.bottom + dist + 1}, normal = {0, -1};
+                break;
+            case 1:
+                at = {a.left + dist + 1, (a.bottom + a.top) / 2 + lateral * spanY}, normal = {-1, 0};
+                break;
+            case 2:
+                at = {a.right - dist - 1, (a.bottom + a.top) / 2 + lateral * spanY}, normal = {1, 0};
+                break;
+            default:
+                at = {x, a.top - dist - 1}, normal = {0, 1};
+                break;
             }
             const float c = std::cos(off), s = std::sin(off);
             const Vec2 dir{normal.x * c - normal.y * s, normal.x * s + normal.y * c};
@@ -195,15 +205,17 @@ TEST(Escapes, AThousandThrowsAtTopSpeedIntoEveryBoundaryNoneGetsOut) {
                         out = true;
                         if (first.empty())
                             first = kind.name + " throw " + std::to_string(i) + " toward side " +
-                                    std::to_string(side) + ", " + when + ": " + rb->gameObject().name() + " at " +
-                                    std::to_string(rb->position().x) + ", " + std::to_string(rb->position().y);
+                                    std::to_string(side) + ", " + when + ": " + rb->gameObject().name() +
+                                    " at " + std::to_string(rb->position().x) + ", " +
+                                    std::to_string(rb->position().y);
                     }
             };
             for (int f = 0; f < 30 && !out; ++f) {
                 play.game.frames(1);
                 look(a.thickness, "in flight");
             }
-            look(0.3f, "after landing");            escapes += out;
+            look(0.3f, "after landing");
+            escapes += out;
             ++thrown;
             ++kindThrown;
             play.game.scene().destroy(root);

@@ -59,11 +59,29 @@ struct Shake {
 // Circles and zigzags as fast as a finger goes across a phone (about 100 units/s at the default
 // zoom), and a mouse thrown from corner to corner every frame, which no finger can do.
 const Shake kShakes[] = {
-    {"wide circles", [](int f) { float a = 2 * kPi * 5 * float(f) / 60; return Vec2{3 * std::cos(a), 3 * std::sin(a)}; }},
-    {"tight circles", [](int f) { float a = 2 * kPi * 8 * float(f) / 60; return Vec2{1.5f * std::cos(a), 1.5f * std::sin(a)}; }},
-    {"zigzag", [](int f) { float t = float(f) / 60; return Vec2{7 * std::sin(2 * kPi * 6 * t), 1.5f * std::sin(2 * kPi * 13 * t)}; }},
-    {"up and down", [](int f) { return Vec2{0, 4 * std::sin(2 * kPi * 7 * float(f) / 60)}; }},
-    {"corner jumps", [](int f) { return Vec2{f % 2 ? 8.0f : -8.0f, f % 3 ? 4.0f : -3.0f}; }},
+    {"wide circles",
+     [](int f) {
+         float a = 2 * kPi * 5 * float(f) / 60;
+         return Vec2{3 * std::cos(a), 3 * std::sin(a)};
+     }},
+    {"tight circles",
+     [](int f) {
+         float a = 2 * kPi * 8 * float(f) / 60;
+         return Vec2{1.5f * std::cos(a), 1.5f * std::sin(a)};
+     }},
+    {"zigzag",
+     [](int f) {
+         float t = float(f) / 60;
+         return Vec2{7 * std::sin(2 * kPi * 6 * t), 1.5f * std::sin(2 * kPi * 13 * t)};
+     }},
+    {"up and down",
+     [](int f) {
+         return Vec2{0, 4 * std::sin(2 * kPi * 7 * float(f) / 60)};
+     }},
+    {"corner jumps",
+     [](int f) {
+         return Vec2{f % 2 ? 8.0f : -8.0f, f % 3 ? 4.0f : -3.0f};
+     }},
 };
 
 TEST(Limbs, HoldThroughTheWorstShakeAndTheFigureStaysInTheArena) {
@@ -113,7 +131,8 @@ TEST(Limbs, HoldThroughTheWorstShakeAndTheFigureStaysInTheArena) {
             }
             EXPECT_LT(worst, 0.05f) << "widest joint gap, " << where;
             for (int i = 0; i < 10; ++i)
-                EXPECT_TRUE(arena.contains(play.part(i)->position().xy(), 0)) << play.part(i)->name() << " at rest";
+                EXPECT_TRUE(arena.contains(play.part(i)->position().xy(), 0))
+                    << play.part(i)->name() << " at rest";
         }
     }
 }

@@ -22,7 +22,9 @@ struct Pile {
         std::vector<GameObject*> roots;
         for (int i = 0; i < n; ++i) {
             auto o = ObjectFactory::create(s.engine->context(), "item" + std::to_string(i));
-            o->setLocalPosition({-0.3f * float(cols - 1) + 0.6f * float(i % cols) + 0.04f * float((i * 7) % 5 - 2), 1 + 0.6f * float(i / cols), 0});
+            o->setLocalPosition(
+                {-0.3f * float(cols - 1) + 0.6f * float(i % cols) + 0.04f * float((i * 7) % 5 - 2),
+                 1 + 0.6f * float(i / cols), 0});
             bodies.push_back(o->addComponent<Rigidbody2D>());
             if (i % 2)
                 o->addComponent<CircleCollider2D>()->radius = 0.25f;

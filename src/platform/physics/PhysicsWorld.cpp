@@ -26,6 +26,7 @@ class ContactRecorder : public b2ContactListener {
 };
 
 namespace {
+
 Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
@@ -116,9 +117,6 @@ void PhysicsWorld::endDrag(Rigidbody2D* rb) {
     drags_.erase(std::remove(drags_.begin(), drags_.end(), rb), drags_.end());
     rb->dragStep_ = 0;
 }
-
-namespace {
-} // namespace
 
 void PhysicsWorld::applyDrags() {
     for (size_t i = 0; i < drags_.size();) {
@@ -283,7 +281,8 @@ void PhysicsWorld::sweepFastBodies() {
         float first = 1.0f;
         for (b2Fixture* other : sweepScratch_) {
             b2Body* ob = other->GetBody();
-            if (std::find(touchingScratch_.begin(), touchingScratch_.end(), ob) != touchingScratch_.end()) continue;
+            if (std::find(touchingScratch_.begin(), touchingScratch_.end(), ob) != touchingScratch_.end())
+                continue;
             b2Sweep otherSweep;
             if (ob->GetType() == b2_staticBody) {
                 otherSweep.localCenter = ob->GetLocalCenter();
@@ -390,8 +389,8 @@ void PhysicsWorld::settle() {
                 groupScratch_.push_back(other);
             };
             for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-                if (e->contact->IsEnabled() && e->contact->IsTouching() && !e->contact->GetFixtureA()->IsSensor() &&
-                    !e->contact->GetFixtureB()->IsSensor())
+                if (e->contact->IsEnabled() && e->contact->IsTouching() &&
+                    !e->contact->GetFixtureA()->IsSensor() && !e->contact->GetFixtureB()->IsSensor())
                     visit(e->other);
             for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
                 visit(e->other);
@@ -409,7 +408,6 @@ void PhysicsWorld::bodyCreated(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::bodyDestroyed(Rigidbody2D* rb) {
-    // Bodies are only destroyed between steps, when nothing is slowed.
     if (rb->depth_ > 0) --nestedBodies_;
     rb->moveQueued_ = false;
 }

@@ -3,8 +3,9 @@
 //
 // Each step: pending dragTo pulls and movePosition velocities are set, fast bodies are swept (see
 // ContinuousPolicy), the world steps 1/60 s (8 velocity and up to 8 position iterations, gravity
-// from the scene), every moving body's pose is written back to its
-// object, and then the step's events are delivered on the main thread, never from inside Box2D:
+// from the scene), still groups are put to sleep (the settle rule), every moving body's pose is
+// written back to its object, and then the step's events are delivered on the main thread, never
+// from inside Box2D:
 //   1. onContactBegin for solid contacts that began, and onOverlapBegin for trigger overlaps that
 //      began, in the order of the colliders' creation (the older collider's pair first; within a
 //      pair the older collider's side first);
@@ -84,8 +85,8 @@ class PhysicsWorld : public SceneExtension {
     static constexpr float kSettleSpin = 0.5f;  ///< radians/s
     static constexpr float kSettleDrift = 0.1f; ///< units
     static constexpr float kSettleTurn = 0.3f;  ///< radians
-    static constexpr float kSettleTime = 1.0f;   ///< seconds
-    static constexpr int kSettleEvery = 10;      ///< steps between looks for groups to put to sleep
+    static constexpr float kSettleTime = 1.0f;  ///< seconds
+    static constexpr int kSettleEvery = 10;     ///< steps between looks for groups to put to sleep
     bool settleRule() const { return settleRule_; }
     void setSettleRule(bool on) { settleRule_ = on; }
 

@@ -128,7 +128,7 @@ class Rigidbody2D : public Component {
     Vec2 stillAt_;
     float stillAngle_ = 0;
     bool settled_ = false;
-    uint64_t settleMark_ = 0;  // PhysicsWorld::settle's last look at its group
+    uint64_t settleMark_ = 0; // PhysicsWorld::settle's last look at its group
     // dragTo: the pull (a Box2D mouse joint) and the step the last call asked for.
     b2Joint* drag_ = nullptr;
     Vec2 dragTarget_;
