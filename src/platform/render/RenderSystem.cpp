@@ -254,7 +254,7 @@ void RenderSystem::measureFrame() {
     double frameMs = span * 1000.0 / statsFrames_;
     double share = 100.0 * (physics - statsPhysicsStart_) / span;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f FPS  physics %.0f%%", frameMs, statsFrames_ / span, share);
+    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f FPS  physics %.1f%%", frameMs, statsFrames_ / span, share);
     statsLine_ = buf;
     statsWindowStart_ = now;
     statsPhysicsStart_ = physics;
