@@ -96,7 +96,8 @@ TEST(Window, OpensFittedThenRemembersItsSizeAndTakesWindowOption) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(sb::Settings(db).getInt(sb::kWindowWidthKey, 0), 700) << "the remembered size came back";
 
-    RunResult asked = run({"--assets", fixtureAssets(), "--frames", "2", "--settings", db, "--window", "640x480"});
+    RunResult asked =
+        run({"--assets", fixtureAssets(), "--frames", "2", "--settings", db, "--window", "640x480"});
     ASSERT_EQ(asked.status, 0) << asked.err;
     sb::Settings st(db);
     EXPECT_EQ(st.getInt(sb::kWindowWidthKey, 0), 640);
@@ -105,8 +106,8 @@ TEST(Window, OpensFittedThenRemembersItsSizeAndTakesWindowOption) {
 
 TEST(Window, WindowOptionSetsTheHeadlessFrameSize) {
     std::string shot = tempPath("portrait.png");
-    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "2", "--settings", ":memory:",
-                       "--window", "360x640", "--screenshot", shot});
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "2", "--settings",
+                       ":memory:", "--window", "360x640", "--screenshot", shot});
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* img = IMG_Load(shot.c_str());
     ASSERT_NE(img, nullptr) << IMG_GetError();
@@ -135,8 +136,8 @@ TEST(Window, BadWindowAndScreenshotNamesAreBadOptions) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     std::string upper = tempPath("SHOT.PNG");
-    EXPECT_EQ(run({"--headless", "--assets", fixtureAssets(), "--frames", "1", "--settings", ":memory:",
-                   "--screenshot", upper})
+    EXPECT_EQ(run({"--headless", "--assets", fixtureAssets(), "--frames", "1", "--settings",
+                   ":memory:", "--screenshot", upper})
                   .status,
               0);
     EXPECT_TRUE(std::filesystem::exists(upper));
@@ -158,14 +159,17 @@ TEST(Script, TimesBeyondTheRunOrADayAreRefusedWithFileAndLine) {
         std::string message;
     };
     for (const Case& c : {
-             Case{"0.1 pointer-move 1 1\n1e9 pointer-move 1 1\n", {}, ":2: time 1e9 s is beyond a day (86400 s)"},
+             Case{"0.1 pointer-move 1 1\n1e9 pointer-move 1 1\n",
+                  {},
+                  ":2: time 1e9 s is beyond a day (86400 s)"},
              Case{"0.1 pointer-move 1 1\n86401 pointer-move 1 1\n", {}, ":2: time 86401 s is beyond a day"},
-             Case{"# late\n2.5 pointer-move 1 1\n", {"--frames", "120"},
+             Case{"# late\n2.5 pointer-move 1 1\n",
+                  {"--frames", "120"},
                   ":2: time 2.5 s lies beyond the end of the run (--frames 120 is 2 s)"},
          }) {
         std::string file = writeScript("late.txt", c.text);
-        std::vector<std::string> args{"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input",
-                                      file};
+        std::vector<std::string> args{
+            "--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input", file};
         args.insert(args.end(), c.frames.begin(), c.frames.end());
         RunResult r = run(args);
         EXPECT_EQ(r.status, 1) << c.text;
@@ -173,8 +177,8 @@ TEST(Script, TimesBeyondTheRunOrADayAreRefusedWithFileAndLine) {
     }
     // The last frame's own time is still inside the run.
     std::string edge = writeScript("edge.txt", "2 pointer-move 1 1\n");
-    EXPECT_EQ(run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input", edge, "--frames",
-                   "120"})
+    EXPECT_EQ(run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input", edge,
+                   "--frames", "120"})
                   .status,
               0);
 }
@@ -184,7 +188,8 @@ TEST(Script, AClickOnNextAtTheEndTakesEffect) {
     // the click's scene change to happen. Here: Play in the menu, the last line of the script.
     std::string file = writeScript("play.txt", "1.0 click @PlayButton\n");
     std::string dump = tempPath("play.json");
-    RunResult r = runGame({"--headless", "--scene", "0", "--settings", ":memory:", "--input", file, "--dump-state", dump});
+    RunResult r = runGame(
+        {"--headless", "--scene", "0", "--settings", ":memory:", "--input", file, "--dump-state", dump});
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json d = readJson(dump);
     EXPECT_EQ(d["scene"], 1) << "the click on the last line changed the scene";
@@ -195,15 +200,15 @@ TEST(Keys, EscapeAndBackGoFromPlayToTheMenuAndQuitInTheMenu) {
     for (const char* key : {"Escape", "AC Back"}) {
         std::string file = writeScript("back.txt", std::string("0.5 key ") + key + "\n");
         std::string dump = tempPath("back.json");
-        RunResult r = runGame({"--headless", "--scene", "1", "--frames", "120", "--settings", ":memory:", "--input",
-                               file, "--dump-state", dump});
+        RunResult r = runGame({"--headless", "--scene", "1", "--frames", "120", "--settings",
+                               ":memory:", "--input", file, "--dump-state", dump});
         ASSERT_EQ(r.status, 0) << r.err;
         nlohmann::json d = readJson(dump);
         EXPECT_EQ(d["scene"], 0) << key;
         EXPECT_EQ(d["frame"], 120) << key << ": the menu stays";
 
-        RunResult quit = runGame({"--headless", "--scene", "0", "--frames", "120", "--settings", ":memory:",
-                                  "--input", file, "--dump-state", dump});
+        RunResult quit = runGame({"--headless", "--scene", "0", "--frames", "120", "--settings",
+                                  ":memory:", "--input", file, "--dump-state", dump});
         ASSERT_EQ(quit.status, 0) << quit.err;
         EXPECT_EQ(readJson(dump)["frame"], 30) << key << ": the menu quits on the frame of the key";
     }
@@ -233,8 +238,9 @@ TEST(Display, NoDisplayAtAllSaysSoAndSuggestsHeadless) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
     // A driver asked for by name (the tests' dummy one) still opens its window.
-    RunResult dummy = runBinary("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
-                                "--frames 2 --settings :memory: --assets '" + fixtureAssets() + "'");
+    RunResult dummy =
+        runBinary("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                  "--frames 2 --settings :memory: --assets '" + fixtureAssets() + "'");
     EXPECT_EQ(dummy.status, 0) << dummy.err;
 }
 

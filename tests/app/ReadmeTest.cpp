@@ -71,8 +71,9 @@ TEST(Readme, EveryGameCommandRuns) {
     std::filesystem::create_directories(dir);
     std::filesystem::create_symlink(kSource / "assets", dir / "assets", ec);
     for (const std::string& cmd : commands) {
-        std::string full = "cd '" + dir.string() + "' && STICKBOX_SETTINGS='" + (dir / "settings.db").string() +
-                           "' '" + bin.string() + "'" + cmd.substr(std::string("build/stickbox").size()) + " 2>&1";
+        std::string full = "cd '" + dir.string() + "' && STICKBOX_SETTINGS='" +
+                           (dir / "settings.db").string() + "' '" + bin.string() + "'" +
+                           cmd.substr(std::string("build/stickbox").size()) + " 2>&1";
         FILE* p = popen(full.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string output;

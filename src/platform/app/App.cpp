@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
@@ -27,7 +28,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
-#include "platform/app/SaveNotice.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
@@ -160,7 +160,8 @@ void chooseWindow(Engine& engine, AppWindow want, RenderOptions& ro) {
         ro.height = want.height;
     } else if (st.getInt(kWindowWidthKey, 0, kWindowSizeRange) > 0 &&
                st.getInt(kWindowHeightKey, 0, kWindowSizeRange) > 0) {
-        WindowGeometry last{st.getInt(kWindowXKey, 0, kWindowPlaceRange), st.getInt(kWindowYKey, 0, kWindowPlaceRange),
+        WindowGeometry last{st.getInt(kWindowXKey, 0, kWindowPlaceRange),
+                            st.getInt(kWindowYKey, 0, kWindowPlaceRange),
                             st.getInt(kWindowWidthKey, 0, kWindowSizeRange),
                             st.getInt(kWindowHeightKey, 0, kWindowSizeRange)};
         // The display the window was last on, when it is still there.
@@ -214,7 +215,8 @@ class PhysicsClock : public Subsystem {
         if (start_)
             *mark_ = now;
         else if (*mark_ != 0)
-            engine_.state<FrameStats>().physicsSeconds += double(now - *mark_) / double(SDL_GetPerformanceFrequency());
+            engine_.state<FrameStats>().physicsSeconds +=
+                double(now - *mark_) / double(SDL_GetPerformanceFrequency());
     }
 
   private:
@@ -230,7 +232,8 @@ void rememberWindow(Engine& engine) {
     SDL_Window* w = render ? render->window() : nullptr;
     if (!w) return;
     uint32_t flags = SDL_GetWindowFlags(w);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    if (flags &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
         return;
     WindowGeometry g;
     SDL_GetWindowPosition(w, &g.x, &g.y);
@@ -359,7 +362,8 @@ bool parseWindowSize(const std::string& v, AppWindow& out) {
 
 bool hasPngExtension(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png";
 }
 
@@ -422,7 +426,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             if (text == &cl.windowSize && !parseWindowSize(value, cl.window)) {
-                error = "--window expects WIDTHxHEIGHT, each 160 to 16384 (such as 1280x720), got \"" + value + "\"";
+                error = "--window expects WIDTHxHEIGHT, each 160 to 16384 (such as 1280x720), got \"" +
+                        value + "\"";
                 return false;
             }
             if (text == &cl.screenshot && !hasPngExtension(value)) {
@@ -516,7 +521,8 @@ class StopOnSignal : public Subsystem {
 /// Our handlers for the run's lifetime, the previous ones back afterwards (tests run many in one
 /// process).
 struct StopSignals {
-    struct sigaction oldTerm {}, oldInt {};
+    struct sigaction oldTerm {
+    }, oldInt{};
     StopSignals() {
         gStopSignal = 0;
         struct sigaction sa {};
@@ -586,9 +592,10 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         if (errors.empty() && cl.frames >= 0)
             for (const ScriptEvent& ev : script->events)
                 if (ev.time > cl.frames / 60.0 + 1e-4)
-                    errors.push_back(cl.input + ":" + std::to_string(ev.line) + ": time " + formatFloat(float(ev.time)) +
-                                     " s lies beyond the end of the run (--frames " + std::to_string(cl.frames) +
-                                     " is " + formatFloat(float(cl.frames / 60.0)) + " s)");
+                    errors.push_back(
+                        cl.input + ":" + std::to_string(ev.line) + ": time " + formatFloat(float(ev.time)) +
+                        " s lies beyond the end of the run (--frames " + std::to_string(cl.frames) + " is " +
+                        formatFloat(float(cl.frames / 60.0)) + " s)");
         for (auto& w : script->warnings)
             err << "[stickbox warning] " << w << "\n";
         if (!errors.empty()) {
@@ -607,6 +614,8 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     }
     // Our own handlers, for headless runs too: SDL's would only queue a quit event for the window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Android's Back comes to us as AC_BACK (the menu, or a quit from the menu) instead of closing us.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     StopSignals signals;
     SdlScope sdl(cl.headless);
     if (!sdl.ok) {
@@ -644,7 +653,8 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         return 1;
     }
     engine->addSubsystem(std::make_unique<StopOnSignal>(*engine));
-    if (!cl.platform.empty()) engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
+    if (!cl.platform.empty())
+        engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (!engine->scene()) {
         err << "stickbox: scene " << cl.scene << " could not be loaded\n";
         return 1;
@@ -669,7 +679,8 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
 
     engine->run(frames);
     if (gStopSignal)
-        engine->log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM", ": saving and exiting");
+        engine->log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
+                           ": saving and exiting");
     rememberWindow(*engine);
     engine->settings().flushPending();
 

@@ -97,8 +97,9 @@ bool parsePosition(std::string_view rest, ScriptPosition& at, std::string& error
     bool world = at.kind == ScriptPosition::Kind::World;
     float limit = world ? float(kWorldExtent) : kMaxScreenCoordinate;
     if (!(std::fabs(at.value.x) <= limit && std::fabs(at.value.y) <= limit)) {
-        error = std::string(world ? "world positions" : "screen positions") + " must lie within -" + formatFloat(limit) +
-                " to " + formatFloat(limit) + ", got " + std::string(w) + " " + std::string(wy);
+        error = std::string(world ? "world positions" : "screen positions") + " must lie within -" +
+                formatFloat(limit) + " to " + formatFloat(limit) + ", got " + std::string(w) + " " +
+                std::string(wy);
         return false;
     }
     if (!rest.empty()) {
@@ -116,8 +117,8 @@ bool parseLine(std::string_view text, ScriptEvent& ev, std::string& error) {
         return false;
     }
     if (ev.time > kMaxScriptSeconds) {
-        error = "time " + std::string(timeWord) + " s is beyond a day (" + std::to_string(int(kMaxScriptSeconds)) +
-                " s); scripts cover one run";
+        error = "time " + std::string(timeWord) + " s is beyond a day (" +
+                std::to_string(int(kMaxScriptSeconds)) + " s); scripts cover one run";
         return false;
     }
     std::string_view verb = nextWord(rest);

@@ -59,10 +59,10 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
         videoInit_ = true;
-        window_ = SDL_CreateWindow(options_.title.c_str(), options_.x.value_or(SDL_WINDOWPOS_CENTERED),
-                                   options_.y.value_or(SDL_WINDOWPOS_CENTERED),
-                                   options_.width, options_.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        window_ =
+            SDL_CreateWindow(options_.title.c_str(), options_.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             options_.y.value_or(SDL_WINDOWPOS_CENTERED), options_.width, options_.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 320, 180);
         // Frames are paced by the engine's loop, so no vsync here.
@@ -266,7 +266,8 @@ void RenderSystem::drawStats() {
     Vec2 screen = engine_.screenSize();
     int px = std::max(12, int(std::lround(22 * screen.y / 720.0f)));
     if (!statsText_) statsText_ = std::make_shared<TextRenderData>();
-    if (!statsText_->tex.ownedBy(ctx_->token) || statsText_->pixelSize != px || statsText_->text != statsLine_)
+    if (!statsText_->tex.ownedBy(ctx_->token) || statsText_->pixelSize != px ||
+        statsText_->text != statsLine_)
         text_->render(*statsText_, statsLine_, px, true, 0, -1);
     SDL_Texture* tex = statsText_->tex.texture;
     if (!tex) return;
