@@ -12,6 +12,11 @@
 #include "progression/AnimEnd.h"
 #include "progression/NextButton.h"
 #include "progression/WatchAd.h"
+#include "weapons/Heavy.h"
+#include "weapons/HitSound.h"
+#include "weapons/Rotate.h"
+#include "weapons/Ventilator.h"
+#include "weapons/Wall.h"
 
 using namespace stickbox;
 
@@ -30,4 +35,9 @@ void registerGameComponents() {
     r.add<WatchAd>("WatchAd");
     r.add<MenuButton>("MenuButton");
     r.add<Admob>("Admob");
+    r.add<Heavy>("Heavy");
+    r.add<Wall>("Wall");
+    r.add<Ventilator>("Ventilator");
+    r.add<Rotate>("Rotate");
+    r.add<HitSound>("HitSound");
 }
