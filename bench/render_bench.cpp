@@ -20,7 +20,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -134,7 +136,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         o.headless = headless;
         Engine engine(o);
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
+        engine.addSubsystem(std::make_unique<UiInput>(engine));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
+        engine.addSubsystem(std::make_unique<AnimationSystem>());
         RenderOptions ro;
         ro.headless = headless;
         ro.drawEveryFrame = true;

@@ -194,3 +194,51 @@ TEST_F(RenderTest, BadClipsAreReportedByTheLoader) {
     EXPECT_NE(problems[0].str().find("no SpriteRenderer, UIImage or UIText to fade"), std::string::npos);
     EXPECT_NE(problems[1].str().find("defaultClip: no clip named \"idle\""), std::string::npos);
 }
+
+TEST(AnimationWithoutRenderer, EventsFireWithNoRendererAndNothingDrawn) {
+    // Animation events pay gameplay results (the gift's cash): an engine with no render system at all
+    // steps its animators and fires their events on the same frames as one that draws.
+    registerAll();
+    auto settings = (tempDir() / "no-render.db").string();
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = settings;
+    {
+        Engine engine(o);
+        engine.addSubsystem(std::make_unique<AnimationSystem>());
+        ASSERT_TRUE(engine.loadSceneFile(fixtureScene("anim")));
+        ASSERT_EQ(engine.subsystem<RenderSystem>(), nullptr);
+        engine.runFrame(1.0f / 60.0f);
+        GameObject* panel = engine.scene()->findByPath("Panel", false);
+        panel->getComponent<Animator>()->setTrigger("go");
+        for (int i = 0; i < 31; ++i)
+            engine.runFrame(1.0f / 60.0f);
+        auto& rec = *panel->getComponent<Recorder>();
+        EXPECT_EQ(rec.count("Mid"), 1);
+        EXPECT_EQ(rec.count("AnimationEnd:end"), 1);
+    }
+    for (const char* ext : {"", "-wal", "-shm"})
+        std::filesystem::remove(settings + ext);
+}
+
+TEST(AnimationWithoutRenderer, TwoEnginesShareNoClipSets) {
+    // The parsed clips live with each scene: one engine's scene closing leaves the other's animating.
+    registerAll();
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = (tempDir() / "clips-a.db").string();
+    auto a = std::make_unique<Engine>(o);
+    o.settingsPath = (tempDir() / "clips-b.db").string();
+    Engine b(o);
+    for (Engine* e : {a.get(), &b}) {
+        e->addSubsystem(std::make_unique<AnimationSystem>());
+        ASSERT_TRUE(e->loadSceneFile(fixtureScene("anim")));
+        e->runFrame(1.0f / 60.0f);
+        e->scene()->findByPath("Panel", false)->getComponent<Animator>()->setTrigger("go");
+    }
+    a.reset();
+    GameObject* panel = b.scene()->findByPath("Panel", false);
+    for (int i = 0; i < 31; ++i)
+        b.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(panel->getComponent<Recorder>()->count("AnimationEnd:end"), 1);
+}

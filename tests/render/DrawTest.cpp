@@ -432,3 +432,43 @@ TEST_F(RenderTest, KeptScaledBackgroundsTakeColourChangesAtOnce) {
     EXPECT_TRUE(near(render->pixel(272, 360), 0, 255, 0));
     EXPECT_TRUE(near(render->pixel(288, 360), 0, 0, 255));
 }
+
+TEST_F(RenderTest, TurningAboutXOrYNarrowsThePictureAndShowsItsBackMirrored) {
+    // The arrow, 6 by 3 units, pivot at its left end at the origin: yellow near the pivot, magenta
+    // beyond. Turned about y its width shrinks by the cosine; past 90 degrees it shows mirrored.
+    // Turned about x its height does.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "backgroundColor": [0.2, 0.2, 0.2, 1]}]},
+      {"name": "Arrow", "scale": [6, 6, 1],
+       "components": [{"type": "SpriteRenderer", "sprite": "arrow"}]}]})"));
+    GameObject* arrow = find("Arrow");
+    const Rgba8 yellow{255, 255, 0, 255}, magenta{255, 0, 255, 255}, bg{kBg, kBg, kBg, 255};
+    struct Case {
+        const char* what;
+        Vec3 euler;
+        std::vector<std::pair<Vec2, Rgba8>> probes; // pixel offsets from the pivot
+    };
+    const std::vector<Case> cases = {
+        {"upright", {0, 0, 0}, {{{108, 0}, yellow}, {{324, 0}, magenta}, {{0, -90}, yellow}}},
+        {"60 degrees about y: half as wide",
+         {0, 60, 0},
+         {{{54, 0}, yellow}, {{162, 0}, magenta}, {{324, 0}, bg}}},
+        {"180 degrees about y: mirrored",
+         {0, 180, 0},
+         {{{-108, 0}, yellow}, {{-324, 0}, magenta}, {{108, 0}, bg}}},
+        {"90 degrees about y: edge on", {0, 90, 0}, {{{54, 0}, bg}, {{-54, 0}, bg}}},
+        {"60 degrees about x: half as tall",
+         {60, 0, 0},
+         {{{108, 0}, yellow}, {{108, -36}, yellow}, {{108, -90}, bg}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrow->setLocalEulerAngles(c.euler);
+        frame();
+        for (auto [at, want] : c.probes) {
+            SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
+            EXPECT_TRUE(near(render->pixel(640 + int(at.x), 360 + int(at.y)), want.r, want.g, want.b));
+        }
+    }
+}

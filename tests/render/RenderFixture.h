@@ -19,6 +19,8 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/UiInput.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -82,6 +84,8 @@ class RenderTest : public ::testing::Test {
         sb::RenderOptions ro;
         ro.headless = true;
         ro.drawEveryFrame = true;
+        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
+        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
         auto r = std::make_unique<sb::RenderSystem>(*engine, ro);
         render = r.get();
         engine->addSubsystem(std::move(r));

@@ -2,11 +2,14 @@
 // at different window sizes and aspects, and the paused state on focus loss.
 #include <SDL.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/UiLayout.h"
 
 using namespace sb;
 using namespace rendertest;
@@ -62,24 +65,26 @@ TEST_F(RenderTest, PressAndReleaseMustLandOnTheSameButton) {
     }
 }
 
-TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothingAndLeaveThePressToTheWorld) {
+TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothing) {
     ASSERT_TRUE(load("ui"));
     frame();
     struct Case {
         const char* what;
         Vec2 at;
         const char* note; // what a click would have noted
+        bool overUi;      // a raycast-target picture keeps the press from the world
     };
     const Case cases[] = {
-        {"button on an inactive object", kOff, "Note:off"},
-        {"disabled button component", kDisabled, "Note:disabled"},
-        {"button that is not interactable", kLocked, "Note:locked"},
-        {"button under a raycast-target image", kCovered, "Note:covered"},
+        {"button on an inactive object", kOff, "Note:off", false},
+        {"disabled button component", kDisabled, "Note:disabled", true},
+        {"button that is not interactable", kLocked, "Note:locked", true},
+        {"button under a raycast-target image", kCovered, "Note:covered", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pointerDown(c.at);
-        EXPECT_FALSE(engine->input().pointerOverUi());
+        EXPECT_EQ(engine->input().pointerOverUi(), c.overUi);
+        EXPECT_EQ(engine->input().uiHitTest(c.at), c.overUi);
         EXPECT_EQ(render->buttonAt(c.at), nullptr);
         pointerUp(c.at);
         EXPECT_EQ(hub().count(c.note), 0);
@@ -93,6 +98,32 @@ TEST_F(RenderTest, ButtonsThatCannotBeClickedDoNothingAndLeaveThePressToTheWorld
         SCOPED_TRACE(c.what);
         click(c.at);
         EXPECT_EQ(hub().count(c.note), 1);
+    }
+}
+
+TEST_F(RenderTest, PanelWithoutAButtonKeepsThePressFromTheWorldBehindIt) {
+    // A panel's background over a world object: the press belongs to the UI, so the world neither
+    // hovers nor presses the object behind it. Not a raycast target, it lets the press through.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographicSize": 5}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+       "children": [
+        {"name": "Panel", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [-300, 0]},
+          {"type": "UIImage", "color": [0.2, 0.2, 0.2, 0.8]}]},
+        {"name": "Glass", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [300, 0]},
+          {"type": "UIImage", "color": [1, 1, 1, 0.2], "raycastTarget": false}]}]}
+    ]})"));
+    frame();
+    const Vec2 panel{340, 360}, glass{940, 360}, open{640, 100};
+    for (auto [at, blocked] : {std::pair{panel, true}, {glass, false}, {open, false}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        EXPECT_EQ(engine->input().uiHitTest(at), blocked);
+        pointerDown(at);
+        EXPECT_EQ(engine->input().pointerOverUi(), blocked);
+        pointerUp(at);
     }
 }
 
@@ -274,4 +305,59 @@ TEST_F(RenderTest, FocusLossPausesAndShowsIt) {
     send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
     send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(engine->paused());
+}
+
+TEST_F(RenderTest, UiIsLaidOutWhenItChangesNotEveryFrame) {
+    ASSERT_TRUE(load("ui"));
+    frame();
+    UiLayout& layout = UiLayout::of(*engine->scene());
+    auto* glyph = get<RectTransform>("Canvas/Icon/Glyph");
+    const ScreenRect before = glyph->screenRect();
+    uint64_t n = layout.layouts();
+    // Idle frames, drawn and hovered over the UI, lay nothing out.
+    engine->input().setPointer(kPlay);
+    frames(10);
+    EXPECT_EQ(layout.layouts(), n);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a RectTransform field",
+         [&] {
+             glyph->anchoredPosition = {-40, 0};
+         }},
+        {"a scale",
+         [&] {
+             find("Canvas/Icon")->setLocalScale({2, 2, 1});
+         }},
+        {"an active flag", [&] { find("Canvas/Off")->setActive(true); }},
+        {"a component switched off", [&] { get<UIButton>("Canvas/Play")->setEnabled(false); }},
+        {"a raycast flag", [&] { get<UIImage>("Canvas/Sheet")->raycastTarget = false; }},
+        {"an object moved under another", [&] { find("Canvas/Sheet")->setParent(find("Canvas/Icon")); }},
+        {"an image added",
+         [&] {
+             GameObject* o = engine->scene()->createObject("New");
+             o->setParent(find("Canvas"));
+             o->addComponent<RectTransform>();
+             o->addComponent<UIImage>();
+         }},
+        {"the window size",
+         [&] {
+             engine->setScreenSize({1920, 1080});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frame();
+        EXPECT_EQ(layout.layouts(), n + 1);
+        n = layout.layouts();
+        frames(3);
+        EXPECT_EQ(layout.layouts(), n);
+    }
+    // What the changes did shows: the glyph grew with its parent and the window.
+    EXPECT_GT(glyph->screenRect().w, before.w * 2);
+    EXPECT_NE(find("Canvas/Icon/Sheet"), nullptr);
 }

@@ -18,8 +18,10 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
@@ -42,7 +44,10 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
     auto engine = std::make_unique<Engine>(std::move(options));
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
+    engine->addSubsystem(std::make_unique<UiInput>(*engine));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
+    // Animation steps whether or not anything is drawn: its events pay gameplay results.
+    engine->addSubsystem(std::make_unique<AnimationSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
     if (scene >= 0) engine->loadScene(scene);

@@ -29,9 +29,10 @@ class Input {
     bool pointerUp() const { return up_; }         ///< went up this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return pos_; }  ///< screen pixels, origin top left
-    /// The current press went down over an active UI button (true from the frame of that press
-    /// through the frame of its release), so the world must not act on it: pointerDown() and
-    /// pointerUp() still report it for the UI, and world components check `!pointerOverUi()`.
+    /// The current press went down over the UI, a clickable button or a raycast-target picture
+    /// (true from the frame of that press through the frame of its release), so the world must not
+    /// act on it: pointerDown() and pointerUp() still report it for the UI, and world components
+    /// check `!pointerOverUi()`.
     bool pointerOverUi() const { return overUi_; }
 
     int touchCount() const { return int(touches_.size()); }
@@ -50,8 +51,9 @@ class Input {
     std::vector<Touch>& mutableTouches() { return touches_; }
     void pressKey(int keycode) { keys_.push_back(keycode); }
 
-    /// Hooks the UI layer installs: is there an active, interactable button at this screen point,
-    /// and where on screen is an object's UI rect centre (for scripted clicks).
+    /// Hooks the UI layer installs: does a press at this screen point land on the UI (a button that
+    /// can be clicked, or a raycast-target picture), and where on screen is an object's UI rect
+    /// centre (for scripted clicks).
     std::function<bool(Vec2)> uiHitTest;
     std::function<std::optional<Vec2>(GameObject&)> uiCenterOf;
     /// Raw SDL events for other layers (window focus, resize); called by the input layer.

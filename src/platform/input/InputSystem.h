@@ -4,11 +4,11 @@
 // sends pointer-enter and pointer-exit to the topmost collider under the pointer; writes recordings
 // (--record).
 //
-// Who owns a press: a press that lands on an active, interactable UI button (Input::uiHitTest, set
-// by the UI layer) belongs to the UI. Input::pointerOverUi() is then true from the frame of that
-// press through the frame of its release; pointerDown()/pointerUp() still report it, so the UI can
-// click, and world components check `!input.pointerOverUi()` before acting on a press. While the
-// pointer is over such a button no world object is hovered, so a component that needs hover (the
+// Who owns a press: a press that lands on an active, interactable UI button or on a raycast-target
+// UI picture (Input::uiHitTest, set by UiInput) belongs to the UI. Input::pointerOverUi() is then
+// true from the frame of that press through the frame of its release; pointerDown()/pointerUp() still report
+// it, so the UI can click, and world components check `!input.pointerOverUi()` before acting on a press.
+// While the pointer is over such a button no world object is hovered, so a component that needs hover (the
 // drag of a body part) cannot see a press there at all.
 #include <cstdio>
 #include <memory>

@@ -245,22 +245,12 @@ std::shared_ptr<Animator::ClipSet> parseClips(const JsonValue& source, std::vect
     return set;
 }
 
-// Parsed clip sets by their source text: clones share the text, so they share the parse too.
-std::shared_ptr<const Animator::ClipSet> sharedClipSet(const JsonValue& source) {
-    static std::unordered_map<const json*, std::weak_ptr<const Animator::ClipSet>> cache;
-    if (!source) return nullptr;
-    auto it = cache.find(source.get());
-    if (it != cache.end()) {
-        if (auto s = it->second.lock()) return s;
-    }
-    if (cache.size() > 64)
-        for (auto i = cache.begin(); i != cache.end();)
-            i = i->second.expired() ? cache.erase(i) : std::next(i);
+// A clip set parsed now, its problems logged.
+std::shared_ptr<const Animator::ClipSet> parseLogged(const JsonValue& source) {
     std::vector<std::string> problems;
     std::shared_ptr<const Animator::ClipSet> set = parseClips(source, problems);
     for (auto& p : problems)
         logError("Animator: ", p);
-    cache[source.get()] = set;
     return set;
 }
 
@@ -278,7 +268,7 @@ float sample(const std::vector<Key>& keys, float t, int c) {
 
 const Animator::ClipSet* Animator::clipSet() {
     if (!set_ || set_->source != clips) {
-        set_ = sharedClipSet(clips);
+        set_ = clips ? AnimatorList::of(scene()).clipSet(clips) : nullptr;
         targets_.clear();
     }
     return set_.get();
@@ -476,6 +466,19 @@ void Animator::validate(std::vector<std::string>& problems) const {
 AnimatorList& AnimatorList::of(Scene& scene) {
     if (auto* l = scene.extension<AnimatorList>()) return *l;
     return scene.setExtension(std::make_unique<AnimatorList>());
+}
+
+std::shared_ptr<const Animator::ClipSet> AnimatorList::clipSet(const JsonValue& source) {
+    // A live set holds its source text, so no other text can have that address while it is found.
+    auto it = clipSets_.find(source.get());
+    if (it != clipSets_.end())
+        if (auto s = it->second.lock(); s && s->source == source) return s;
+    if (clipSets_.size() > 64)
+        for (auto i = clipSets_.begin(); i != clipSets_.end();)
+            i = i->second.expired() ? clipSets_.erase(i) : std::next(i);
+    std::shared_ptr<const Animator::ClipSet> set = parseLogged(source);
+    clipSets_[source.get()] = set;
+    return set;
 }
 
 void AnimatorList::add(Animator* a) {

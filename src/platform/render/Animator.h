@@ -2,6 +2,7 @@
 // Named animation clips on an object, started by triggers, stepped after the frame's per-frame steps.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -63,8 +64,8 @@ class Animator : public Component {
     /// Seconds into the current clip.
     float clipTime() const { return time_; }
 
-    /// Advances the current clip; the render system calls it once per frame after the per-frame
-    /// steps (see AnimatorList).
+    /// Advances the current clip; the AnimationSystem calls it once per frame after the per-frame
+    /// steps (see AnimatorList), drawn or not.
     void step(float dt);
 
     void onEnable() override;
@@ -87,16 +88,19 @@ class Animator : public Component {
     bool listed_ = false;
 };
 
-/// Every enabled animator of a scene, stepped in the order they were enabled.
+/// Every enabled animator of a scene, stepped in the order they were enabled, and the clip sets
+/// parsed for them (clones share the clip text, so they share its parse).
 class AnimatorList : public SceneExtension {
   public:
     static AnimatorList& of(Scene& scene);
+    std::shared_ptr<const Animator::ClipSet> clipSet(const JsonValue& source);
     void add(Animator* a);
     /// Steps each animator active at the call; ones enabled during the pass start next frame.
     void stepAll(float dt);
 
   private:
     std::vector<Ref<Animator>> list_;
+    std::unordered_map<const void*, std::weak_ptr<const Animator::ClipSet>> clipSets_;
 };
 
 } // namespace sb

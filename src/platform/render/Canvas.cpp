@@ -1,6 +1,7 @@
 #include "platform/render/Canvas.h"
 
 #include "platform/engine/Registry.h"
+#include "platform/render/UiLayout.h"
 
 #include <algorithm>
 
@@ -15,4 +16,20 @@ float Canvas::scaleFor(Vec2 ref, Vec2 screen) {
 
 void sb::Canvas::reflect(sb::TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
+}
+
+void sb::Canvas::awake() {
+    uiComponentsChanged(*this);
+}
+
+void sb::Canvas::onEnable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::Canvas::onDisable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::Canvas::onDestroy() {
+    uiComponentsChanged(*this);
 }

@@ -21,8 +21,14 @@ class Canvas : public Component {
     /// Scale for a window size, by the rule above.
     static float scaleFor(Vec2 referenceResolution, Vec2 screen);
 
+    // The UI is laid out again when its components come, go or are switched (see UiLayout).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
   private:
-    friend class RenderSystem;
+    friend class UiLayout;
     float scale_ = 1;
 };
 

@@ -36,8 +36,14 @@ class RectTransform : public Component {
     /// The rect's size in reference pixels at the last layout, before scaling.
     Vec2 rectSize() const { return size_; }
 
+    // The UI is laid out again when its components come, go or are switched (see UiLayout).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
   private:
-    friend class RenderSystem;
+    friend class UiLayout;
     ScreenRect screenRect_;
     Vec2 size_;
 };

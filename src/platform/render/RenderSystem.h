@@ -1,38 +1,32 @@
 #pragma once
 // The window and everything drawn in it: world sprites through the main camera, then the UI
-// canvases, then the paused overlay. Also UI pointer input, animation steps and screenshots.
+// canvases, then the paused overlay; window events and screenshots.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_FRect;
-typedef struct _TTF_Font TTF_Font;
 union SDL_Event;
 
 namespace sb {
 
 class Scene;
 class GameObject;
-class SpriteRenderer;
 class UIButton;
-class UIImage;
-class UIText;
-class Canvas;
 struct Sprite;
-struct SpriteRenderData;
 struct TextRenderData;
-struct OwnedTexture;
+struct RenderContext;
+struct WorldItem;
+class TextureCache;
+class SoftwareBlitter;
+class TextRenderer;
+class UiLayout;
 
 struct RenderOptions {
     /// No window: an SDL software renderer draws into a 1280x720 surface (no display needed).
@@ -53,20 +47,20 @@ struct Rgba8 {
 };
 
 /// Frame phases:
-/// - input: window keys (F11 fullscreen, F12 screenshot into the pref path), then UI pointer input
-///   (after the input layer's phase: add this system after the InputSystem). A press over an active,
-///   interactable button sets Input::setOverUi(true); a release over the button pressed is a click.
-/// - afterUpdate: steps every enabled Animator.
+/// - input: window keys (F11 fullscreen, F12 screenshot into the pref path). UI pointer input is the
+///   input layer's (UiInput), animation steps the AnimationSystem's.
 /// - draw: clears with the main camera's background colour, draws enabled SpriteRenderers of active
 ///   objects in sortingOrder then scene order, then each active Canvas's UI in scene order, then
 ///   the paused overlay while the engine is paused.
 /// The view keeps the camera's vertical size: widening the window shows more world at the sides.
 /// Window focus loss, minimising and the mobile background event pause the engine; focus gained or
 /// the foreground event resume it (only a pause this system made).
+/// The parts: UiLayout (UI geometry, no SDL), TextureCache (sprite textures), SoftwareBlitter (what
+/// the software renderer does slowly), TextRenderer (SDL_ttf), RenderCapture.cpp (screenshots).
 class RenderSystem : public Subsystem {
   public:
-    /// Opens the window (or the headless target) and installs the UI hooks and the window-event
-    /// listener in engine.input(). Throws std::runtime_error when no window can be opened.
+    /// Opens the window (or the headless target) and installs the window-event listener in
+    /// engine.input(). Throws std::runtime_error when no window can be opened.
     explicit RenderSystem(Engine& engine, RenderOptions options = {});
     RenderSystem(Engine& engine, bool headless);
     ~RenderSystem() override;
@@ -76,7 +70,6 @@ class RenderSystem : public Subsystem {
     void sceneCreated(Scene& scene) override;
     void sceneClosing(Scene& scene) override;
     void input(Scene& scene, float dt) override;
-    void afterUpdate(Scene& scene, float dt) override;
     void draw(Scene& scene) override;
 
     /// Writes the last frame as a PNG. False (and logged) when it cannot be written.
@@ -93,91 +86,54 @@ class RenderSystem : public Subsystem {
     std::string rendererName() const;
 
     /// Topmost UI button that takes a press at a screen point (active, enabled, interactable), or
-    /// nullptr. Lays the UI out first.
+    /// nullptr. Lays the UI out first if it changed.
     UIButton* buttonAt(Vec2 screen);
     /// Screen centre of an object's UI rect, when it has one and is active under a canvas.
     std::optional<Vec2> uiCenterOf(GameObject& object);
 
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
-    uint64_t texturesCreated() const { return texturesCreated_; }
+    uint64_t texturesCreated() const;
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
 
   private:
-    struct WorldItem;
-    struct UiItem;
-    struct UiHit;
-    struct UiFrame;
-    struct TurnedCopy;
-    struct ScaledCopy;
     void onEvent(const SDL_Event& e);
     void createHeadlessTarget(int w, int h);
     void syncScreenSize();
     void pauseFromWindow();
     void resumeFromWindow();
-    void layoutUi();
-    void layoutNode(GameObject& o, const UiFrame& parent, UIButton* enclosing);
-    void ensureLayout(Scene& scene);
     bool screenshotNow(const std::string& path, bool redraw);
     void gatherWorld(Scene& scene);
     void render(Scene& scene);
     void drawWorld();
-    void drawUi();
+    void drawUi(const UiLayout& layout);
     void drawPausedOverlay();
-    void drawText(const UiItem& item);
-    bool drawTurned(const WorldItem& item, SpriteRenderData& rd);
-    bool drawScaled(const WorldItem& item, SpriteRenderData& rd);
-    SDL_Surface* spritePixels(const Sprite& s, SpriteRenderData& rd);
-    void copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
-              const void* centre, int flip);
-    bool renderText(TextRenderData& cache, const std::string& text, int pixelSize, bool bold, int alignment,
-                    int wrapWidth);
-    SDL_Texture* spriteTexture(const Sprite& s);
-    bool measured(const Sprite& s);
-    void noteNeed(const Sprite& s, float scale);
-    SpriteRenderData* renderData(const Sprite& s);
-    TTF_Font* font(int pixelSize, bool bold);
     bool readFrame(SDL_Surface*& out);
     std::string prefShotPath() const;
 
     Engine& engine_;
     RenderOptions options_;
-    std::shared_ptr<void> token_;         // textures made by this renderer hold a weak reference
-    std::shared_ptr<RenderSystem*> self_; // what the hooks in Input reach this system through
+    std::unique_ptr<RenderContext> ctx_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SoftwareBlitter> blitter_;
+    std::unique_ptr<TextRenderer> text_;
+    std::shared_ptr<RenderSystem*> self_; // what the window-event listener in Input reaches this through
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr; // headless drawing surface
-    bool videoInit_ = false, ttfInit_ = false;
+    bool videoInit_ = false;
     bool fullscreen_ = false;
-    bool software_ = false; // SDL's software renderer: clip big scaled copies ourselves
     bool pausedByWindow_ = false;
     bool shotPending_ = false;
     bool drawnSinceChange_ = false; // headless lazy drawing: the target shows the current state
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    bool fontMissingLogged_ = false;
 
     std::vector<WorldItem> world_;
-    // Software renderer: large turned sprites, turned by us, one per SpriteRenderer drawn last frame.
-    std::map<const void*, std::unique_ptr<TurnedCopy>> turned_;
-    // Software renderer: the visible part of large scaled sprites, scaled once while it stays put.
-    std::map<const void*, std::unique_ptr<ScaledCopy>> scaled_;
-    std::vector<UiItem> ui_;
-    std::vector<UiHit> hits_;
     std::vector<GameObject*> canvases_;
-    // The UI laid out during this frame's input phase, shared by every hit test of that phase.
-    bool inputLayoutValid_ = false;
-    uint64_t inputLayoutFrame_ = 0;
-    bool collectNeeds_ = false;
     std::shared_ptr<const Sprite> pausedSprite_;
     bool pausedSpriteLooked_ = false;
     std::shared_ptr<TextRenderData> pausedText_;
-    uint64_t drawFrame_ = 0;
-    uint64_t texturesCreated_ = 0;
     int spritesDrawn_ = 0, uiDrawn_ = 0;
-    Ref<UIButton> pressedButton_;
-    Ref<UIButton> hoveredButton_;
 };
 
 } // namespace sb

@@ -1,6 +1,7 @@
 #include "platform/render/UIButton.h"
 
 #include "platform/engine/Registry.h"
+#include "platform/render/UiLayout.h"
 
 namespace sb {
 
@@ -23,6 +24,7 @@ Color UIButton::currentTint() const {
 
 void UIButton::onDisable() {
     hovered_ = pressed_ = false;
+    uiComponentsChanged(*this);
 }
 
 } // namespace sb
@@ -34,4 +36,16 @@ void sb::UIButton::reflect(sb::TypeBuilder<UIButton>& t) {
         .field("highlightedColor", &UIButton::highlightedColor)
         .field("pressedColor", &UIButton::pressedColor)
         .field("disabledColor", &UIButton::disabledColor);
+}
+
+void sb::UIButton::awake() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIButton::onEnable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIButton::onDestroy() {
+    uiComponentsChanged(*this);
 }

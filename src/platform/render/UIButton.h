@@ -36,10 +36,14 @@ class UIButton : public Component {
     /// Clicks so far (tests and state dumps read it).
     int clickCount() const { return clicks_; }
 
+    // The UI is laid out again when its components come, go or are switched (see UiLayout).
+    void awake() override;
+    void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
   private:
-    friend class RenderSystem;
+    friend class UiInput;
     bool hovered_ = false, pressed_ = false;
     int clicks_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/render/SpriteRaster.h"
+#include "platform/render/UiLayout.h"
 
 namespace sb {
 
@@ -12,6 +13,7 @@ void UIImage::setSprite(SpritePtr s) {
 
 void UIImage::awake() {
     if (sprite) measureSprite(*sprite);
+    uiComponentsChanged(*this);
 }
 
 } // namespace sb
@@ -21,4 +23,16 @@ void sb::UIImage::reflect(sb::TypeBuilder<UIImage>& t) {
         .field("color", &UIImage::color)
         .field("raycastTarget", &UIImage::raycastTarget)
         .field("preserveAspect", &UIImage::preserveAspect);
+}
+
+void sb::UIImage::onEnable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIImage::onDisable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIImage::onDestroy() {
+    uiComponentsChanged(*this);
 }

@@ -21,7 +21,11 @@ class UIImage : public Component {
     void setSprite(SpritePtr s);
     void setColor(Color c) { color = c; }
 
+    // The UI is laid out again when its components come, go or are switched (see UiLayout).
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 };
 
 } // namespace sb

@@ -1,8 +1,9 @@
 #include "platform/render/UIText.h"
 
 #include "platform/engine/Registry.h"
+#include "platform/render/UiLayout.h"
 
-// The component only holds data: RenderSystem renders the text and keeps the texture in cache_.
+// The component only holds data: TextRenderer renders the text and keeps the texture in cache_.
 
 void sb::UIText::reflect(sb::TypeBuilder<UIText>& t) {
     t.field("text", &UIText::text)
@@ -10,4 +11,20 @@ void sb::UIText::reflect(sb::TypeBuilder<UIText>& t) {
         .field("color", &UIText::color)
         .enumField("alignment", &UIText::alignment, {"left", "center", "right"})
         .field("bold", &UIText::bold);
+}
+
+void sb::UIText::awake() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIText::onEnable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIText::onDisable() {
+    uiComponentsChanged(*this);
+}
+
+void sb::UIText::onDestroy() {
+    uiComponentsChanged(*this);
 }

@@ -28,8 +28,14 @@ class UIText : public Component {
     void setText(std::string t) { text = std::move(t); }
     void setColor(Color c) { color = c; }
 
+    // The UI is laid out again when its components come, go or are switched (see UiLayout).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
   private:
-    friend class RenderSystem;
+    friend class TextRenderer;
     std::shared_ptr<TextRenderData> cache_; // the rendered texture, owned by the renderer's data
 };
 

@@ -1,0 +1,292 @@
+#include "platform/render/SoftwareBlit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Assets.h"
+#include "platform/render/SoftwareTurn.h"
+#include "platform/render/SpriteRaster.h"
+
+namespace sb {
+
+namespace {
+/// The whole texels of a `w` x `h` picture drawn at `dst` that show on a frame of `screen` pixels,
+/// and the frame area they cover. False when none show.
+bool visibleTexels(const SDL_FRect& dst, Vec2 screen, int w, int h, SDL_Rect& src, float& shownArea) {
+    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    float x1 = std::min(dst.x + dst.w, screen.x), y1 = std::min(dst.y + dst.h, screen.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    shownArea = (x1 - x0) * (y1 - y0);
+    float kx = float(w) / dst.w, ky = float(h) / dst.h;
+    int sx0 = std::clamp(int(std::floor((x0 - dst.x) * kx)), 0, w - 1);
+    int sy0 = std::clamp(int(std::floor((y0 - dst.y) * ky)), 0, h - 1);
+    int sx1 = std::clamp(int(std::ceil((x1 - dst.x) * kx)), sx0 + 1, w);
+    int sy1 = std::clamp(int(std::ceil((y1 - dst.y) * ky)), sy0 + 1, h);
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    return true;
+}
+
+// A turned copy made by us is reused while every corner of the sprite stays within this many pixels
+// of where it should be (a body at rest still turns by a hair each step).
+constexpr double kTurnReuseError = 0.25;
+
+// Scaled sprites showing at least this many pixels are scaled once and kept while they stay put.
+constexpr float kScaledKeepArea = 256.0f * 256.0f;
+} // namespace
+
+// What a turned copy shows: the sprite's pixels turned, mirrored and tinted into the part of the
+// frame that `region` covers.
+struct SoftwareBlitter::TurnedCopy {
+    std::weak_ptr<void> source; // the sprite's render data
+    SDL_Texture* sourceTex = nullptr;
+    OwnedTexture tex;
+    SDL_Rect region{};
+    float w = 0, h = 0, cx = 0, cy = 0, pivotX = 0, pivotY = 0;
+    double angle = 0;
+    int flip = 0;
+    Uint8 mod[4]{};
+    uint64_t usedFrame = 0;
+};
+
+// The part of a scaled sprite inside the frame, at its size on screen.
+struct SoftwareBlitter::ScaledCopy {
+    std::weak_ptr<void> source; // the sprite's render data
+    SDL_Texture* sourceTex = nullptr;
+    OwnedTexture tex;
+    SDL_Rect src{}, dst{}, shown{};
+    uint64_t usedFrame = 0;
+};
+
+SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) {}
+SoftwareBlitter::~SoftwareBlitter() = default;
+
+void SoftwareBlitter::endFrame() {
+    for (auto i = turned_.begin(); i != turned_.end();)
+        i = i->second->usedFrame == ctx_.frame ? std::next(i) : turned_.erase(i);
+    for (auto i = scaled_.begin(); i != scaled_.end();)
+        i = i->second->usedFrame == ctx_.frame ? std::next(i) : scaled_.erase(i);
+}
+
+void SoftwareBlitter::clear() {
+    turned_.clear();
+    scaled_.clear();
+}
+
+bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
+    const OwnedTexture& info = rd.tex;
+    if (info.width <= 0 || info.height <= 0) return false;
+    Vec2 screen = ctx_.engine.screenSize();
+    const SDL_FRect& dst = it.dst;
+    // The whole texels that show (a background many screens wide shows a small part of itself).
+    SDL_Rect src;
+    float shownArea = 0;
+    if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return true;
+    // Small pictures scale cheaply enough; only those covering much of the frame are kept.
+    if (shownArea < kScaledKeepArea) return false;
+    float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
+    int sx0 = src.x, sy0 = src.y;
+    // The pixels the renderer would fill for those texels (it cuts its rectangles to whole pixels).
+    SDL_Rect to{int(dst.x + float(sx0) / kx), int(dst.y + float(sy0) / ky), int(float(src.w) / kx),
+                int(float(src.h) / ky)};
+    if (to.w == src.w && to.h == src.h) return false; // not scaled: a plain copy already
+    SDL_Rect frame{0, 0, int(screen.x), int(screen.y)}, shown{};
+    if (!SDL_IntersectRect(&to, &frame, &shown)) return true;
+
+    auto& slot = scaled_[it.renderer];
+    if (!slot) slot = std::make_unique<ScaledCopy>();
+    ScaledCopy& sc = *slot;
+    sc.usedFrame = ctx_.frame;
+    bool same = sc.tex.ownedBy(ctx_.token) && sc.source.lock() == it.sprite->renderData &&
+                sc.sourceTex == info.texture && SDL_RectEquals(&sc.src, &src) &&
+                SDL_RectEquals(&sc.dst, &to) && SDL_RectEquals(&sc.shown, &shown);
+    if (!same) {
+        if (!sc.tex.ownedBy(ctx_.token) || sc.tex.width < shown.w || sc.tex.height < shown.h) {
+            int tw = std::max(shown.w, frame.w), th = std::max(shown.h, frame.h);
+            SDL_Texture* t =
+                SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+            if (!t) return false;
+            ++ctx_.texturesCreated;
+            sc.tex.reset();
+            sc.tex.texture = t;
+            sc.tex.owner = ctx_.token;
+            sc.tex.width = tw;
+            sc.tex.height = th;
+        }
+        // The texels as they are (no blending, no colour): the frame's copy below adds those.
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(info.texture, &blend);
+        SDL_GetTextureColorMod(info.texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(info.texture, &a);
+        SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(info.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(info.texture, 255);
+        if (SDL_SetRenderTarget(ctx_.renderer, sc.tex.texture) != 0) {
+            SDL_SetTextureBlendMode(info.texture, blend);
+            SDL_SetTextureColorMod(info.texture, r, g, b);
+            SDL_SetTextureAlphaMod(info.texture, a);
+            sc.tex.reset();
+            return false;
+        }
+        SDL_Rect inside{to.x - shown.x, to.y - shown.y, to.w, to.h};
+        SDL_RenderCopy(ctx_.renderer, info.texture, &src, &inside);
+        SDL_SetRenderTarget(ctx_.renderer, nullptr);
+        SDL_SetTextureBlendMode(info.texture, blend);
+        SDL_SetTextureColorMod(info.texture, r, g, b);
+        SDL_SetTextureAlphaMod(info.texture, a);
+        sc.source = it.sprite->renderData;
+        sc.sourceTex = info.texture;
+        sc.src = src;
+        sc.dst = to;
+        sc.shown = shown;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(info.texture, &blend);
+    SDL_GetTextureColorMod(info.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(info.texture, &a);
+    SDL_SetTextureBlendMode(sc.tex.texture, blend);
+    SDL_SetTextureColorMod(sc.tex.texture, r, g, b);
+    SDL_SetTextureAlphaMod(sc.tex.texture, a);
+    SDL_Rect part{0, 0, shown.w, shown.h};
+    SDL_RenderCopy(ctx_.renderer, sc.tex.texture, &part, &shown);
+    return true;
+}
+
+SDL_Surface* SoftwareBlitter::spritePixels(const Sprite& s, SpriteRenderData& rd) {
+    if (rd.pixels && rd.pixels->w == rd.tex.width && rd.pixels->h == rd.tex.height) return rd.pixels.get();
+    if (rd.pixelsFailed || !rd.tex.texture) return nullptr;
+    // Once per sprite: the texture's pixels cannot be read back, so the picture is loaded again at
+    // the texture's size; TextureCache::texture() keeps them up to date from then on.
+    std::string error;
+    SDL_Surface* img = rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
+    if (img && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(img);
+        img = argb;
+    }
+    if (!img || img->w != rd.tex.width || img->h != rd.tex.height || SDL_MUSTLOCK(img)) {
+        if (img) SDL_FreeSurface(img);
+        rd.pixelsFailed = true;
+        return nullptr;
+    }
+    rd.pixels.reset(img, SDL_FreeSurface);
+    return img;
+}
+
+bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
+    SDL_Surface* px = spritePixels(*it.sprite, rd);
+    if (!px) return false;
+    // On whole pixels, as SDL places its turned copies and every upright sprite.
+    const float w = std::trunc(it.dst.w), h = std::trunc(it.dst.h);
+    const float cx = std::trunc(it.center.x), cy = std::trunc(it.center.y);
+    const float pivotX = std::trunc(it.dst.x) + cx, pivotY = std::trunc(it.dst.y) + cy;
+    if (w < 1 || h < 1) return false;
+    // The turned picture stays within the circle through its farthest corner; only its part inside
+    // the frame is made.
+    const double reach = std::hypot(std::max(cx, w - cx), std::max(cy, h - cy));
+    Vec2 screen = ctx_.engine.screenSize();
+    int x0 = std::max(0, int(std::floor(pivotX - reach)) - 1);
+    int y0 = std::max(0, int(std::floor(pivotY - reach)) - 1);
+    int x1 = std::min(int(screen.x), int(std::ceil(pivotX + reach)) + 1);
+    int y1 = std::min(int(screen.y), int(std::ceil(pivotY + reach)) + 1);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_Rect region{x0, y0, x1 - x0, y1 - y0};
+    Uint8 mod[4] = {channel(it.color.r), channel(it.color.g), channel(it.color.b), channel(it.color.a)};
+
+    auto& slot = turned_[it.renderer];
+    if (!slot) slot = std::make_unique<TurnedCopy>();
+    TurnedCopy& tc = *slot;
+    tc.usedFrame = ctx_.frame;
+    auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    double angleError = std::fabs(it.angle - tc.angle) * (3.14159265358979323846 / 180.0) * reach;
+    bool same = tc.tex.ownedBy(ctx_.token) && tc.source.lock() == it.sprite->renderData &&
+                tc.sourceTex == rd.tex.texture && SDL_RectEquals(&tc.region, &region) && near(tc.w, w) &&
+                near(tc.h, h) && near(tc.cx, cx) && near(tc.cy, cy) && near(tc.pivotX, pivotX) &&
+                near(tc.pivotY, pivotY) && angleError < kTurnReuseError && tc.flip == it.flip &&
+                std::equal(mod, mod + 4, tc.mod);
+    if (!same) {
+        if (!tc.tex.ownedBy(ctx_.token) || tc.tex.width < region.w || tc.tex.height < region.h) {
+            // Room for the whole circle and a pixel of drift, so that a sprite turning and moving keeps
+            // one texture.
+            int side = 2 * int(std::ceil(reach)) + 4;
+            int tw = std::max(
+                {region.w, std::min(side, int(screen.x)), tc.tex.ownedBy(ctx_.token) ? tc.tex.width : 0});
+            int th = std::max(
+                {region.h, std::min(side, int(screen.y)), tc.tex.ownedBy(ctx_.token) ? tc.tex.height : 0});
+            SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, tw, th);
+            if (!t) return false;
+            ++ctx_.texturesCreated;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            tc.tex.reset();
+            tc.tex.texture = t;
+            tc.tex.owner = ctx_.token;
+            tc.tex.width = tw;
+            tc.tex.height = th;
+        }
+        SDL_Rect part{0, 0, region.w, region.h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
+        TurnPlacement place;
+        place.width = w;
+        place.height = h;
+        place.pivotX = cx;
+        place.pivotY = cy;
+        place.atX = pivotX - float(region.x);
+        place.atY = pivotY - float(region.y);
+        place.angle = it.angle;
+        place.flipX = (it.flip & SDL_FLIP_HORIZONTAL) != 0;
+        place.flipY = (it.flip & SDL_FLIP_VERTICAL) != 0;
+        place.r = mod[0];
+        place.g = mod[1];
+        place.b = mod[2];
+        place.a = mod[3];
+        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                   {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
+        SDL_UnlockTexture(tc.tex.texture);
+        tc.source = it.sprite->renderData;
+        tc.sourceTex = rd.tex.texture;
+        tc.region = region;
+        tc.w = w;
+        tc.h = h;
+        tc.cx = cx;
+        tc.cy = cy;
+        tc.pivotX = pivotX;
+        tc.pivotY = pivotY;
+        tc.angle = it.angle;
+        tc.flip = it.flip;
+        std::copy(mod, mod + 4, tc.mod);
+    }
+    SDL_Rect part{0, 0, region.w, region.h};
+    SDL_RenderCopy(ctx_.renderer, tc.tex.texture, &part, &region);
+    return true;
+}
+
+void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
+                           const SDL_FPoint* centre, int flip) {
+    if (angle != 0 || flip != 0) {
+        SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre, SDL_RendererFlip(flip));
+        return;
+    }
+    Vec2 screen = ctx_.engine.screenSize();
+    bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= screen.x && dst.y + dst.h <= screen.y;
+    bool scaled = int(dst.w) != info.width || int(dst.h) != info.height;
+    if (!ctx_.software || inside || !scaled || info.width <= 0 || info.height <= 0) {
+        SDL_RenderCopyF(ctx_.renderer, tex, nullptr, &dst);
+        return;
+    }
+    // SDL's software renderer scales a copy that crosses the frame's edge into a temporary surface of
+    // the whole destination size first: for a background many screens wide that is a hundred
+    // megabytes a frame. Copy only the whole texels that show; they overhang the frame by under a
+    // texel, so the temporary surface stays about the frame's size.
+    SDL_Rect src;
+    float shownArea = 0;
+    if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return;
+    float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
+    SDL_FRect vis{dst.x + float(src.x) / kx, dst.y + float(src.y) / ky, float(src.w) / kx, float(src.h) / ky};
+    SDL_RenderCopyF(ctx_.renderer, tex, &src, &vis);
+}
+
+} // namespace sb
