@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kItems[] = {"Anvil",     "BowlingBall", "Barbell", "Safe", "CinderBlock",
-                              "Watermelon", "BrickWall",  "SteelPlate", "Fan", "Spinner"};
+const char* const kItems[] = {"Anvil",      "BowlingBall", "Barbell",    "Safe", "CinderBlock",
+                              "Watermelon", "BrickWall",   "SteelPlate", "Fan",  "Spinner"};
 
 sb::TestGameOptions options() {
     sb::TestGameOptions o;
@@ -38,7 +38,9 @@ void spawnPile(sb::TestGame& game, int n, const std::vector<std::string>& names)
     }
 }
 
-std::vector<std::string> allItems() { return {std::begin(kItems), std::end(kItems)}; }
+std::vector<std::string> allItems() {
+    return {std::begin(kItems), std::end(kItems)};
+}
 
 // The 120 frames (2 s) in which the pile falls and lands on the floor, the figure and itself.
 void BM_ImpactPileFalling(benchmark::State& state) {

@@ -30,7 +30,8 @@ void Heavy::validate(std::vector<std::string>& problems) const {
         problems.push_back("Heavy needs a Rigidbody2D on its own object (its spin makes the blow)");
     bool solid = false;
     for (Collider2D* col : gameObject().getComponentsInChildren<Collider2D>())
-        if (!col->isTrigger && col->attachedRigidbody() == gameObject().getComponent<Rigidbody2D>()) solid = true;
+        if (!col->isTrigger && col->attachedRigidbody() == gameObject().getComponent<Rigidbody2D>())
+            solid = true;
     if (!solid) problems.push_back("Heavy needs a solid (non-trigger) collider on its body");
 }
 

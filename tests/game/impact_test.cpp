@@ -2,16 +2,17 @@
 // real figure part through Box2D contacts, and the figure's health, punch voice and the part's
 // motion show what happened.
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "PlayFixture.h"
+#include "manipulation/StickPress.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "manipulation/StickPress.h"
 #include "weapons/Heavy.h"
 #include "weapons/ImpactHit.h"
 #include "weapons/Rotate.h"
@@ -123,6 +124,10 @@ struct SpinCase {
     bool hurts;
 };
 
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << c.spin << " deg/s";
+}
+
 class HeavySpin : public ImpactTest, public ::testing::WithParamInterface<SpinCase> {};
 
 // The ball drifts onto the part slowly, so almost all of what the part gets is the push.
@@ -156,8 +161,13 @@ struct TagCase {
 };
 
 const TagCase kTags[] = {
-    {"telo1", true, false}, {"stick", true, true}, {"glava", true, false}, {"Untagged", false, false}, {"gun", false, false},
+    {"telo1", true, false},     {"stick", true, true}, {"glava", true, false},
+    {"Untagged", false, false}, {"gun", false, false},
 };
+
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << "tag \"" << c.tag << "\"";
+}
 
 class HeavyTag : public ImpactTest, public ::testing::WithParamInterface<TagCase> {};
 
@@ -202,6 +212,10 @@ struct SpeedCase {
     bool hurts;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "v (" << c.velocity.x << ", " << c.velocity.y << ")";
+}
+
 class WallSpeed : public ImpactTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 // The part flies into a floating brick wall from the side its velocity comes from.
@@ -236,11 +250,12 @@ TEST_P(WallSpeed, HurtsOnlyAboveSixSidewaysOrEightUpOrDown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, WallSpeed,
-    ::testing::Values(SpeedCase{{6, -4}, false}, SpeedCase{{-6, 4}, false}, SpeedCase{{2, -8}, false},
-                      SpeedCase{{-2, 8}, false}, SpeedCase{{6.5f, 0}, true}, SpeedCase{{-6.5f, 0}, true},
-                      SpeedCase{{0, -8.5f}, true}, SpeedCase{{0, 8.5f}, true}, SpeedCase{{3, -8.5f}, true}));
+INSTANTIATE_TEST_SUITE_P(Thresholds, WallSpeed,
+                         ::testing::Values(SpeedCase{{6, -4}, false}, SpeedCase{{-6, 4}, false},
+                                           SpeedCase{{2, -8}, false}, SpeedCase{{-2, 8}, false},
+                                           SpeedCase{{6.5f, 0}, true}, SpeedCase{{-6.5f, 0}, true},
+                                           SpeedCase{{0, -8.5f}, true}, SpeedCase{{0, 8.5f}, true},
+                                           SpeedCase{{3, -8.5f}, true}));
 
 class WallTag : public ImpactTest, public ::testing::WithParamInterface<TagCase> {};
 
@@ -330,10 +345,14 @@ TEST_P(FanTag, HurtsOnlyStickParts) {
 INSTANTIATE_TEST_SUITE_P(Tags, FanTag, ::testing::ValuesIn(kTags));
 
 struct SideCase {
-    Vec2 from;    // where the part comes from, relative to the blades' centre
+    Vec2 from; // where the part comes from, relative to the blades' centre
     Vec2 velocity;
-    float pushX;  // sign of the push
+    float pushX; // sign of the push
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << "from (" << c.from.x << ", " << c.from.y << ")";
+}
 
 class FanSide : public ImpactTest, public ::testing::WithParamInterface<SideCase> {};
 
@@ -394,7 +413,8 @@ TEST_F(ImpactTest, RotateTurnsAboutTheVerticalAtASteadyRate) {
     GameObject* bar = spinner->findChild("Bar");
     ASSERT_NE(bar->getComponent<Rotate>(), nullptr);
     const float y0 = bar->localEulerAngles().y;
-    for (int i = 0; i < 30; ++i) s.game.engine().runFrame(1 / 30.f);
+    for (int i = 0; i < 30; ++i)
+        s.game.engine().runFrame(1 / 30.f);
     EXPECT_NEAR(bar->localEulerAngles().y - y0, 100, 0.05f);
     bar->setLocalEulerAngles({10, bar->localEulerAngles().y, 45});
     s.game.seconds(3);
@@ -411,9 +431,9 @@ struct ItemCase {
 };
 
 const ItemCase kItems[] = {
-    {"Anvil", "Heavy"},     {"BowlingBall", "Heavy"}, {"Barbell", "Heavy"},    {"Safe", "Heavy"},
-    {"CinderBlock", "Heavy"}, {"Watermelon", "Heavy"}, {"BrickWall", "Wall"}, {"SteelPlate", "Wall"},
-    {"Fan", "Ventilator"},  {"Spinner", "Rotate"},
+    {"Anvil", "Heavy"},       {"BowlingBall", "Heavy"}, {"Barbell", "Heavy"},  {"Safe", "Heavy"},
+    {"CinderBlock", "Heavy"}, {"Watermelon", "Heavy"},  {"BrickWall", "Wall"}, {"SteelPlate", "Wall"},
+    {"Fan", "Ventilator"},    {"Spinner", "Rotate"},
 };
 
 bool carries(GameObject* o, const std::string& type) {
