@@ -264,7 +264,8 @@ void PhysicsWorld::beginContact(b2Contact* c) {
     b2Vec2 va = fa->GetBody()->GetLinearVelocity(), vb = fb->GetBody()->GetLinearVelocity();
     e.velA = older ? v2(va) : v2(vb);
     e.velB = older ? v2(vb) : v2(va);
-    float wa = fa->GetBody()->GetAngularVelocity() * kRadToDeg, wb = fb->GetBody()->GetAngularVelocity() * kRadToDeg;
+    const float wa = fa->GetBody()->GetAngularVelocity() * kRadToDeg;
+    const float wb = fb->GetBody()->GetAngularVelocity() * kRadToDeg;
     e.spinA = older ? wa : wb;
     e.spinB = older ? wb : wa;
     begins_.push_back(e);

@@ -12,7 +12,7 @@
 // Each event goes to every enabled component of the collider's object and, when the collider sits
 // on a parent's body, of the body's object too; both sides of a pair get it. In a Contact,
 // `otherObject` is the object of the other collider's body (the collider's own object when it has
-// no Rigidbody2D), the velocities (linear and angular) are those the bodies had when the contact began in the step
+// no Rigidbody2D), the velocities are those the bodies had when the contact began in the step
 // (before the impact was resolved), and the normal points from `self` to `other`. A handler may destroy
 // objects, disable colliders or clone templates: an event whose object (on either side) is pending
 // destruction, or whose collider (either side) was disabled, is dropped from then on.
