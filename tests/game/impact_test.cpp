@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "weapons/Heavy.h"
+#include "weapons/HitSound.h"
 #include "weapons/ImpactHit.h"
 #include "weapons/Rotate.h"
 #include "weapons/Ventilator.h"
@@ -446,8 +447,8 @@ bool carries(GameObject* o, const std::string& type) {
 
 class Item : public ImpactTest, public ::testing::WithParamInterface<ItemCase> {};
 
-// Each item loads clean, spawns as "<Name>(Clone)" with its part, falls and comes to rest on the
-// floor, inside the arena and upright enough to be picked up again.
+// Each item loads clean, spawns as "<Name>(Clone)" with its part, falls, is heard where it lands
+// and comes to rest on the floor where it fell.
 TEST_P(Item, SpawnsFallsAndRestsOnTheFloor) {
     const ItemCase c = GetParam();
     GameObject* item = spawn(c.prefab, {4, 1.5f});
@@ -465,6 +466,11 @@ TEST_P(Item, SpawnsFallsAndRestsOnTheFloor) {
     EXPECT_GT(item->position().y, floorTop);
     EXPECT_LT(item->position().y, floorTop + 1.6f);
     EXPECT_NEAR(item->position().x, 4, 1.5f);
+    auto* hit = item->getComponent<HitSound>();
+    auto* voice = item->getComponent<sb::AudioSource>();
+    ASSERT_TRUE(hit && voice);
+    EXPECT_GE(voice->playCount(), 1);
+    EXPECT_EQ(voice->lastPlayed(), hit->clip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefabs, Item, ::testing::ValuesIn(kItems),
@@ -484,6 +490,11 @@ TEST_F(ImpactTest, FanIsDraggedByItsBlades) {
     s.game.pointerUpWorld(blades + Vec2{-2, 1});
     s.game.frames(1);
     EXPECT_LT(fan->position().x, 4 - 1.5f);
+    // The motor hums from the moment the fan is out.
+    auto* hum = fan->findChild("Blades")->getComponent<sb::AudioSource>();
+    ASSERT_NE(hum, nullptr);
+    EXPECT_TRUE(hum->loop);
+    EXPECT_EQ(hum->playCount(), 1);
 }
 
 } // namespace
