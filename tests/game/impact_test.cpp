@@ -319,6 +319,21 @@ TEST_F(ImpactTest, HeavyPushesWhateverTheFigureTook) {
 
 // ---- Ventilator ----
 
+TEST_F(ImpactTest, FanBlowsWhateverTheFigureTook) {
+    GameObject* fan = spawn("Fan", {3, 1});
+    floatStill(fan);
+    const Vec2 centre = fan->findChild("Blades")->position().xy();
+    GameObject* part = freePart(centre + Vec2{-0.75f, 0});
+    s.stick()->stayOff();
+    Outcome o = strike(part, [&] {
+        bodyOf(part)->setVelocity({3, 0});
+        floatStill(fan);
+    });
+    ASSERT_TRUE(o.contact);
+    EXPECT_EQ(o.healthLost, 0);
+    expectPush(o.push, Vec2{-Ventilator::kPush * kPushScale, 0});
+}
+
 class FanTag : public ImpactTest, public ::testing::WithParamInterface<TagCase> {};
 
 // Only "stick" parts count; the fan hurts without the punch sound (the figure cries instead).
