@@ -256,3 +256,33 @@ TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
     EXPECT_EQ(reopened.getInt("Armor", 0), 1);
 }
 
+TEST(Settings, SetIntsStoresAllOrNothing) {
+    TempDir t;
+    sb::Log log;
+    Settings s(t.file(), &log);
+    s.setInt("cash", 100);
+    ASSERT_TRUE(s.setInts({{"cash", 40}, {"armorSkin1", 1}}));
+    {
+        Settings reopened(t.file());
+        EXPECT_EQ(reopened.getInt("cash", 0), 40);
+        EXPECT_EQ(reopened.getInt("armorSkin1", 0), 1);
+    }
+    // Another connection holds the write lock: the pair fails as one, logged, and nothing changes.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(t.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture capture(log);
+        EXPECT_FALSE(s.setInts({{"cash", 0}, {"armorSkin2", 1}}));
+        EXPECT_TRUE(capture.contains("saving \"cash\" = 0, \"armorSkin2\" = 1 together")) << capture.text();
+    }
+    EXPECT_EQ(s.getInt("cash", 0), 40);
+    EXPECT_FALSE(s.hasKey("armorSkin2"));
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // The store works again, and the failed pair was not kept to be saved later.
+    s.setInt("Armor", 1);
+    Settings reopened(t.file());
+    EXPECT_EQ(reopened.getInt("cash", 0), 40);
+    EXPECT_FALSE(reopened.hasKey("armorSkin2"));
+}

@@ -222,6 +222,30 @@ void Settings::setInt(std::string_view key, int value) {
         it = write(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
 }
 
+bool Settings::exec(const char* sql) {
+    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Settings::setInts(const std::vector<std::pair<std::string, int>>& values) {
+    // IMMEDIATE takes the write lock up front, so a second copy of the game cannot slip in between.
+    bool ok = exec("BEGIN IMMEDIATE");
+    for (size_t i = 0; ok && i < values.size(); ++i)
+        ok = write(values[i].first, values[i].second);
+    if (ok) ok = exec("COMMIT");
+    if (!ok) {
+        std::string keys;
+        for (const auto& [k, v] : values)
+            keys += (keys.empty() ? "\"" : ", \"") + k + "\" = " + std::to_string(v);
+        log_->error("Stored settings: saving ", keys, " together to ", path_, " failed (",
+                    db_ ? sqlite3_errmsg(db_) : "no database", "); none of them was changed.");
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        return false;
+    }
+    for (const auto& kv : values)
+        if (auto it = unsaved_.find(kv.first); it != unsaved_.end()) unsaved_.erase(it);
+    return true;
+}
+
 std::vector<std::pair<std::string, int>> Settings::all() const {
     std::map<std::string, int, std::less<>> rows;
     if (all_) {

@@ -36,6 +36,10 @@ class Settings {
     /// Stores the value; committed before the call returns. A failed write is logged and the value
     /// is still served for the rest of the run (and retried after the next successful write).
     void setInt(std::string_view key, int value);
+    /// Stores several values in one transaction: all of them are committed and synced before the
+    /// call returns, or (false, logged) none is and the stored values stay as they were. For money,
+    /// where a price taken and the item it bought must never be saved apart.
+    bool setInts(const std::vector<std::pair<std::string, int>>& values);
     bool hasKey(std::string_view key) const;
     /// Every key and value, sorted by key (byte order); for state dumps.
     std::vector<std::pair<std::string, int>> all() const;
@@ -56,6 +60,7 @@ class Settings {
     bool moveAside(std::string& aside, std::string& error) const;
     std::optional<int> read(std::string_view key) const;
     bool write(std::string_view key, int value);
+    bool exec(const char* sql);
 
     std::string path_;
     Log ownLog_;
