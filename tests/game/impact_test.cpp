@@ -3,6 +3,7 @@
 // motion show what happened.
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/UIText.h"
 #include "weapons/Heavy.h"
 #include "weapons/HitSound.h"
 #include "weapons/ImpactHit.h"
@@ -510,6 +512,88 @@ TEST_F(ImpactTest, FanIsDraggedByItsBlades) {
     ASSERT_NE(hum, nullptr);
     EXPECT_TRUE(hum->loop);
     EXPECT_EQ(hum->playCount(), 1);
+}
+
+// ---- Pages 4 and 5 ----
+
+struct PageSlot {
+    const char* key; // the slot's name, its unlock key
+    const char* prefab;
+    int price; // 0: free
+};
+
+const PageSlot kPage4[] = {
+    {"slotWatermelon", "Watermelon", 0},
+    {"slotBowlingBall", "BowlingBall", 50},
+    {"slotCinderBlock", "CinderBlock", 100},
+    {"slotBarbell", "Barbell", 180},
+    {"slotAnvil", "Anvil", 280},
+    {"slotSafe", "Safe", 400},
+    {"slotBrickWall", "BrickWall", 550},
+    {"slotSteelPlate", "SteelPlate", 700},
+};
+const PageSlot kPage5[] = {{"slotFan", "Fan", 0}, {"slotSpinner", "Spinner", 150}};
+
+/// Taps a slot of an inventory page through its tab, as a player does.
+bool tapSlot(PlayScene& p, int page, const std::string& key) {
+    return p.game.click("Tabs/Tab" + std::to_string(page)) &&
+           p.game.click("Inventory/Page" + std::to_string(page) + "/" + key);
+}
+
+// Each slot shows its price (rising along the page from a free first slot); a tap on a locked slot
+// lands on its lock and buys it, and from then on each tap spawns the item into globalList.
+TEST(ImpactPages, SlotsSellAndSpawnTheirItems) {
+    TempSettingsFile file;
+    {
+        sb::Settings stored(file.path());
+        stored.setInt("cash", 5000);
+    }
+    PlayScene p(gameOptions(7, file.path()));
+    ASSERT_TRUE(p.start());
+    struct Page {
+        int n;
+        std::span<const PageSlot> slots;
+    };
+    int cash = 5000;
+    for (Page pg : {Page{4, kPage4}, Page{5, kPage5}}) {
+        int last = -1;
+        for (const PageSlot& slot : pg.slots) {
+            SCOPED_TRACE(slot.key);
+            GameObject* o =
+                p.game.scene().findByPath("Inventory/Page" + std::to_string(pg.n) + "/" + slot.key, false);
+            ASSERT_NE(o, nullptr);
+            GameObject* lock = o->findChild("Lock");
+            ASSERT_EQ(lock != nullptr, slot.price > 0);
+            EXPECT_GT(slot.price, last);
+            last = slot.price;
+
+            const size_t before = p.display()->globalList.size();
+            if (lock) {
+                EXPECT_EQ(lock->child(0)->getComponent<sb::UIText>()->text, std::to_string(slot.price));
+                EXPECT_GE(slot.price, 50);
+                EXPECT_LE(slot.price, 1000);
+                ASSERT_TRUE(tapSlot(p, pg.n, slot.key));
+                cash -= slot.price;
+                EXPECT_EQ(p.display()->cash(), cash) << "bought";
+                EXPECT_EQ(p.game.settings().getInt(slot.key, 0), 1);
+                EXPECT_EQ(p.display()->globalList.size(), before) << "the tap bought, it spawned nothing";
+            }
+            for (int tap = 1; tap <= 2; ++tap) {
+                ASSERT_TRUE(tapSlot(p, pg.n, slot.key));
+                ASSERT_EQ(p.display()->globalList.size(), before + size_t(tap));
+                GameObject* item = p.display()->globalList.back().get();
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->name(), std::string(slot.prefab) + "(Clone)");
+            }
+        }
+    }
+    // The frames for the tesla coil and the toaster wait, doing nothing.
+    const size_t before = p.display()->globalList.size();
+    for (const char* key : {"slotTesla", "slotToaster"}) {
+        p.game.settings().setInt(key, 1);
+        ASSERT_TRUE(tapSlot(p, 5, key));
+    }
+    EXPECT_EQ(p.display()->globalList.size(), before);
 }
 
 } // namespace
