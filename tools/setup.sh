@@ -12,6 +12,12 @@ packages=(
   python3
 )
 
+# The fuzz targets (tools/fuzz.sh) also need clang and its libFuzzer runtime; only asked for with --fuzz,
+# so the normal build never depends on them.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
