@@ -4,6 +4,7 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/Recall.h"
+#include "core/TimeControls.h"
 #include "figure/Bleeding.h"
 #include "figure/SenkaRot.h"
 #include "figure/Stick.h"
@@ -42,6 +43,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CameraButton>("CameraButton");
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
+    r.add<TimeControls>("TimeControls");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");

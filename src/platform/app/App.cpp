@@ -38,6 +38,8 @@
 #include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UIButton.h"
+#include "platform/engine/GameObject.h"
 
 namespace sb {
 
@@ -204,6 +206,37 @@ class BackKey : public Subsystem {
     Engine& engine_;
 };
 
+/// P and '.' click the scene's active button bound to the pause or step handler, so a key and a
+/// click are one action (and a scene without such a button ignores the key).
+class TimeKeys : public Subsystem {
+  public:
+    explicit TimeKeys(Engine& engine) : engine_(engine) {}
+    void input(Scene& scene, float) override {
+        static constexpr struct {
+            int key;
+            const char* handler;
+        } keys[] = {{SDLK_p, "OnClickPause"}, {SDLK_PERIOD, "OnClickStep"}};
+        Input& in = engine_.input();
+        for (const auto& k : keys)
+            if (in.keyPressed(k.key)) clickBound(scene, k.handler);
+    }
+
+  private:
+    static void clickBound(Scene& scene, std::string_view handler) {
+        for (GameObject* o : scene.allObjects()) {
+            if (!o->activeInHierarchy()) continue;
+            auto* b = o->getComponent<UIButton>();
+            if (!b || !b->enabled() || !b->interactable) continue;
+            for (const HandlerBinding& h : b->onClick)
+                if (h.handler == handler) {
+                    b->click();
+                    return;
+                }
+        }
+    }
+    Engine& engine_;
+};
+
 /// Times the physics phase for the F3 overlay: one goes just before the physics system, the other
 /// just after it, so the difference is the physics system's own time.
 class PhysicsClock : public Subsystem {
@@ -275,6 +308,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));
     engine->addSubsystem(std::make_unique<BackKey>(*engine));
+    engine->addSubsystem(std::make_unique<TimeKeys>(*engine));
     auto physicsMark = std::make_shared<uint64_t>(0);
     engine->addSubsystem(std::make_unique<PhysicsClock>(*engine, true, physicsMark));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());

@@ -102,6 +102,10 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
         for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
         scene_.reset();
     }
+    // Time controls belong to the scene they were used in.
+    timeHeld_ = false;
+    stepRequested_ = false;
+    timeScale_ = 1;
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(this, name, index);
     for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
@@ -127,15 +131,32 @@ void Engine::runFrame(float dt) {
         return;
     }
     inFrame_ = true;
+    if (timeHeld_ && !stepRequested_) {
+        // Input keeps real time, so a script's or the player's next line (resume, step) still comes.
+        for (auto& sub : subsystems_) sub->input(s, dt);
+        inFrame_ = false;
+        finishFrame();
+        return;
+    }
+    const float realDt = dt;
+    if (timeHeld_) {
+        stepRequested_ = false;
+        dt = 1.0f / 60.0f;
+    }
+    dt *= timeScale_;
     s.beginFrame(dt);
     s.runRoutines();
-    for (auto& sub : subsystems_) sub->input(s, dt);
+    for (auto& sub : subsystems_) sub->input(s, realDt);
     s.runStarts();
     for (auto& sub : subsystems_) sub->physics(s, dt);
     s.runUpdates(dt);
     for (auto& sub : subsystems_) sub->afterUpdate(s, dt);
     s.flushDestroyed(dt);
     inFrame_ = false;
+    finishFrame();
+}
+
+void Engine::finishFrame() {
     if (pendingScene_) {
         int next = *pendingScene_;
         pendingScene_.reset();

@@ -150,6 +150,20 @@ class Engine {
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
 
+    /// The player's time controls, apart from the focus-loss pause above. While time is held a frame
+    /// runs input, the UI and drawing only (so the buttons still answer); scene time, routines,
+    /// physics, updates, animations and delayed destruction stand still. Cleared by a scene load.
+    void setTimeHeld(bool held) { timeHeld_ = held; }
+    bool timeHeld() const { return timeHeld_; }
+    /// While time is held, the next frame runs whole, as one 1/60 s frame at the time scale.
+    void requestStep() { stepRequested_ = true; }
+    bool stepRequested() const { return stepRequested_; }
+    /// Multiplies the frame time that scene time, routines, physics, updates, animations and delayed
+    /// destruction see (slow motion: 0.5, 0.25); input and the script clock keep real time. Clamped to
+    /// (0, 1]; reset to 1 by a scene load.
+    void setTimeScale(float scale) { timeScale_ = scale > 0 && scale <= 1 ? scale : 1; }
+    float timeScale() const { return timeScale_; }
+
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
     /// Drawable size in pixels (1280x720 headless).
@@ -168,6 +182,9 @@ class Engine {
     }
 
   private:
+    /// The end of every running frame: a requested scene change, drawing, end-of-frame work.
+    void finishFrame();
+
     // First, so it goes last: every scene, and with it every routine frame, is gone before it.
     RoutinePool routinePool_;
     EngineOptions options_;
@@ -195,6 +212,9 @@ class Engine {
     bool quit_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
+    bool timeHeld_ = false;
+    bool stepRequested_ = false;
+    float timeScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};
     uint64_t frameCount_ = 0;
