@@ -12,6 +12,8 @@
 #include "manipulation/StickPress.h"
 #include "menu/Admob.h"
 #include "menu/MenuButton.h"
+#include "menu/SettingsScreen.h"
+#include "menu/Translated.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
 #include "progression/NextButton.h"
@@ -39,6 +41,8 @@ void registerGameComponents(sb::Registry& r) {
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
     r.add<MenuButton>("MenuButton");
+    r.add<SettingsScreen>("SettingsScreen");
+    r.add<Translated>("Translated");
     r.add<Admob>("Admob");
     r.add<CameraButton>("CameraButton");
     r.add<CreateInstance>("CreateInstance");

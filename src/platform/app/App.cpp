@@ -281,6 +281,13 @@ void rememberWindow(Engine& engine) {
     if (!same) st.setInts(values);
 }
 
+void applyStoredPlayerSettings(Engine& engine) {
+    Settings& st = engine.settings();
+    engine.setUiScale(float(st.getInt(kUiScaleKey, 100, Settings::Range{50, 200})) / 100.0f);
+    if (auto* audio = engine.subsystem<AudioSystem>())
+        audio->setMasterVolume(float(st.getInt(kVolumeKey, 100, Settings::Range{0, 100})) / 100.0f);
+}
+
 std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene,
                                    AppWindow window) {
     options.headless = headless;
@@ -325,6 +332,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, ro));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
+    applyStoredPlayerSettings(*engine);
     engine->addSubsystem(std::make_unique<SaveNoticeSystem>(*engine));
     if (!headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
     if (scene >= 0) engine->loadScene(scene);

@@ -41,6 +41,12 @@ inline constexpr const char* kWindowXKey = "window.x";
 inline constexpr const char* kWindowYKey = "window.y";
 inline constexpr const char* kWindowWidthKey = "window.width";
 inline constexpr const char* kWindowHeightKey = "window.height";
+/// The player's settings that the app applies at start (the settings screen writes them): the UI
+/// size in percent of normal, and the master volume in percent.
+inline constexpr const char* kUiScaleKey = "settings.uiScale";
+inline constexpr const char* kVolumeKey = "settings.volume";
+/// Applies the stored UI size and volume to the engine and its audio (makeEngine does at start).
+void applyStoredPlayerSettings(Engine& engine);
 
 /// Stores the window's place and size in the engine's settings (not while fullscreen, maximised or
 /// minimised: the next start wants the plain window back). Nothing happens headless.

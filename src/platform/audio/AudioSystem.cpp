@@ -40,6 +40,11 @@ AudioSystem::~AudioSystem() {
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioSystem::setMasterVolume(float volume) {
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    setMuted(muted_); // applies the new volume to the playing channels
+}
+
 void AudioSystem::setMuted(bool muted) {
     muted_ = muted;
     if (!open_) return;
@@ -52,7 +57,7 @@ void AudioSystem::setMuted(bool muted) {
 
 int AudioSystem::mixVolume(float volume) const {
     if (muted_ || !std::isfinite(volume)) return 0;
-    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * master_ * MIX_MAX_VOLUME));
 }
 
 int AudioSystem::playingChannelCount() const {

@@ -34,6 +34,9 @@ class AudioSystem : public Subsystem {
     /// Master mute: every channel, and every sound started while muted, plays at volume 0.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    /// Master volume, 0 to 1 (clamped), multiplying every source's own volume.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return master_; }
 
     /// Clips decoded so far (each clip is decoded once, on its first play).
     size_t loadedClipCount() const { return loaded_.size(); }
@@ -66,6 +69,7 @@ class AudioSystem : public Subsystem {
     bool sdlAudio_ = false; // our reference on SDL's audio subsystem
     bool open_ = false;
     bool muted_ = false;
+    float master_ = 1;
     bool paused_ = false;
     struct Voice {
         ComponentRef source; // none once a one-shot outlived its source

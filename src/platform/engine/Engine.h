@@ -164,6 +164,10 @@ class Engine {
     void setTimeScale(float scale) { timeScale_ = scale > 0 && scale <= 1 ? scale : 1; }
     float timeScale() const { return timeScale_; }
 
+    /// Multiplies every canvas's scale (the player's UI size), clamped to 0.5 to 2.
+    void setUiScale(float scale) { uiScale_ = scale >= 0.5f && scale <= 2.0f ? scale : 1.0f; }
+    float uiScale() const { return uiScale_; }
+
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
     /// Drawable size in pixels (1280x720 headless).
@@ -215,6 +219,7 @@ class Engine {
     bool timeHeld_ = false;
     bool stepRequested_ = false;
     float timeScale_ = 1;
+    float uiScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};
     uint64_t frameCount_ = 0;

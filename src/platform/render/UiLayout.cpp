@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
@@ -30,8 +31,15 @@ struct UiLayout::Frame {
 };
 
 UiLayout& UiLayout::of(Scene& scene) {
-    if (auto* l = scene.extension<UiLayout>()) return *l;
-    return scene.setExtension(std::make_unique<UiLayout>());
+    UiLayout* l = scene.extension<UiLayout>();
+    if (!l) l = &scene.setExtension(std::make_unique<UiLayout>());
+    // The player's UI size can change at any frame; a change lays the UI out again.
+    const float want = scene.engine() ? scene.engine()->uiScale() : 1.0f;
+    if (want != l->uiScale_) {
+        l->uiScale_ = want;
+        l->markChanged();
+    }
+    return *l;
 }
 
 void uiComponentsChanged(Component& c) {
@@ -133,7 +141,7 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
         RectTransform* crt = co->getComponent<RectTransform>();
         nodes_.push_back(stateOf(*co, nullptr, nullptr, nullptr, canvas));
         if (!canvas) continue;
-        float cs = Canvas::scaleFor(canvas->referenceResolution, screen);
+        float cs = Canvas::scaleFor(canvas->referenceResolution, screen) * uiScale_;
         canvas->scale_ = cs;
         Frame root;
         root.size = {screen.x / cs, screen.y / cs};
@@ -161,7 +169,7 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
     if (Canvas* nested = enabledCanvas(o)) {
         RectTransform* nrt = o.getComponent<RectTransform>();
         nodes_.push_back(stateOf(o, nrt, nullptr, nullptr, nested));
-        float cs = Canvas::scaleFor(nested->referenceResolution, screen_);
+        float cs = Canvas::scaleFor(nested->referenceResolution, screen_) * uiScale_;
         nested->scale_ = cs;
         Frame root;
         root.size = {screen_.x / cs, screen_.y / cs};

@@ -89,6 +89,7 @@ class UiLayout : public SceneExtension {
     std::optional<Vec2> centerOf(GameObject& o) const;
 
   private:
+    float uiScale_ = 1; // the engine's UI size at the last look-up
     struct Frame;
     // What the layout read of one object, in walk order; the components are cached for the check.
     struct Node {

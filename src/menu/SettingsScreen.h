@@ -1,0 +1,60 @@
+#pragma once
+// The menu's settings screen: sound on and off (the menu's own mode switch, so the two always
+// agree), the volume, blood, the UI size and the language. Each choice is stored in the settings at
+// once and applied at once; the app applies the stored ones again at every start.
+#include <vector>
+
+#include "menu/MenuButton.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/render/UIText.h"
+
+namespace stickbox {
+
+class SettingsScreen : public sb::Component {
+  public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<SettingsScreen>& t);
+
+    /// The panel that the gear opens and closes.
+    sb::ObjectRef panel;
+    /// The menu's mode switch: the sound choice clicks it.
+    sb::Ref<MenuButton> modeButton;
+    /// Where each row shows its value.
+    sb::Ref<sb::UIText> soundValue, volumeValue, bloodValue, uiSizeValue, languageValue;
+
+    /// Whether blood shows: stored under this key, 1 (the default) for on. The config's "blood"
+    /// key still turns it off for a whole run.
+    static constexpr const char* bloodKey = "settings.blood";
+    /// One volume click, in percent.
+    static constexpr int volumeStep = 10;
+    /// The UI sizes in the order a click cycles them: a text row and a scale in percent.
+    struct UiSize {
+        const char* text;
+        int percent;
+    };
+    static constexpr UiSize uiSizes[] = {{"small", 80}, {"normal", 100}, {"large", 125}};
+
+    /// Whether the stored settings show blood (the figure's bleeding asks).
+    static bool bloodOn(sb::Engine& engine);
+
+    void OnClickSettings();
+    void OnClickSound();
+    void OnClickVolumeDown() { changeVolume(-volumeStep); }
+    void OnClickVolumeUp() { changeVolume(volumeStep); }
+    void OnClickBlood();
+    void OnClickUiSize();
+    void OnClickLanguage();
+
+    void start() override { showValues(); }
+    void validate(std::vector<std::string>& problems) const override;
+
+  private:
+    void changeVolume(int delta);
+    int language() const;
+    int uiSizeIndex() const;
+    /// Every row's value in the stored language, and every Translated text of the scene again.
+    void showValues();
+};
+
+} // namespace stickbox

@@ -1,0 +1,33 @@
+#include "menu/Texts.h"
+
+namespace stickbox {
+
+namespace {
+struct Row {
+    const char* key;
+    const char* text[kLanguageCount];
+};
+constexpr Row rows[] = {
+    {"settings", {"Settings", "Ajustes"}},
+    {"sound", {"Sound", "Sonido"}},
+    {"volume", {"Volume", "Volumen"}},
+    {"blood", {"Blood", "Sangre"}},
+    {"uiSize", {"UI size", "Interfaz"}},
+    {"language", {"Language", "Idioma"}},
+    {"on", {"On", "Sí"}},
+    {"off", {"Off", "No"}},
+    {"small", {"Small", "Pequeña"}},
+    {"normal", {"Normal", "Normal"}},
+    {"large", {"Large", "Grande"}},
+    {"gift", {"GIFT!", "¡REGALO!"}},
+};
+} // namespace
+
+std::string_view text(std::string_view key, int language) {
+    if (language < 0 || language >= kLanguageCount) language = 0;
+    for (const Row& r : rows)
+        if (key == r.key) return r.text[language];
+    return key;
+}
+
+} // namespace stickbox

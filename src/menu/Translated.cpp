@@ -1,0 +1,29 @@
+#include "menu/Translated.h"
+
+#include "menu/Texts.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Settings.h"
+#include "platform/render/UIText.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+void Translated::apply() {
+    auto* t = gameObject().getComponent<UIText>();
+    if (!t) return;
+    const int language = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
+    t->setText(std::string(text(key, language)));
+}
+
+void Translated::validate(std::vector<std::string>& problems) const {
+    if (key.empty()) problems.push_back("key: a Translated text needs the row of the text table it shows");
+    if (!gameObject().getComponent<UIText>())
+        problems.push_back("a Translated text needs a UIText on the same object");
+}
+
+} // namespace stickbox
+
+void stickbox::Translated::reflect(sb::TypeBuilder<Translated>& t) { t.field("key", &Translated::key); }
