@@ -1,6 +1,6 @@
 #pragma once
-// A UIText whose words come from the text table in the stored language (set on start and again
-// whenever the settings screen changes the language).
+// A UIText whose words come from the text table in the stored language (set each time it is shown,
+// and again when the settings screen changes the language).
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -14,7 +14,7 @@ class Translated : public sb::Component {
     /// The row of the text table.
     std::string key;
 
-    void start() override { apply(); }
+    void onEnable() override { apply(); }
     /// Shows the row in the stored language on the UIText of this object.
     void apply();
     void validate(std::vector<std::string>& problems) const override;
