@@ -34,7 +34,8 @@ void TimeControls::showState() {
     if (imagePause && pauseSprites.size() >= 2) imagePause->setSprite(pauseSprites[held ? 1 : 0]);
     if (stepButton) stepButton->interactable = held;
     const size_t speed = size_t(speedIndex());
-    if (imageSlowMotion && speed < slowMotionSprites.size()) imageSlowMotion->setSprite(slowMotionSprites[speed]);
+    if (imageSlowMotion && speed < slowMotionSprites.size())
+        imageSlowMotion->setSprite(slowMotionSprites[speed]);
 }
 
 void TimeControls::validate(std::vector<std::string>& problems) const {

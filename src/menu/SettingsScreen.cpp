@@ -22,7 +22,9 @@ constexpr int uiSizeCount = int(std::size(SettingsScreen::uiSizes));
 constexpr Settings::Range percentRange{0, 100};
 } // namespace
 
-bool SettingsScreen::bloodOn(Engine& engine) { return engine.settings().getInt(bloodKey, 1) != 0; }
+bool SettingsScreen::bloodOn(Engine& engine) {
+    return engine.settings().getInt(bloodKey, 1) != 0;
+}
 
 int SettingsScreen::language() const {
     return engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
@@ -69,7 +71,8 @@ void SettingsScreen::OnClickUiSize() {
 void SettingsScreen::OnClickLanguage() {
     engine().settings().setInt(kLanguageKey, (language() + 1) % kLanguageCount);
     for (GameObject* o : scene().allObjects())
-        for (Translated* t : o->getComponents<Translated>()) t->apply();
+        for (Translated* t : o->getComponents<Translated>())
+            t->apply();
     showValues();
 }
 

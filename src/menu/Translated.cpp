@@ -26,4 +26,6 @@ void Translated::validate(std::vector<std::string>& problems) const {
 
 } // namespace stickbox
 
-void stickbox::Translated::reflect(sb::TypeBuilder<Translated>& t) { t.field("key", &Translated::key); }
+void stickbox::Translated::reflect(sb::TypeBuilder<Translated>& t) {
+    t.field("key", &Translated::key);
+}

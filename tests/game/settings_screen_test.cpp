@@ -21,7 +21,9 @@ std::string shown(sb::TestGame& g, const std::string& path) {
     return t ? t->text : "<no text at " + path + ">";
 }
 
-float audioVolume(sb::TestGame& g) { return g.engine().subsystem<sb::AudioSystem>()->masterVolume(); }
+float audioVolume(sb::TestGame& g) {
+    return g.engine().subsystem<sb::AudioSystem>()->masterVolume();
+}
 
 } // namespace
 

@@ -20,7 +20,9 @@ sb::GameObject* dropBall(PlayScene& p) {
     return t ? p.game.scene().instantiate(*t, {-4, 8, 0}) : nullptr;
 }
 
-float height(sb::GameObject* o) { return o->getComponent<sb::Rigidbody2D>()->position().y; }
+float height(sb::GameObject* o) {
+    return o->getComponent<sb::Rigidbody2D>()->position().y;
+}
 
 const char* sprite(PlayScene& p, const std::string& path) {
     auto* img = p.game.find(path)->getComponent<sb::UIImage>();
