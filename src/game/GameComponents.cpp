@@ -7,6 +7,7 @@
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
 #include "menu/Admob.h"
+#include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
@@ -28,4 +29,5 @@ void registerGameComponents(sb::Registry& r) {
     r.add<WatchAd>("WatchAd");
     r.add<MenuButton>("MenuButton");
     r.add<Admob>("Admob");
+    r.add<LoadPicture>("LoadPicture");
 }
