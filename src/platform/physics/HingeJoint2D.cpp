@@ -57,6 +57,10 @@ float HingeJoint2D::jointAngle() const {
     return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg : 0.0f;
 }
 
+float HingeJoint2D::gap() const {
+    return joint_ ? (joint_->GetAnchorB() - joint_->GetAnchorA()).Length() : 0.0f;
+}
+
 void HingeJoint2D::create() {
     if (joint_ || gone_ || lostConnected_ || !gameObject().scene()) return;
     Rigidbody2D* own = ownBodyOf(gameObject());
@@ -127,12 +131,12 @@ void HingeJoint2D::bodyGone(Rigidbody2D* rb) {
 
 void sb::HingeJoint2D::reflect(TypeBuilder<HingeJoint2D>& t) {
     t.field("connectedBody", &HingeJoint2D::connectedBody)
-        .field("anchor", &HingeJoint2D::anchor)
-        .field("connectedAnchor", &HingeJoint2D::connectedAnchor)
+        .field("anchor", &HingeJoint2D::anchor).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("connectedAnchor", &HingeJoint2D::connectedAnchor).range(-kMaxShapeSize, kMaxShapeSize)
         .field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor)
         .field("useLimits", &HingeJoint2D::useLimits)
         .field("lowerAngle", &HingeJoint2D::lowerAngle)
         .field("upperAngle", &HingeJoint2D::upperAngle)
-        .field("friction", &HingeJoint2D::friction)
+        .field("friction", &HingeJoint2D::friction).range(0, kMaxFileNumber)
         .field("enableCollision", &HingeJoint2D::enableCollision);
 }

@@ -84,6 +84,7 @@ void Rigidbody2D::createBody() {
 
 void Rigidbody2D::destroyBody() {
     if (!body_) return;
+    world_->endDrag(this);
     // Joints and fixtures first, so their components never hold what Box2D freed.
     std::vector<HingeJoint2D*> joints = joints_;
     for (HingeJoint2D* j : joints)
@@ -217,6 +218,18 @@ void Rigidbody2D::movePosition(Vec2 target) {
     world_->queueMove(this);
 }
 
+void Rigidbody2D::dragTo(Vec2 target) {
+    if (!finiteOrLogged("dragTo", target)) return;
+    b2Body* b = body();
+    if (!b) return;
+    if (b->GetType() != b2_dynamicBody) {
+        movePosition(target);
+        return;
+    }
+    dragTarget_ = target;
+    world_->queueDrag(this);
+}
+
 float Rigidbody2D::getMass() const {
     if (!body_) return mass_;
     return body_->GetMass();
@@ -275,10 +288,10 @@ void Rigidbody2D::setFixedRotation(bool f) {
 
 void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
     t.enumField("bodyType", &Rigidbody2D::bodyType_, {"dynamic", "kinematic", "static"})
-        .field("mass", &Rigidbody2D::mass_)
-        .field("gravityScale", &Rigidbody2D::gravityScale_)
-        .field("linearDamping", &Rigidbody2D::linearDamping_)
-        .field("angularDamping", &Rigidbody2D::angularDamping_)
+        .field("mass", &Rigidbody2D::mass_).range(0, kMaxFileNumber)
+        .field("gravityScale", &Rigidbody2D::gravityScale_).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("linearDamping", &Rigidbody2D::linearDamping_).range(0, kMaxShapeSize)
+        .field("angularDamping", &Rigidbody2D::angularDamping_).range(0, kMaxShapeSize)
         .field("bullet", &Rigidbody2D::bullet_)
         .field("fixedRotation", &Rigidbody2D::fixedRotation_);
 }
