@@ -186,7 +186,8 @@ void LoadPicture::validate(std::vector<std::string>& problems) const {
     const UIImage* own = gameObject().getComponent<UIImage>();
     if (!imageToDisplay) problems.push_back("imageToDisplay: not set (the UIImage that shows the picture)");
     if (!own)
-        problems.push_back("\"" + gameObject().name() + "\" has no UIImage to enable when the picture is shown");
+        problems.push_back("\"" + gameObject().name() +
+                           "\" has no UIImage to enable when the picture is shown");
     else if (own->enabled())
         problems.push_back("\"" + gameObject().name() + "\" has its UIImage enabled; it must start disabled");
 
