@@ -20,6 +20,7 @@
 #include "platform/app/App.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RectTransform.h"
@@ -755,4 +756,31 @@ TEST(PromoPicture, DebugLevelShowsWhyThereIsNoPromo) {
                              " failed: HTTP status 404"),
               std::string::npos)
         << err.str();
+}
+
+// What the promo only reveals must be there and start hidden; the loader says which and where.
+TEST(PromoPicture, SceneGuaranteesAreChecked) {
+    sb::TestGame game(gameOptions());
+    const std::string file = std::string(STICKBOX_TEST_DATA) + "/../game/fixtures/broken_promo.json";
+    std::vector<sb::AssetProblem> problems;
+    EXPECT_FALSE(sb::checkSceneFile(game.engine(), file, problems));
+    std::string all;
+    for (auto& pr : problems)
+        all += pr.str() + "\n";
+    for (const char* expected : {
+             "/objects/0/children/0/components/1: Canvas/Bare LoadPicture: imageToDisplay: not set",
+             "Canvas/Bare LoadPicture: \"Bare\" has no UIImage",
+             "Canvas/Bare LoadPicture: text: expected an object with a UIText",
+             "Canvas/Bare LoadPicture: okvir: not set",
+             "Canvas/Bare LoadPicture: bg: not set",
+             "Canvas/Bare LoadPicture: \"Bare\" needs a parent with an Animator",
+             "/objects/0/children/1/children/0/components/2: Canvas/Card/Shown LoadPicture: \"Shown\" has "
+             "its "
+             "UIImage enabled",
+             "Canvas/Card/Shown LoadPicture: text: the UIText on \"Caption\" must start disabled",
+             "Canvas/Card/Shown LoadPicture: okvir: \"Frame\" must start inactive",
+             "Canvas/Card/Shown LoadPicture: bg: \"Frame\" must start inactive",
+         })
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
+    EXPECT_EQ(all.find("Canvas/Card/Shown LoadPicture: \"Shown\" needs a parent"), std::string::npos) << all;
 }
