@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/app/App.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/CoreComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -48,8 +48,9 @@ struct Ticker : Component {
     }
 };
 
+// Scene 2 (the sandbox) has sprites, bodies, colliders, UI and sound: every engine component.
 std::unique_ptr<Engine> makeEngine() {
-    registerCoreComponents();
+    registerEngineComponents();
     registry()
         .add<Part>("BenchPart")
         .field("health", &Part::health)
@@ -62,7 +63,7 @@ std::unique_ptr<Engine> makeEngine() {
     EngineOptions o;
     o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
     auto e = std::make_unique<Engine>(o);
-    e->loadScene(2);
+    if (!e->loadScene(2)) std::abort();
     return e;
 }
 
