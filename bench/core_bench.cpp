@@ -50,8 +50,13 @@ struct Ticker : Component {
 
 // Scene 2 (the sandbox) has sprites, bodies, colliders, UI and sound: every engine component.
 std::unique_ptr<Engine> makeEngine() {
-    registerEngineComponents();
-    registry()
+    EngineOptions o;
+    o.assetsDir = STICKBOX_ASSETS_DIR;
+    o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
+    auto e = std::make_unique<Engine>(o);
+    Registry& r = e->registry();
+    registerEngineComponents(r);
+    r
         .add<Part>("BenchPart")
         .field("health", &Part::health)
         .field("speed", &Part::speed)
@@ -59,10 +64,7 @@ std::unique_ptr<Engine> makeEngine() {
         .field("offset", &Part::offset)
         .field("owner", &Part::owner)
         .field("next", &Part::next);
-    registry().add<Ticker>("BenchTicker");
-    EngineOptions o;
-    o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
-    auto e = std::make_unique<Engine>(o);
+    r.add<Ticker>("BenchTicker");
     if (!e->loadScene(2)) std::abort();
     return e;
 }

@@ -100,8 +100,6 @@ struct Bench {
     RenderSystem* render = nullptr;
     std::string settings;
     Bench(int sprites, bool turned) {
-        registerCoreComponents();
-        registerRenderComponents();
         auto dir =
             std::filesystem::temp_directory_path() / ("stickbox-render-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -114,6 +112,8 @@ struct Bench {
         o.assetsDir = fixtureAssets();
         o.settingsPath = settings;
         engine = std::make_unique<Engine>(o);
+        registerCoreComponents(engine->registry());
+        registerRenderComponents(engine->registry());
         RenderOptions ro;
         ro.drawEveryFrame = true;
         auto r = std::make_unique<RenderSystem>(*engine, ro);
@@ -152,8 +152,6 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
 // the label names the renderer SDL picked). The sunburst turns every frame, so its picture changes
 // each time.
 void BM_PlaySceneFrame(benchmark::State& state) {
-    registerEngineComponents();
-    registerGameComponents();
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     try {
@@ -164,6 +162,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         o.seed = 1;
         o.headless = headless;
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
         engine.addSubsystem(std::make_unique<UiInput>(engine));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
@@ -198,8 +198,6 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 // heap allocations per frame. The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
 // frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
-    registerEngineComponents();
-    registerGameComponents();
     const int n = int(state.range(0));
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-pile-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -209,6 +207,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         o.settingsPath = (dir / "settings.db").string();
         o.seed = 1;
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
         engine.addSubsystem(std::make_unique<UiInput>(engine));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());

@@ -4,9 +4,12 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/app/StateDump.h"
@@ -14,6 +17,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputScript.h"
@@ -27,21 +31,97 @@
 
 namespace sb {
 
-void registerEngineComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerCoreComponents();
-    registerPhysicsComponents();
-    registerRenderComponents();
-    registerAudioComponents();
+void registerEngineComponents(Registry& r) {
+    registerCoreComponents(r);
+    registerPhysicsComponents(r);
+    registerRenderComponents(r);
+    registerAudioComponents(r);
 }
 
-std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*registerGame)(), int scene) {
-    registerEngineComponents();
-    if (registerGame) registerGame();
+std::string runningPlatform() {
+    std::string p = SDL_GetPlatform();
+    if (p == "Android") return "android";
+    if (p == "iOS") return "ios";
+    if (p == "Windows") return "windows";
+    if (p == "Mac OS X") return "macos";
+    return "linux";
+}
+
+std::vector<std::string> assetsDirCandidates() {
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    if (base.empty()) base = "./";
+    if (base.back() != '/') base += '/';
+    return {base + "assets", base + "../assets", base + "../share/stickbox/assets"};
+}
+
+std::string findAssetsDir() {
+    std::error_code ec;
+    for (const std::string& d : assetsDirCandidates())
+        if (std::filesystem::is_regular_file(d + "/scenes/index.json", ec))
+            return std::filesystem::weakly_canonical(d, ec).string();
+    return "";
+}
+
+std::string defaultSettingsPath() {
+    if (const char* env = std::getenv("STICKBOX_SETTINGS"); env && *env) return env;
+    if (char* dir = SDL_GetPrefPath("Stickbox", "Stickbox")) {
+        std::string path = std::string(dir) + "settings.db";
+        SDL_free(dir);
+        return path;
+    }
+    std::cerr << "[stickbox warning] Stored settings: no per-user folder (" << SDL_GetError()
+              << "); using ./stickbox-settings.db\n";
+    return "./stickbox-settings.db";
+}
+
+SleepingFramePacer::SleepingFramePacer()
+    : SleepingFramePacer(
+          Clock{[] {
+                    using namespace std::chrono;
+                    return duration<double>(steady_clock::now().time_since_epoch()).count();
+                },
+                [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); },
+                [] { std::this_thread::yield(); }}) {}
+
+SleepingFramePacer::SleepingFramePacer(Clock clock) : clock_(std::move(clock)), last_(clock_.now()) {}
+
+double SleepingFramePacer::waitForFrame(double target) {
+    double now = clock_.now();
+    double left = target - (now - last_);
+    if (left > kWakeMargin) {
+        clock_.sleep(left - kWakeMargin);
+        now = clock_.now();
+        left = target - (now - last_);
+    }
+    // What remains is under the wake margin: one yield, never a spin.
+    if (left > 0) {
+        clock_.yield();
+        now = clock_.now();
+    }
+    double elapsed = now - last_;
+    last_ = now;
+    return elapsed;
+}
+
+std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene) {
     options.headless = headless;
+    if (options.assetsDir.empty()) options.assetsDir = findAssetsDir();
+    if (options.assetsDir.empty()) {
+        std::string looked;
+        for (auto& d : assetsDirCandidates())
+            looked += (looked.empty() ? "" : ", ") + d;
+        throw std::runtime_error("cannot find the assets folder (looked in " + looked +
+                                 "; --assets DIR names one)");
+    }
+    if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
+    if (options.platform.empty()) options.platform = runningPlatform();
     auto engine = std::make_unique<Engine>(std::move(options));
+    registerEngineComponents(engine->registry());
+    if (registerGame) registerGame(engine->registry());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));
@@ -50,6 +130,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
     engine->addSubsystem(std::make_unique<AnimationSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
+    if (!headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
     if (scene >= 0) engine->loadScene(scene);
     return engine;
 }
@@ -71,7 +152,8 @@ std::string stickboxUsage() {
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
            "  --settings PATH     stored settings database (default: $STICKBOX_SETTINGS, else the save "
            "folder)\n"
-           "  --assets DIR        assets folder (default: the one the game was built with)\n"
+           "  --assets DIR        assets folder (default: assets/ beside the program, ../assets or\n"
+           "                      ../share/stickbox/assets)\n"
            "  --set KEY=VALUE     override a key of assets/config/game.json for this run (repeatable)\n"
            "  --check-assets      load every scene and prefab, print every problem; exit 1 if there is one\n"
            "  --mute              start with the sound muted\n"
@@ -174,16 +256,28 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
     return true;
 }
 
-int checkAssets(const CommandLine& cl, void (*registerGame)(), std::ostream& out, std::ostream& err) {
-    registerEngineComponents();
-    if (registerGame) registerGame();
+/// The engine's log lines, in the format they have on stderr, to the stream the run reports to.
+LogSink streamSink(std::ostream& err) {
+    return [&err](LogLevel level, std::string_view m) {
+        err << "[stickbox " << logLevelName(level) << "] " << m << "\n";
+    };
+}
+
+int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& out, std::ostream& err) {
     EngineOptions o;
-    if (!cl.assets.empty()) o.assetsDir = cl.assets;
+    o.assetsDir = cl.assets.empty() ? findAssetsDir() : cl.assets;
+    if (o.assetsDir.empty()) {
+        err << "stickbox: cannot find the assets folder; --assets DIR names one\n";
+        return 1;
+    }
     o.settingsPath = ":memory:"; // a check never touches the player's save
     o.configOverrides = cl.sets;
+    o.logSink = streamSink(err);
     std::vector<AssetProblem> problems;
     try {
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        if (registerGame) registerGame(engine.registry());
         checkAllAssets(engine, problems);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
@@ -209,11 +303,11 @@ struct SdlScope {
 
 } // namespace
 
-int runStickbox(int argc, char** argv, void (*registerGame)()) {
+int runStickbox(int argc, char** argv, RegisterFn registerGame) {
     return runStickbox(argc, argv, registerGame, std::cout, std::cerr);
 }
 
-int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out, std::ostream& err) {
+int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& out, std::ostream& err) {
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(argc, argv, cl, error)) {
@@ -248,6 +342,7 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
     if (!cl.assets.empty()) o.assetsDir = cl.assets;
     o.settingsPath = cl.settings;
     o.configOverrides = cl.sets;
+    o.logSink = streamSink(err);
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
              : cl.headless ? 0

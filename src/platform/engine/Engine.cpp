@@ -1,7 +1,5 @@
 #include "platform/engine/Engine.h"
 
-#include <SDL.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -9,27 +7,20 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
 
 namespace sb {
 
-namespace {
-std::string runningPlatform() {
-    std::string p = SDL_GetPlatform();
-    if (p == "Android") return "android";
-    if (p == "iOS") return "ios";
-    if (p == "Windows") return "windows";
-    if (p == "Mac OS X") return "macos";
-    return "linux";
-}
-} // namespace
-
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    if (options_.platform.empty()) options_.platform = runningPlatform();
-    assets_ = std::make_unique<AssetLibrary>(options_.assetsDir);
-    prefabs_ = std::make_unique<PrefabLibrary>(*assets_, options_.assetsDir + "/prefabs");
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), registry_(std::make_unique<Registry>()),
+      context_(std::make_unique<ObjectContext>(*registry_, log_)) {
+    if (options_.logSink) log_.setSink(options_.logSink);
+    if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
+    assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
+    prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
     random_ = std::make_unique<Random>(options_.seed);
 
     std::string configFile = options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;
@@ -47,8 +38,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     config_ = std::make_unique<Config>(std::move(*cfg));
     targetFrameRate_ = config_->targetFrameRate();
 
-    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? Settings::defaultPath()
-                                                                         : options_.settingsPath);
+    // No path keeps the settings in memory; the app layer passes the save in the pref path.
+    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
+                                           &log_);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
     std::string index = options_.assetsDir + "/scenes/index.json";
@@ -78,7 +70,7 @@ bool Engine::loadScene(int index) {
         return true;
     }
     if (index < 0 || index >= int(sceneList_.size())) {
-        logError("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
+        log_.error("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
         return false;
     }
     return loadSceneFile(sceneList_[size_t(index)], index);
@@ -89,7 +81,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     std::vector<AssetProblem> problems;
     std::unique_ptr<ParsedScene> parsed = parseSceneFile(*this, file, problems);
     if (!parsed) {
-        for (auto& p : problems) logError(p.str());
+        for (auto& p : problems) log_.error(p.str());
         return false;
     }
     if (scene_) {
@@ -133,27 +125,14 @@ void Engine::runFrame(float dt) {
 }
 
 int Engine::run(int maxFrames) {
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
     for (int n = 0; !quit_ && (maxFrames < 0 || n < maxFrames); ++n) {
-        if (options_.headless) {
+        if (options_.headless || !pacer_) {
             runFrame(1.0f / 60.0f);
             continue;
         }
-        // Pace to the target rate; the frame's duration is what really passed, capped so a stall
-        // does not turn into one huge step.
-        const double target = 1.0 / targetFrameRate_;
-        uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) / freq;
-        if (elapsed < target) {
-            double wait = target - elapsed;
-            if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000));
-            while (double(SDL_GetPerformanceCounter() - last) / freq < target) {
-            }
-            now = SDL_GetPerformanceCounter();
-            elapsed = double(now - last) / freq;
-        }
-        last = now;
+        // The frame's duration is what really passed, capped so a stall does not turn into one
+        // huge step.
+        double elapsed = pacer_->waitForFrame(1.0 / targetFrameRate_);
         runFrame(float(elapsed > 0.1 ? 0.1 : elapsed));
     }
     return 0;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
@@ -20,6 +22,7 @@ class PrefabLibrary;
 class Settings;
 class Random;
 class Config;
+class Registry;
 struct AssetProblem;
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
@@ -43,16 +46,32 @@ class Subsystem {
 };
 
 struct EngineOptions {
-    std::string assetsDir = STICKBOX_ASSETS_DIR;
+    /// The folder with scenes/, prefabs/, sprites/, sounds/ and config/. Required: the app layer
+    /// finds it next to the executable (makeEngine does when this is empty).
+    std::string assetsDir;
     bool headless = true;
     uint64_t seed = 0;
-    std::string settingsPath; ///< empty: the default save path
+    /// The stored settings database; empty keeps them in memory (makeEngine fills in the save path).
+    std::string settingsPath;
     std::string configFile;   ///< empty: <assets>/config/game.json
     std::vector<std::string> configOverrides; ///< "key=value"
     /// What the running-platform query answers: "android", "ios", "windows-editor" (the desktop
-    /// editor build), or the desktop system ("linux", "windows", "macos"). Empty: the system SDL
-    /// reports.
+    /// editor build), or the desktop system ("linux", "windows", "macos"). The app layer fills in
+    /// the system it runs on when this is empty.
     std::string platform;
+    /// Where the engine's log lines go from its construction on; empty: stderr.
+    LogSink logSink;
+};
+
+/// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
+/// supplies one (and a phone's battery wants it to sleep, not spin).
+class FramePacer {
+  public:
+    virtual ~FramePacer() = default;
+    /// Returns once `targetSeconds` have passed since the previous call returned (at once if they
+    /// already have), and says how many seconds really passed. The first call measures from the
+    /// pacer's creation.
+    virtual double waitForFrame(double targetSeconds) = 0;
 };
 
 class Engine {
@@ -64,6 +83,12 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     const EngineOptions& options() const { return options_; }
+    /// This engine's component types: register them before loading a scene.
+    Registry& registry() { return *registry_; }
+    /// This engine's log; nothing else in the process writes to it.
+    Log& log() { return log_; }
+    /// The slot tables, registry and log that this engine's objects share.
+    ObjectContext& context() { return *context_; }
     AssetLibrary& assets() { return *assets_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     Settings& settings() { return *settings_; }
@@ -97,8 +122,10 @@ class Engine {
     /// ends on this frame, an animation trigger) counts for the whole frame and its picture.
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
-    /// game time and run as fast as they can; windowed frames are paced to the target frame rate.
+    /// game time and run as fast as they can; windowed frames are paced to the target frame rate by
+    /// the frame pacer (without one they run unpaced at 1/60 s each).
     int run(int maxFrames);
+    void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -127,6 +154,10 @@ class Engine {
     // First, so it goes last: every scene, and with it every routine frame, is gone before it.
     RoutinePool routinePool_;
     EngineOptions options_;
+    // Declared first so that they outlive every object, template and subsystem below.
+    Log log_;
+    std::unique_ptr<Registry> registry_;
+    std::unique_ptr<ObjectContext> context_;
     // Declared early so it outlives the scene: components may read it while being destroyed.
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unique_ptr<AssetLibrary> assets_;
@@ -136,6 +167,7 @@ class Engine {
     std::unique_ptr<Config> config_;
     Input input_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
