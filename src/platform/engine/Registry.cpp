@@ -2,11 +2,18 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/engine/GameObject.h"
 
 namespace sb {
+
+uint32_t detail::newComponentTypeId() {
+    // Atomic only because a class's first look-up may happen on any thread's first engine.
+    static std::atomic<uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 const char* fieldKindName(FieldKind k) {
     switch (k) {
