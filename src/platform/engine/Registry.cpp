@@ -9,7 +9,7 @@
 
 namespace sb {
 
-uint32_t detail::newComponentTypeId() {
+uint32_t detail::newTypeIndex() {
     // Atomic only because a class's first look-up may happen on any thread's first engine.
     static std::atomic<uint32_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);

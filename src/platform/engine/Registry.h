@@ -76,12 +76,13 @@ struct HandlerInfo {
 };
 
 namespace detail {
-uint32_t newComponentTypeId();
-/// A small integer for each C++ class that components are looked up by (ids start at 1). Like
-/// typeid it names a class of the program, not anything of an engine; what each engine's component
-/// types are known to be is kept in its own registry (TypeInfo::kinship).
-template <class T> uint32_t componentTypeId() {
-    static const uint32_t id = newComponentTypeId();
+uint32_t newTypeIndex();
+/// A small integer for each C++ class that components (or a scene's extensions) are looked up by,
+/// from 1, given on first use. Like typeid it names a class of the program, not anything of an
+/// engine: what each engine's component types are known to be is kept in its own registry
+/// (TypeInfo::kinship).
+template <class T> uint32_t typeIndex() {
+    static const uint32_t id = newTypeIndex();
     return id;
 }
 enum : uint8_t { kKinUnknown = 0, kKinYes = 1, kKinNo = 2 };
@@ -89,7 +90,7 @@ enum : uint8_t { kKinUnknown = 0, kKinYes = 1, kKinNo = 2 };
 
 struct TypeInfo {
     std::string name;
-    /// detail::componentTypeId of the registered class (0 for an entry made by typeOf).
+    /// detail::typeIndex of the registered class (0 for an entry made by typeOf).
     uint32_t id = 0;
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
@@ -134,7 +135,7 @@ class Registry {
 template <class T> T* componentAs(Component* c) {
     if (!c) return nullptr;
     if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
-        const uint32_t id = detail::componentTypeId<std::remove_cv_t<T>>();
+        const uint32_t id = detail::typeIndex<std::remove_cv_t<T>>();
         std::vector<uint8_t>* table = Registry::kinshipOf(*c);
         if (!table) return dynamic_cast<T*>(c); // not attached to an object yet
         std::vector<uint8_t>& kin = *table;
@@ -275,7 +276,7 @@ template <class T> class TypeBuilder {
 template <class T> TypeBuilder<T> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& t = insert(std::move(name));
-    t.id = detail::componentTypeId<T>();
+    t.id = detail::typeIndex<T>();
     byType_[std::type_index(typeid(T))] = &t;
     t.factory = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(t);

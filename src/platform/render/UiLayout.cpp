@@ -12,7 +12,7 @@ namespace sb {
 
 Canvas* enabledCanvas(GameObject& o) {
     for (Component* c : o.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled()) return canvas;
+        if (auto* canvas = componentAs<Canvas>(c); canvas && canvas->enabled()) return canvas;
     return nullptr;
 }
 
@@ -190,9 +190,9 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
     UIImage* image = nullptr;
     UIText* text = nullptr;
     for (Component* c : o.components()) {
-        if (!button) button = dynamic_cast<UIButton*>(c);
-        if (!image) image = dynamic_cast<UIImage*>(c);
-        if (!text) text = dynamic_cast<UIText*>(c);
+        if (!button) button = componentAs<UIButton>(c);
+        if (!image) image = componentAs<UIImage>(c);
+        if (!text) text = componentAs<UIText>(c);
     }
     nodes_.push_back(stateOf(o, rt, image, text, nullptr));
     if (button && button->enabled()) {
