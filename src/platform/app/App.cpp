@@ -15,6 +15,7 @@
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -23,6 +24,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/AnimationSystem.h"
@@ -122,6 +125,13 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
+    engine->setHttpClient(std::make_unique<CurlHttpClient>(
+        engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
+    // A headless run never starts a browser: it logs the link instead.
+    if (headless)
+        engine->setUrlOpener(std::make_unique<LogUrlOpener>());
+    else
+        engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));
@@ -157,6 +167,7 @@ std::string stickboxUsage() {
            "  --set KEY=VALUE     override a key of assets/config/game.json for this run (repeatable)\n"
            "  --check-assets      load every scene and prefab, print every problem; exit 1 if there is one\n"
            "  --mute              start with the sound muted\n"
+           "  --platform NAME     pretend to run on android, ios or linux (try the phone-only paths)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -170,13 +181,18 @@ struct CommandLine {
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
-    std::string input, record, dumpState, screenshot, settings, assets;
+    std::string input, record, dumpState, screenshot, settings, assets, platform;
     std::vector<std::string> sets;
 };
 
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// What --platform may pretend to be.
+bool isPlatformName(const std::string& p) {
+    return p == "android" || p == "ios" || p == "linux";
 }
 
 /// Reads the options; on a bad one returns false with a message that names it.
@@ -210,6 +226,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--screenshot" ? &cl.screenshot
                             : arg == "--settings"   ? &cl.settings
                             : arg == "--assets"     ? &cl.assets
+                            : arg == "--platform"   ? &cl.platform
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
         if (!text && !numeric && arg != "--set") {
@@ -231,6 +248,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             *text = value;
+            if (text == &cl.platform && !isPlatformName(value)) {
+                error = "--platform expects android, ios or linux, got \"" + value + "\"";
+                return false;
+            }
         } else if (arg == "--set") {
             if (value.find('=') == std::string::npos || value.front() == '=') {
                 error = "--set expects KEY=VALUE, got \"" + value + "\"";
@@ -273,6 +294,7 @@ int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& ou
     o.settingsPath = ":memory:"; // a check never touches the player's save
     o.configOverrides = cl.sets;
     o.logSink = streamSink(err);
+    o.platform = cl.platform;
     std::vector<AssetProblem> problems;
     try {
         Engine engine(o);
@@ -343,6 +365,7 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     o.settingsPath = cl.settings;
     o.configOverrides = cl.sets;
     o.logSink = streamSink(err);
+    o.platform = cl.platform;
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
              : cl.headless ? 0
@@ -354,6 +377,7 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         err << "stickbox: " << e.what() << "\n";
         return 1;
     }
+    if (!cl.platform.empty()) engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (!engine->scene()) {
         err << "stickbox: scene " << cl.scene << " could not be loaded\n";
         return 1;

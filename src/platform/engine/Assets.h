@@ -21,6 +21,9 @@ struct Sprite {
     mutable float width = 0, height = 0;
     /// Owned by the renderer; empty until first drawn.
     mutable std::shared_ptr<void> renderData;
+    /// Pixels decoded in memory (a downloaded picture): an SDL_Surface, never changed once made.
+    /// Empty for sprites read from a file.
+    std::shared_ptr<void> pixels;
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 using SpritePtr = std::shared_ptr<const Sprite>;

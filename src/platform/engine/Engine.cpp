@@ -6,17 +6,22 @@
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/WorkerPool.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 
 namespace sb {
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), registry_(std::make_unique<Registry>()),
-      context_(std::make_unique<ObjectContext>(*registry_, log_)) {
+      context_(std::make_unique<ObjectContext>(*registry_, log_)),
+      mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)) {
     if (options_.logSink) log_.setSink(options_.logSink);
     if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
@@ -30,6 +35,7 @@ Engine::Engine(EngineOptions options)
         std::string err;
         if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
     }
+    if (cfg && errors.empty()) cfg->validate(errors);
     if (!cfg || !errors.empty()) {
         std::string all;
         for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
@@ -55,10 +61,21 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // Threads first: downloads abort, workers finish or drop their jobs, and what they posted is
+    // dropped with the queue, so no result reaches an object that is about to go.
+    http_.reset();
+    workers_->shutdown();
+    mainThread_->close();
     if (scene_)
         for (auto& s : subsystems_) s->sceneClosing(*scene_);
     scene_.reset();
     subsystems_.clear();
+}
+
+void Engine::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    if (opener) opener->setLog(&log_);
+    urlOpener_ = std::move(opener);
 }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
@@ -98,6 +115,11 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 void Engine::runFrame(float dt) {
     ++frameCount_;
     if (!scene_) return;
+    // Posted work runs here, before anything else of the frame, so never inside a handler or a
+    // physics callback; a scene change it asks for waits for the end of the frame.
+    inFrame_ = true;
+    mainThread_->drain();
+    inFrame_ = false;
     Scene& s = *scene_;
     if (paused_) {
         for (auto& sub : subsystems_) sub->input(s, 0);

@@ -24,6 +24,10 @@ class Random;
 class Config;
 class Registry;
 struct AssetProblem;
+class MainThreadQueue;
+class WorkerPool;
+class HttpClient;
+class UrlOpener;
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
 /// the order the areas were added.
@@ -74,6 +78,8 @@ class FramePacer {
     virtual double waitForFrame(double targetSeconds) = 0;
 };
 
+/// The engine and everything it holds are main-thread only, except MainThreadQueue::post and
+/// WorkerPool::submit, which any thread may call.
 class Engine {
   public:
     /// Throws std::runtime_error with a readable message when the config is malformed.
@@ -95,6 +101,16 @@ class Engine {
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     Input& input() { return input_; }
+    /// Work handed to the main thread; the frame loop runs it at the start of each frame.
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    /// Threads for blocking work; stopped, with nothing left running, when the engine goes.
+    WorkerPool& workers() { return *workers_; }
+    /// Downloads and the browser: set by makeEngine. nullptr in an engine made without it, and
+    /// while the engine shuts down (downloads end before the scene goes).
+    HttpClient* http() const { return http_.get(); }
+    UrlOpener* urlOpener() const { return urlOpener_.get(); }
+    void setHttpClient(std::unique_ptr<HttpClient> client);
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener);
     /// Frames of this engine's timed routines, kept for reuse.
     RoutinePool& routinePool() { return routinePool_; }
 
@@ -117,9 +133,10 @@ class Engine {
     void requestScene(int index) { pendingScene_ = index; }
     Scene* scene() const { return scene_.get(); }
 
-    /// One frame of `dt` seconds: routines, input, physics, per-frame steps, animations, deferred
-    /// destruction, scene change, drawing. Routines come first, so what they set (a cool-down that
-    /// ends on this frame, an animation trigger) counts for the whole frame and its picture.
+    /// One frame of `dt` seconds: posted work, routines, input, physics, per-frame steps, animations,
+    /// deferred destruction, scene change, drawing. Routines come first, so what they set (a
+    /// cool-down that ends on this frame, an animation trigger) counts for the whole frame and its
+    /// picture.
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
     /// game time and run as fast as they can; windowed frames are paced to the target frame rate by
@@ -166,6 +183,10 @@ class Engine {
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;
     Input input_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<UrlOpener> urlOpener_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;
