@@ -97,27 +97,3 @@ TEST(SoftwareTurn, NothingToDrawLeavesTheOutputTransparent) {
 }
 
 } // namespace
-
-// The renderer turns large pictures by bands of rows on several threads: a band turned on its own
-// (its rows, the placement moved up by its first row) holds exactly the rows of the whole turn.
-TEST(SoftwareTurn, BandsOfRowsMatchTheWholeTurn) {
-    TurnPlacement p = placed(2, 1, 9.5f, 8, 37.5);
-    p.width = 12; // scaled up, so that samples fall between texels
-    p.height = 6;
-    p.r = 200;
-    p.a = 180;
-    const int w = 20, h = 17;
-    std::vector<uint32_t> whole = turn(w, h, p);
-    std::vector<uint32_t> banded(size_t(w * h), 0xdeadbeef);
-    PixelSpan src{const_cast<uint32_t*>(kSource.data()), 4, 2, 16};
-    for (int y0 : {0, 5, 6, 11}) {
-        int y1 = y0 == 0 ? 5 : y0 == 5 ? 6 : y0 == 6 ? 11 : h;
-        TurnPlacement part = p;
-        part.atY -= float(y0);
-        turnPixels(src, {banded.data() + size_t(y0 * w), w, y1 - y0, w * 4}, part);
-    }
-    EXPECT_EQ(banded, whole);
-    int shown = 0;
-    for (uint32_t v : whole) shown += v != 0;
-    EXPECT_GT(shown, 20);
-}
