@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 
 #include "platform/engine/Assets.h"
-#include "platform/engine/WorkerPool.h"
 #include "platform/render/SoftwareTurn.h"
 #include "platform/render/SpriteRaster.h"
 
@@ -38,81 +35,6 @@ constexpr float kScaledKeepArea = 256.0f * 256.0f;
 
 // Spare shared copies kept for reuse, at most.
 constexpr size_t kSpareCopies = 64;
-
-// Turns of at least this many pixels are shared out by bands of rows; smaller ones cost less than
-// handing them over.
-constexpr int kBandPixels = 256 * 256;
-constexpr int kBandRows = 32; // rows per band, at least
-
-// The rows of one large turn, shared out between the drawing thread and the engine's workers. It is
-// kept per engine (Engine::state), which outlives every job of the engine's pool, and each job
-// holds only its address (no allocation to hand it over). A job that starts late, its round over,
-// finds no band left and returns: the drawing thread never waits for a worker that is busy with
-// something else, only for bands already taken.
-struct BandTurns {
-    std::mutex mutex;
-    std::condition_variable finishedAll;
-    PixelSpan source, out;
-    TurnPlacement place;
-    int bands = 0, next = 0, finished = 0;
-    int queuedJobs = 0; // submitted and not started: no more are sent while workers are busy
-
-    // Turns one band not yet taken; false when none is left. Called with `lock` held.
-    bool turnOne(std::unique_lock<std::mutex>& lock) {
-        if (next >= bands) return false;
-        const int b = next++, n = bands;
-        const PixelSpan src = source, all = out;
-        TurnPlacement p = place;
-        lock.unlock();
-        const int y0 = all.height * b / n, y1 = all.height * (b + 1) / n;
-        PixelSpan rows{reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(all.pixels) + size_t(y0) * all.pitch),
-                       all.width, y1 - y0, all.pitch};
-        p.atY -= float(y0);
-        turnPixels(src, rows, p);
-        lock.lock();
-        if (++finished == n) finishedAll.notify_all();
-        return true;
-    }
-};
-
-// turnPixels, by bands over the engine's workers when the picture is large. Same pixels either way:
-// each output row depends only on its own position.
-void turnInBands(Engine& engine, const PixelSpan& src, const PixelSpan& out, const TurnPlacement& place) {
-    WorkerPool& pool = engine.workers();
-    const int helpers = pool.threadCount();
-    if (out.width * out.height < kBandPixels || helpers < 1) {
-        turnPixels(src, out, place);
-        return;
-    }
-    BandTurns& bt = engine.state<BandTurns>();
-    std::unique_lock<std::mutex> lock(bt.mutex);
-    bt.source = src;
-    bt.out = out;
-    bt.place = place;
-    bt.bands = std::max(1, std::min(out.height / kBandRows, 2 * (helpers + 1)));
-    bt.next = bt.finished = 0;
-    const int send = std::max(0, std::min(helpers, bt.bands - 1) - bt.queuedJobs);
-    bt.queuedJobs += send;
-    lock.unlock();
-    BandTurns* shared = &bt;
-    for (int i = 0; i < send; ++i) {
-        bool queued = pool.submit([shared](std::stop_token) {
-            std::unique_lock<std::mutex> l(shared->mutex);
-            --shared->queuedJobs;
-            while (shared->turnOne(l)) {
-            }
-        });
-        if (!queued) {
-            lock.lock();
-            --bt.queuedJobs;
-            lock.unlock();
-        }
-    }
-    lock.lock();
-    while (bt.turnOne(lock)) {
-    }
-    bt.finishedAll.wait(lock, [&] { return bt.finished == bt.bands; });
-}
 } // namespace
 
 // A small turned sprite as a square picture around its pivot, at the centre (whole pixels), for
@@ -362,8 +284,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         place.g = mod[1];
         place.b = mod[2];
         place.a = mod[3];
-        turnInBands(ctx_.engine, {static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
-                    {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
+        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                   {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
         SDL_UnlockTexture(tc.tex.texture);
         tc.source = it.sprite->renderData;
         tc.sourceTex = rd.tex.texture;
