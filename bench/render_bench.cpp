@@ -194,8 +194,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 // The play scene as the game builds it, with N loose items (four item pictures about half a unit
 // across, boxes and balls with bodies) dropped in rows across the whole world and left 8 s to
 // settle. Then each frame runs the whole loop and is drawn by the software renderer at 1280x720:
-// counters give the frame's median and 95th percentile, the drawing's own 95th percentile, and
-// heap allocations per frame. The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
+// counters give the frame's median and 95th percentile, the drawing's own median and 95th
+// percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
 // frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -249,15 +249,17 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, drawMs;
-        long long allocs = 0;
+        long long allocs = 0, drawAllocs = 0;
         for (auto _ : state) {
             long long a0 = g_allocs.load(std::memory_order_relaxed);
             auto t0 = Clock::now();
             engine.runFrame(1.0f / 60.0f);
+            long long a1 = g_allocs.load(std::memory_order_relaxed);
             auto t1 = Clock::now();
             benchmark::DoNotOptimize(render->pixel(640, 360)); // draws the frame
             auto t2 = Clock::now();
             allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+            drawAllocs += g_allocs.load(std::memory_order_relaxed) - a1;
             frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
             drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
@@ -271,6 +273,7 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         state.counters["draw_med_ms"] = pct(drawMs, 0.5);
         state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
         state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["draw_allocs_per_frame"] = double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
     }
     std::filesystem::remove_all(dir);
