@@ -92,6 +92,7 @@ void BM_PlayFrameFigureAloneDrawn(benchmark::State& state) {
     game.loadScene(1);
     game.seconds(3);
     auto* render = game.engine().subsystem<sb::RenderSystem>();
+    benchmark::DoNotOptimize(render->pixel(640, 360)); // the first picture rasterises every sprite
     for (auto _ : state) {
         game.frames(1);
         benchmark::DoNotOptimize(render->pixel(640, 360));
