@@ -192,7 +192,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 
 // The play scene as the game builds it, with N loose items (four item pictures about half a unit
-// across, boxes and balls with bodies) dropped in rows across the whole world and left 8 s to
+// across, boxes and balls with bodies) dropped in rows across the whole world and left 20 s to
 // settle. Then each frame runs the whole loop and is drawn by the software renderer at 1280x720:
 // counters give the frame's median and 95th percentile, the drawing's own median and 95th
 // percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
@@ -245,7 +245,7 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
             else
                 o->addComponent<BoxCollider2D>()->size = k.size;
         }
-        for (int i = 0; i < 8 * 60; ++i) engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
+        for (int i = 0; i < 20 * 60; ++i) engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
         benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, drawMs;

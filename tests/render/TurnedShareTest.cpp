@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/render/SoftwareBlit.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace sb;
@@ -73,6 +74,21 @@ TEST_F(RenderTest, IdenticalTurnedItemsShareOneCopyAndAPileAtRestTurnsNothing) {
     EXPECT_EQ(render->texturesCreated(), made);
     Rgba8 moved = render->pixel(640 + 144 + 8, 360 - 216 - 4);
     EXPECT_TRUE(moved.r > 200 && moved.g > 200 && moved.b < 60);
+
+    // Turned on to 60 degrees: one more copy. Once the 30-degree one has gone unused for a while,
+    // the next new angle takes its texture instead of making one.
+    auto turnAll = [&](float angle) {
+        for (int i = 0; i < 20; ++i) find(("a" + std::to_string(i)).c_str())->setLocalEulerAngles({0, 0, angle});
+    };
+    turnAll(60);
+    frame();
+    EXPECT_EQ(render->texturesCreated(), made + 1);
+    frames(int(SoftwareBlitter::kSharedKeepFrames) + 1);
+    turnAll(80);
+    frame();
+    EXPECT_EQ(render->texturesCreated(), made + 1);
+    Rgba8 p = render->pixel(int(640 + (-8 + 0.8f * 5) * 72 + 9 * 0.17f), int(360 - 72 - 9 * 0.98f));
+    EXPECT_TRUE(p.r > 200 && p.g > 200 && p.b < 60);
 }
 
 TEST_F(RenderTest, CulledAndEdgeCrossingTurnedSpritesDrawTheSamePicture) {

@@ -79,7 +79,7 @@ struct SoftwareBlitter::ScaledCopy {
     uint64_t usedFrame = 0;
 };
 
-SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) {}
+SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) { spare_.reserve(kSpareCopies); }
 SoftwareBlitter::~SoftwareBlitter() = default;
 
 void SoftwareBlitter::endFrame() {
@@ -98,8 +98,14 @@ void SoftwareBlitter::endFrame() {
             continue;
         }
         sharedBytes_ -= size_t(c.tex.width) * size_t(c.tex.height) * 4;
-        if (spare_.size() < kSpareCopies && c.tex.ownedBy(ctx_.token)) spare_.push_back(std::move(i->second));
-        i = shared_.erase(i);
+        if (spare_.size() < kSpareCopies && c.tex.ownedBy(ctx_.token)) {
+            // The whole entry is kept, node and texture, so that a new picture costs no allocation.
+            auto next = std::next(i);
+            spare_.push_back(shared_.extract(i));
+            i = next;
+        } else {
+            i = shared_.erase(i);
+        }
     }
 }
 
@@ -335,26 +341,29 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
     if (found == shared_.end()) {
         // A spare texture of the same size, else a new one (rounded up, so that spares fit more often).
         const int texSide = (side + 7) & ~7;
-        std::unique_ptr<SharedCopy> copy;
+        decltype(shared_)::node_type node;
         for (size_t i = 0; i < spare_.size(); ++i)
-            if (spare_[i]->tex.width == texSide) {
-                copy = std::move(spare_[i]);
+            if (spare_[i].mapped()->tex.width == texSide) {
+                node = std::move(spare_[i]);
                 spare_[i] = std::move(spare_.back());
                 spare_.pop_back();
                 break;
             }
-        if (!copy) {
-            copy = std::make_unique<SharedCopy>();
+        if (node.empty()) {
+            auto fresh = std::make_unique<SharedCopy>();
             SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, texSide, texSide);
             if (!t) return false;
             ++ctx_.texturesCreated;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            copy->tex.texture = t;
-            copy->tex.owner = ctx_.token;
-            copy->tex.width = texSide;
-            copy->tex.height = texSide;
+            fresh->tex.texture = t;
+            fresh->tex.owner = ctx_.token;
+            fresh->tex.width = texSide;
+            fresh->tex.height = texSide;
+            node = shared_.extract(shared_.emplace(key, std::move(fresh)).first);
         }
+        node.key() = key;
+        SharedCopy* copy = node.mapped().get();
         copy->side = side;
         SDL_Rect part{0, 0, side, side};
         void* pixels = nullptr;
@@ -380,7 +389,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
         copy->source = it.sprite->renderData;
         sharedBytes_ += size_t(copy->tex.width) * size_t(copy->tex.height) * 4;
         ++sharedMade_;
-        found = shared_.emplace(key, std::move(copy)).first;
+        found = shared_.insert(std::move(node)).position;
     }
     SharedCopy& c = *found->second;
     c.usedFrame = ctx_.frame;

@@ -84,7 +84,7 @@ class SoftwareBlitter {
     std::map<const void*, std::unique_ptr<ScaledCopy>> scaled_;
     // Small turned sprites by what they show; spare ones are reused for new pictures of their size.
     std::unordered_map<SharedKey, std::unique_ptr<SharedCopy>, SharedKeyHash> shared_;
-    std::vector<std::unique_ptr<SharedCopy>> spare_;
+    std::vector<decltype(shared_)::node_type> spare_;
     size_t sharedBytes_ = 0;
     uint64_t sharedMade_ = 0;
 };
