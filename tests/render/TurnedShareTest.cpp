@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "platform/render/SoftwareBlit.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace sb;
@@ -83,7 +82,7 @@ TEST_F(RenderTest, IdenticalTurnedItemsShareOneCopyAndAPileAtRestTurnsNothing) {
     turnAll(60);
     frame();
     EXPECT_EQ(render->texturesCreated(), made + 1);
-    frames(int(SoftwareBlitter::kSharedKeepFrames) + 1);
+    frames(121); // the renderer keeps an unused copy for 120 frames
     turnAll(80);
     frame();
     EXPECT_EQ(render->texturesCreated(), made + 1);
