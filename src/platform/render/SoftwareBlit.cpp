@@ -35,6 +35,26 @@ constexpr float kScaledKeepArea = 256.0f * 256.0f;
 
 // Spare shared copies kept for reuse, at most.
 constexpr size_t kSpareCopies = 64;
+/// Where and how a sprite of w x h (pivot cx, cy) lands, turned, in a copy: both copy paths share it.
+TurnPlacement placement(float w, float h, float cx, float cy, float atX, float atY, double angle, int flip,
+                        const Uint8 mod[4]) {
+    TurnPlacement place;
+    place.width = w;
+    place.height = h;
+    place.pivotX = cx;
+    place.pivotY = cy;
+    place.atX = atX;
+    place.atY = atY;
+    place.angle = angle;
+    place.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
+    place.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    place.r = mod[0];
+    place.g = mod[1];
+    place.b = mod[2];
+    place.a = mod[3];
+    return place;
+}
+
 } // namespace
 
 // A small turned sprite as a square picture around its pivot, at the centre (whole pixels), for
@@ -276,20 +296,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
-        TurnPlacement place;
-        place.width = w;
-        place.height = h;
-        place.pivotX = cx;
-        place.pivotY = cy;
-        place.atX = pivotX - float(region.x);
-        place.atY = pivotY - float(region.y);
-        place.angle = it.angle;
-        place.flipX = (it.flip & SDL_FLIP_HORIZONTAL) != 0;
-        place.flipY = (it.flip & SDL_FLIP_VERTICAL) != 0;
-        place.r = mod[0];
-        place.g = mod[1];
-        place.b = mod[2];
-        place.a = mod[3];
+        const TurnPlacement place =
+            placement(w, h, cx, cy, pivotX - float(region.x), pivotY - float(region.y), it.angle, it.flip, mod);
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
         SDL_UnlockTexture(tc.tex.texture);
@@ -369,20 +377,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(copy->tex.texture, &part, &pixels, &pitch) != 0) return false;
-        TurnPlacement place;
-        place.width = w;
-        place.height = h;
-        place.pivotX = cx;
-        place.pivotY = cy;
-        place.atX = float(half);
-        place.atY = float(half);
-        place.angle = step * stepDeg;
-        place.flipX = (it.flip & SDL_FLIP_HORIZONTAL) != 0;
-        place.flipY = (it.flip & SDL_FLIP_VERTICAL) != 0;
-        place.r = mod[0];
-        place.g = mod[1];
-        place.b = mod[2];
-        place.a = mod[3];
+        const TurnPlacement place = placement(w, h, cx, cy, float(half), float(half), step * stepDeg, it.flip, mod);
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), side, side, pitch}, place);
         SDL_UnlockTexture(copy->tex.texture);
