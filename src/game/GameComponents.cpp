@@ -11,6 +11,7 @@
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
 #include "menu/Admob.h"
+#include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "menu/SettingsScreen.h"
 #include "menu/Translated.h"
@@ -56,4 +57,5 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<LoadPicture>("LoadPicture");
 }
