@@ -5,6 +5,7 @@
 #include "core/Display.h"
 #include "core/Recall.h"
 #include "core/TimeControls.h"
+#include "core/WorldBounds.h"
 #include "figure/Bleeding.h"
 #include "figure/SenkaRot.h"
 #include "figure/Stick.h"
@@ -49,6 +50,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
     r.add<TimeControls>("TimeControls");
+    r.add<WorldBounds>("WorldBounds");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");

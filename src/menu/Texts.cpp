@@ -20,6 +20,7 @@ constexpr Row rows[] = {
     {"normal", {"Normal", "Normal"}},
     {"large", {"Large", "Grande"}},
     {"gift", {"GIFT!", "¡REGALO!"}},
+    {"items", {"Items", "Objetos"}},
 };
 } // namespace
 
