@@ -66,7 +66,8 @@ int AudioSystem::playingChannelCount() const {
 
 void AudioSystem::input(Scene&, float) {
     if (!open_) return;
-    const bool pause = engine_.paused();
+    // The player's pause holds sounds too, as the focus-loss pause does.
+    const bool pause = engine_.paused() || engine_.timeHeld();
     if (pause != paused_) {
         paused_ = pause;
         for (int ch = 0; ch < kChannels; ++ch) {
