@@ -1,8 +1,11 @@
 // The toolbar's time buttons and keys in the real play scene: pause holds physics, scene time and
 // timers and resumes them exactly, a step runs one frame, slow motion stretches a fall.
+#include <filesystem>
+
 #include "PlayFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
@@ -162,4 +165,32 @@ TEST(TimeControls, AScriptedSessionEndsInTheSameStateAndTheMenuStartsAfresh) {
     ASSERT_TRUE(p.game.key("P"));
     p.game.frames(1);
     EXPECT_FALSE(p.game.engine().timeHeld());
+}
+
+TEST(TimeControls, ARecordingReplaysToTheSameHeldSlowState) {
+    TempSettingsFile recordingName; // a unique temporary path; used for the recording, not settings
+    const std::string file = recordingName.path() + ".txt";
+    double recordedTime = 0;
+    {
+        PlayScene p;
+        ASSERT_TRUE(p.start());
+        std::string error;
+        ASSERT_TRUE(p.game.inputSystem().startRecording(file, error)) << error;
+        ASSERT_TRUE(p.game.playScriptText("0.2 click @TimeBar/SlowMotion\n"
+                                          "0.6 key P\n"
+                                          "0.8 key .\n"
+                                          "0.9 key .\n"));
+        p.game.seconds(1.2f);
+        p.game.inputSystem().stopRecording();
+        ASSERT_TRUE(p.game.engine().timeHeld());
+        recordedTime = p.game.scene().time();
+    }
+    PlayScene replay;
+    ASSERT_TRUE(replay.start());
+    ASSERT_TRUE(replay.game.playScript(file));
+    replay.game.seconds(1.2f);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(replay.game.engine().timeHeld());
+    EXPECT_EQ(replay.game.engine().timeScale(), 0.5f);
+    EXPECT_NEAR(replay.game.scene().time(), recordedTime, 1e-9);
 }
