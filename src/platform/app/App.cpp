@@ -69,6 +69,8 @@ std::string stickboxUsage() {
            "  --record FILE       write this session's input to FILE in the --input format\n"
            "  --dump-state FILE   write the state at the end of the run to FILE as JSON\n"
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
+           "  --window WxH        window size in points, or the headless frame in pixels (default "
+           "1280x720)\n"
            "  --settings PATH     stored settings database (default: $STICKBOX_SETTINGS, else the save "
            "folder)\n"
            "  --assets DIR        assets folder (default: the one the game was built with)\n"
@@ -88,6 +90,7 @@ struct CommandLine {
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
+    int windowW = 0, windowH = 0; ///< 0: the default size
     std::string input, record, dumpState, screenshot, settings, assets;
     std::vector<std::string> sets;
 };
@@ -130,7 +133,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--assets"     ? &cl.assets
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
-        if (!text && !numeric && arg != "--set") {
+        if (!text && !numeric && arg != "--set" && arg != "--window") {
             error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument \"" + arg + "\"";
             return false;
         }
@@ -155,6 +158,16 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             cl.sets.push_back(value);
+        } else if (arg == "--window") {
+            size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(value.substr(0, x), w) ||
+                !parseNumber(value.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                error = "--window expects WIDTHxHEIGHT (16 to 16384 each), got \"" + value + "\"";
+                return false;
+            }
+            cl.windowW = w;
+            cl.windowH = h;
         } else if (arg == "--seed") {
             uint64_t s;
             if (!parseNumber(value, s)) {
@@ -264,6 +277,9 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
         return 1;
     }
 
+    if (cl.windowW > 0)
+        if (auto* render = engine->subsystem<RenderSystem>()) render->resize(cl.windowW, cl.windowH);
+
     InputSystem* input = engine->subsystem<InputSystem>();
     if (!cl.record.empty() && !input->startRecording(cl.record, error)) {
         err << "stickbox: " << error << "\n";
@@ -280,6 +296,8 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
         if (auto* audio = engine->subsystem<AudioSystem>()) audio->setMuted(true);
 
     engine->run(frames);
+    // Before the dump, so that it shows what the game saved on its way out.
+    engine->applicationQuit();
 
     int status = 0;
     input->stopRecording();

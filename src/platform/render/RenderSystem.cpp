@@ -123,6 +123,15 @@ void RenderSystem::createHeadlessTarget(int w, int h) {
     drawnSinceChange_ = false;
 }
 
+void RenderSystem::resize(int width, int height) {
+    if (options_.headless) {
+        createHeadlessTarget(width, height);
+        return;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    syncScreenSize();
+}
+
 void RenderSystem::syncScreenSize() {
     if (options_.headless) {
         // The headless frame follows the engine's screen size, so a test can try other windows.

@@ -72,6 +72,8 @@ class RenderSystem : public Subsystem {
     void input(Scene& scene, float dt) override;
     void draw(Scene& scene) override;
 
+    /// Resizes the window (in screen points) or, headless, the frame (in pixels).
+    void resize(int width, int height);
     /// Writes the last frame as a PNG. False (and logged) when it cannot be written.
     bool screenshot(const std::string& pngPath);
     /// A pixel of the last frame (origin top left); zero outside the frame.
