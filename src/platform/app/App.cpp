@@ -296,8 +296,6 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
         if (auto* audio = engine->subsystem<AudioSystem>()) audio->setMuted(true);
 
     engine->run(frames);
-    // Before the dump, so that it shows what the game saved on its way out.
-    engine->applicationQuit();
 
     int status = 0;
     input->stopRecording();
@@ -309,6 +307,9 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
             status = 1;
         }
     }
+    // After the last frame's picture and before the dump, so that the dump shows what the game
+    // saved on its way out.
+    engine->applicationQuit();
     if (!cl.dumpState.empty() && !writeStateDump(*engine, cl.dumpState, error)) {
         err << "stickbox: " << error << "\n";
         status = 1;
