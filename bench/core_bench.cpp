@@ -49,8 +49,13 @@ struct Ticker : Component {
 };
 
 std::unique_ptr<Engine> makeEngine() {
-    registerCoreComponents();
-    registry()
+    EngineOptions o;
+    o.assetsDir = STICKBOX_ASSETS_DIR;
+    o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
+    auto e = std::make_unique<Engine>(o);
+    Registry& r = e->registry();
+    registerCoreComponents(r);
+    r
         .add<Part>("BenchPart")
         .field("health", &Part::health)
         .field("speed", &Part::speed)
@@ -58,10 +63,7 @@ std::unique_ptr<Engine> makeEngine() {
         .field("offset", &Part::offset)
         .field("owner", &Part::owner)
         .field("next", &Part::next);
-    registry().add<Ticker>("BenchTicker");
-    EngineOptions o;
-    o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
-    auto e = std::make_unique<Engine>(o);
+    r.add<Ticker>("BenchTicker");
     e->loadScene(2);
     return e;
 }

@@ -130,7 +130,6 @@ BENCHMARK(BM_PeakMemoryOfAPlaySession)->Unit(benchmark::kMillisecond)->Iteration
 } // namespace
 
 int main(int argc, char** argv) {
-    sb::setLogLevel(sb::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -160,20 +160,21 @@ struct EngineWorld {
 
     Scene& scene() const { return *engine->scene(); }
 
-    static std::unique_ptr<GameObject> object(const char* name, Vec2 pos) {
-        auto o = ObjectFactory::create(name);
+    std::unique_ptr<GameObject> object(const char* name, Vec2 pos) {
+        auto o = ObjectFactory::create(engine->context(), name);
         o->setLocalPosition({pos.x, pos.y, 0});
         return o;
     }
 
     void build(const Layout& l) {
-        registerCoreComponents();
-        registerPhysicsComponents();
         std::string empty = "/tmp/stickbox_physics_bench_empty.json";
         std::ofstream(empty) << "{\"objects\": []}";
         EngineOptions o;
+        o.assetsDir = STICKBOX_ASSETS_DIR;
         o.settingsPath = ":memory:";
         engine = std::make_unique<Engine>(o);
+        registerCoreComponents(engine->registry());
+        registerPhysicsComponents(engine->registry());
         auto sys = std::make_unique<PhysicsSystem>();
         physics = sys.get();
         engine->addSubsystem(std::move(sys));

@@ -71,8 +71,6 @@ struct Bench {
     RenderSystem* render = nullptr;
     std::string settings;
     Bench(int sprites, bool turned) {
-        registerCoreComponents();
-        registerRenderComponents();
         auto dir =
             std::filesystem::temp_directory_path() / ("stickbox-render-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -85,6 +83,8 @@ struct Bench {
         o.assetsDir = fixtureAssets();
         o.settingsPath = settings;
         engine = std::make_unique<Engine>(o);
+        registerCoreComponents(engine->registry());
+        registerRenderComponents(engine->registry());
         RenderOptions ro;
         ro.drawEveryFrame = true;
         auto r = std::make_unique<RenderSystem>(*engine, ro);
@@ -123,8 +123,6 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
 // the label names the renderer SDL picked). The sunburst turns every frame, so its picture changes
 // each time.
 void BM_PlaySceneFrame(benchmark::State& state) {
-    registerEngineComponents();
-    registerGameComponents();
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     try {
@@ -135,6 +133,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         o.seed = 1;
         o.headless = headless;
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
         engine.addSubsystem(std::make_unique<UiInput>(engine));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());

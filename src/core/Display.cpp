@@ -49,7 +49,7 @@ void Display::start() {
     const int stored = settings.getInt("cash", 0);
     cashSlot() = std::clamp(stored, 0, kCashCap);
     if (cashSlot() != stored)
-        logWarning("stored \"cash\" ", stored, " is outside 0..", kCashCap, "; playing with ", cashSlot());
+        engine().log().warning("stored \"cash\" ", stored, " is outside 0..", kCashCap, "; playing with ", cashSlot());
     showCash();
     WearArmor(settings.getInt("Armor", 0));
     ChangeBG(settings.getInt("BG", 1));

@@ -15,9 +15,7 @@
 
 using namespace stickbox;
 
-void registerGameComponents() {
-    sb::Registry& r = sb::registry();
-
+void registerGameComponents(sb::Registry& r) {
     // The game's component classes; each declares its own fields and handlers in its reflect.
     r.add<Display>("Display");
     r.add<Stick>("Stick");

@@ -1,6 +1,10 @@
 #pragma once
 // The game's component types, for scene files, clones, button clicks, animation events and state
-// dumps. Call once before loading any scene (idempotent).
+// dumps. Call once per engine before loading any scene.
 
 /// Registers every component of the game with all its fields and handlers.
-void registerGameComponents();
+namespace sb {
+class Registry;
+}
+
+void registerGameComponents(sb::Registry& r);

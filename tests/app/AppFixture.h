@@ -62,14 +62,14 @@ struct DumpProbe : sb::Component {
     void Poke(std::string) {}
 };
 
-inline void registerAppProbes() {
-    registerInputProbes();
-    sb::registry()
+inline void registerAppProbes(sb::Registry& r) {
+    registerInputProbes(r);
+    r
         .add<Kicker>("Kicker")
         .field("kick", &Kicker::kick)
         .field("presses", &Kicker::presses)
         .field("over", &Kicker::over);
-    sb::registry()
+    r
         .add<DumpProbe>("DumpProbe")
         .field("flag", &DumpProbe::flag)
         .field("count", &DumpProbe::count)

@@ -86,11 +86,10 @@ TEST(CommandLine, BadConfigOverrideIsAClearError) {
 }
 
 TEST(CommandLine, SceneThatCannotLoadEndsWithOne) {
-    sb::LogCapture log;
     RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--scene", "99"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("scene 99 could not be loaded"), std::string::npos) << r.err;
-    EXPECT_TRUE(log.contains("no scene at index 99")) << log.text();
+    EXPECT_NE(r.err.find("[stickbox error] no scene at index 99"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, UnreadableScriptLineStopsBeforeTheRun) {
@@ -104,13 +103,12 @@ TEST(CommandLine, UnreadableScriptLineStopsBeforeTheRun) {
 }
 
 TEST(CommandLine, ScriptObjectWithoutMatchEndsTheRunWithOne) {
-    sb::LogCapture log;
     std::string dump = tempPath("missing.json");
     RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "300",
                        "--input", script("missing_object.txt"), "--dump-state", dump});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(log.contains(script("missing_object.txt") + ":3: no active object matches @Crate"))
-        << log.text();
+    EXPECT_NE(r.err.find(script("missing_object.txt") + ":3: no active object matches @Crate"), std::string::npos)
+        << r.err;
     // The run ended at the failing line (0.2 s), and the dump shows where it stood.
     EXPECT_EQ(readJson(dump)["frame"], 12);
 }

@@ -50,8 +50,6 @@ class EnvVar {
 class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerCoreComponents();
-        registerAudioComponents();
         settingsFile = (std::filesystem::temp_directory_path() /
                         ("stickbox-audio-test-" + std::to_string(::getpid()) + ".db"))
                            .string();
@@ -67,7 +65,10 @@ class AudioTest : public ::testing::Test {
         o.assetsDir = STICKBOX_ASSETS_DIR;
         o.settingsPath = settingsFile;
         o.headless = headless;
+        o.logSink = logSink;
         engine = std::make_unique<Engine>(o);
+        registerCoreComponents(engine->registry());
+        registerAudioComponents(engine->registry());
         if (withAudio) {
             auto a = std::make_unique<AudioSystem>(*engine);
             audio = a.get();
@@ -87,6 +88,8 @@ class AudioTest : public ::testing::Test {
         return *all.at(index);
     }
     std::string settingsFile;
+    LogSink logSink; ///< where the engine's log goes from its start on; empty: stderr
+    LogCapture startLog; ///< outlives the engine, so it can take its lines from the start
     std::unique_ptr<Engine> engine;
     AudioSystem* audio = nullptr;
 };
@@ -385,7 +388,7 @@ TEST_F(AudioTest, UnreadableClipIsSilentAndWarnedOnce) {
     broken->file = std::string(STICKBOX_TEST_DATA) + "/audio/broken.wav";
     AudioSource& cries = source("Figure", 0);
     cries.setClip(broken);
-    LogCapture log;
+    LogCapture log(engine->log());
     cries.play();
     cries.play();
     EXPECT_FALSE(cries.isPlaying());
@@ -399,10 +402,10 @@ TEST_F(AudioTest, UnreadableClipIsSilentAndWarnedOnce) {
 
 TEST_F(AudioTest, NoDeviceRunsSilentWithOneWarning) {
     EnvVar driver("SDL_AUDIODRIVER", "stickbox-no-such-driver");
-    LogCapture log;
+    logSink = startLog.sink();
     start(false);
     EXPECT_FALSE(audio->deviceOpen());
-    EXPECT_TRUE(log.contains("running without sound")) << log.text();
+    EXPECT_TRUE(startLog.contains("running without sound")) << startLog.text();
     AudioSource& cries = source("Figure", 0);
     cries.play();
     frames(3);

@@ -59,9 +59,9 @@ struct Probe : sb::Component {
     int updates = 0;
 };
 
-inline void registerProbe() {
-    sb::registerCoreComponents();
-    sb::registry()
+inline void registerProbe(sb::Registry& r) {
+    sb::registerCoreComponents(r);
+    r
         .add<Probe>("Probe")
         .field("hp", &Probe::hp)
         .field("speed", &Probe::speed)
@@ -89,7 +89,6 @@ inline std::string fixtureAssets() { return std::string(STICKBOX_TEST_DATA) + "/
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerProbe();
         hookLog().clear();
         settingsFile = (std::filesystem::temp_directory_path() /
                         ("stickbox-engine-test-" + std::to_string(::getpid()) + ".db"))
@@ -99,6 +98,7 @@ class EngineTest : public ::testing::Test {
         o.settingsPath = settingsFile;
         o.seed = 7;
         engine = std::make_unique<sb::Engine>(o);
+        registerProbe(engine->registry());
     }
     void TearDown() override {
         engine.reset();

@@ -68,7 +68,7 @@ TEST_F(EngineTest, BadContentIsReportedWithFileAndPath) {
 
 TEST_F(EngineTest, EveryProblemOfAFileIsReportedAndNothingLoads) {
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "keep"}]})"));
-    LogCapture log;
+    LogCapture log(engine->log());
     EXPECT_FALSE(loadText(R"({"objects": [
         {"name": "a", "components": [{"type": "Nope"}, {"type": "Probe", "hp": true, "label": 3}]},
         {"name": "b", "children": [{"prefab": "Ghost"}]}]})"));
@@ -103,9 +103,12 @@ TEST(PrefabLibraryTest, NestedPrefabCycleIsReported) {
     };
     write("A.json", R"({"children": [{"prefab": "B"}]})");
     write("B.json", R"({"children": [{"prefab": "A"}]})");
-    registerProbe();
+    Registry registry;
+    registerProbe(registry);
+    Log log;
+    ObjectContext context(registry, log);
     AssetLibrary assets(fixtureAssets());
-    PrefabLibrary lib(assets, dir.string());
+    PrefabLibrary lib(context, assets, dir.string());
     std::vector<AssetProblem> problems;
     EXPECT_EQ(lib.get("A", problems), nullptr);
     bool cycle = false;

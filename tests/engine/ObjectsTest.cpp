@@ -154,7 +154,7 @@ struct Chain : Component {
 } // namespace
 
 TEST_F(EngineTest, DestroyHookMayDestroyMore) {
-    registry().add<Chain>("Chain").field("other", &Chain::other);
+    engine->registry().add<Chain>("Chain").field("other", &Chain::other);
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "a", "components": [{"type": "Chain", "other": "b"}]},
         {"name": "b", "components": [{"type": "Chain", "other": "a"}]}]})"));
     ObjectRef a = scene().findByPath("a"), b = scene().findByPath("b");
@@ -203,7 +203,7 @@ struct LateAdder : Component {
 // A dying object takes no new components (they would be freed with it and stay in the update
 // list); the refusal is logged, and later frames run over a clean list.
 TEST_F(EngineTest, DestructionHooksCannotAddComponents) {
-    registry().add<LateAdder>("LateAdder");
+    engine->registry().add<LateAdder>("LateAdder");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "dying", "components": [{"type": "LateAdder"}, {"type": "Probe"}]},
         {"name": "other", "components": [{"type": "Probe"}]}]})"));
     GameObject* dying = scene().findByPath("dying");
@@ -211,7 +211,7 @@ TEST_F(EngineTest, DestructionHooksCannotAddComponents) {
     dying->getComponent<LateAdder>()->added = &added;
     auto* other = scene().findByPath("other")->getComponent<Probe>();
     frames(1);
-    LogCapture log;
+    LogCapture log(engine->log());
     scene().destroy(dying);
     EXPECT_EQ(dying->addComponent<Probe>(), nullptr); // refused from the request on
     frames(1);

@@ -64,7 +64,7 @@ struct Timer : Component {
 } // namespace
 
 TEST_F(EngineTest, RoutinesResumeAtTheirTimes) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
     frames(1); // frame 1, time 1/60
@@ -86,7 +86,7 @@ TEST_F(EngineTest, RoutinesResumeAtTheirTimes) {
 }
 
 TEST_F(EngineTest, ChainsRunAndEndWithTheirObject) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto* t = o->getComponent<Timer>();
@@ -101,7 +101,7 @@ TEST_F(EngineTest, ChainsRunAndEndWithTheirObject) {
 }
 
 TEST_F(EngineTest, RoutineOfDestroyedObjectNeverResumes) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto* t = o->getComponent<Timer>();
@@ -122,7 +122,7 @@ TEST_F(EngineTest, RoutineOfDestroyedObjectNeverResumes) {
 // A routine belongs to the component that started it: destroying that component alone ends it, and
 // the routines of the object's other components go on.
 TEST_F(EngineTest, RoutineEndsWithItsComponent) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}, {"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto timers = o->getComponents<Timer>();
@@ -144,7 +144,7 @@ TEST_F(EngineTest, RoutineEndsWithItsComponent) {
 // Deactivating the object (or a parent) ends its routines as its per-frame steps stop; showing it
 // again does not bring them back. Disabling the component alone stops its steps, not its routines.
 TEST_F(EngineTest, DeactivationEndsRoutines) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     struct Case {
         const char* name;
         void (*hide)(GameObject& parent, GameObject& child, Timer& t);
@@ -193,7 +193,7 @@ struct SelfHider : Component {
 } // namespace
 
 TEST_F(EngineTest, RoutineThatHidesItsObjectEndsAtItsNextWait) {
-    registry().add<SelfHider>("SelfHider");
+    engine->registry().add<SelfHider>("SelfHider");
     for (int at : {0, 2}) {
         SCOPED_TRACE(at);
         ASSERT_TRUE(loadText(R"({"objects": [{"name": "h", "components": [{"type": "SelfHider"}]}]})"));
@@ -208,12 +208,12 @@ TEST_F(EngineTest, RoutineThatHidesItsObjectEndsAtItsNextWait) {
 }
 
 TEST_F(EngineTest, RoutineIsNotStartedOnAnInactiveObject) {
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "active": false, "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t", false);
     auto* t = o->getComponent<Timer>();
     auto steps = std::make_shared<int>(0);
-    LogCapture log;
+    LogCapture log(engine->log());
     t->startRoutine(t->countInto(steps));
     EXPECT_TRUE(log.contains("routine not started: t is inactive")) << log.text();
     o->setActive(true);
@@ -246,7 +246,7 @@ struct CoolDown : Component {
 // Routines resume before the frame's steps: a 0.2 s cool-down started by a tap is over 12 frames
 // (12 × 1/60 s, summed from float frame times) later, so a tap on that frame counts.
 TEST_F(EngineTest, CoolDownEndingOnAFrameIsOverOnThatFrame) {
-    registry().add<CoolDown>("CoolDown");
+    engine->registry().add<CoolDown>("CoolDown");
     for (int gap : {11, 12, 13}) {
         SCOPED_TRACE(gap);
         ASSERT_TRUE(loadText(R"({"objects": [{"name": "b", "components": [{"type": "CoolDown"}]}]})"));
@@ -279,7 +279,7 @@ struct Setter : Component {
 } // namespace
 
 TEST_F(EngineTest, FrameShowsWhatItsRoutinesSet) {
-    registry().add<Setter>("Setter");
+    engine->registry().add<Setter>("Setter");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "s", "components": [{"type": "Setter"}]}]})"));
     auto* s = scene().findByPath("s")->getComponent<Setter>();
     auto probe = std::make_unique<AfterUpdateProbe>();
@@ -293,7 +293,7 @@ TEST_F(EngineTest, FrameShowsWhatItsRoutinesSet) {
 
 TEST_F(EngineTest, SteadyRoutinesDoNotAllocate) {
     if (!kRoutinePoolEnabled) GTEST_SKIP() << "sanitizer builds give each routine frame its own block";
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
     for (int i = 0; i < 200; ++i) t->startRoutine(t->forever());
@@ -310,7 +310,7 @@ TEST_F(EngineTest, SteadyRoutinesDoNotAllocate) {
 // Each engine keeps its own frames: what one frees, the other never hands out.
 TEST_F(EngineTest, EnginesShareNoRoutineFrames) {
     if (!kRoutinePoolEnabled) GTEST_SKIP() << "sanitizer builds keep no frames";
-    registry().add<Timer>("Timer");
+    engine->registry().add<Timer>("Timer");
     const char* text = R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})";
     ASSERT_TRUE(loadText(text));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
@@ -323,6 +323,7 @@ TEST_F(EngineTest, EnginesShareNoRoutineFrames) {
     o.assetsDir = fixtureAssets();
     o.settingsPath = settingsFile + "-second";
     auto second = std::make_unique<Engine>(o);
+    second->registry().add<Timer>("Timer"); // each engine has its own registry
     ASSERT_TRUE(second->loadSceneFile(writeTemp("second.json", text)));
     auto* u = second->scene()->findByPath("t")->getComponent<Timer>();
     u->startRoutine(u->pass());

@@ -81,7 +81,7 @@ TEST(ShippedContent, PassesTheCheckAndEverySceneLoads) {
     ASSERT_GE(scenes, 2u) << "the menu and the play scene at least";
     for (size_t i = 0; i < scenes; ++i) {
         SCOPED_TRACE(p.game.engine().sceneList()[i]);
-        sb::LogCapture log;
+        sb::LogCapture log(p.game.engine().log());
         ASSERT_TRUE(p.game.loadScene(int(i))) << log.text();
         p.game.frames(2);
         EXPECT_FALSE(log.contains("ERROR")) << log.text();
@@ -145,7 +145,7 @@ TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
     EXPECT_EQ(problems.size(), std::size(expected)) << all;
 
     // The same file is refused at load, not played half-built.
-    sb::LogCapture log;
+    sb::LogCapture log(p.game.engine().log());
     EXPECT_FALSE(p.game.loadSceneFile(file));
     EXPECT_TRUE(log.contains("has 4 elements, expected at least 10")) << log.text();
 }

@@ -175,8 +175,8 @@ TEST(Cash, StoredValueOutsideTheRangeReadsAsTheNearestBound) {
         SCOPED_TRACE(c.stored);
         TempSettingsFile file;
         sb::Settings(file.path()).setInt("cash", c.stored);
-        sb::LogCapture log;
         PlayScene p(gameOptions(3, file.path()));
+        sb::LogCapture log(p.game.engine().log());
         ASSERT_TRUE(p.start());
         EXPECT_EQ(p.display()->cashText->text, c.shown);
         EXPECT_TRUE(log.contains("stored \"cash\"")) << log.text();

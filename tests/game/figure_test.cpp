@@ -353,7 +353,7 @@ TEST(Blood, RootWithAColliderIsScaledAndPushedToo) {
     ASSERT_TRUE(p.start());
     sb::GameObject* spray = p.game.scene().createObject("spray");
     spray->setPosition({5, 5, 0});
-    spray->addComponent(*sb::registry().find("CircleCollider2D"));
+    spray->addComponent(*p.game.engine().registry().find("CircleCollider2D"));
     auto* body = spray->addComponent<sb::Rigidbody2D>();
     body->setGravityScale(0); // so that any speed it has is the spray's push
     auto* b = spray->addComponent<blood>();

@@ -93,7 +93,7 @@ TEST_P(AttackItemPress, ShowsItsButtonAndBecomesTheSelection) {
     item->setPosition({3, 0, 0});
     auto* body = item->addComponent<sb::Rigidbody2D>();
     // Built from the registry so the test uses the same collider type the scene files use.
-    item->addComponent(*sb::registry().find("BoxCollider2D"));
+    item->addComponent(*p.game.engine().registry().find("BoxCollider2D"));
     auto* press = item->addComponent<StickPress>();
     press->rig = body;
     sb::GameObject* clone = scene.instantiate(*item, {3, 0, 0});

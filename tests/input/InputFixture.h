@@ -23,8 +23,8 @@ struct HoverProbe : sb::Component {
     void Poke() { ++pokes; }
 };
 
-inline void registerInputProbes() {
-    sb::registry()
+inline void registerInputProbes(sb::Registry& r) {
+    r
         .add<HoverProbe>("HoverProbe")
         .field("enters", &HoverProbe::enters)
         .field("exits", &HoverProbe::exits)

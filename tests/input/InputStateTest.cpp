@@ -280,7 +280,7 @@ struct FailingLine {
 class ScriptFailureTest : public InputStateTest, public ::testing::WithParamInterface<FailingLine> {};
 
 TEST_P(ScriptFailureTest, StopsTheRunNamingFileAndLine) {
-    sb::LogCapture log;
+    sb::LogCapture log(game.engine().log());
     std::string text = std::string("0 pointer-move 1 1\n# a comment\n") + GetParam().line + "\n0.5 key A\n";
     ASSERT_TRUE(game.playScriptText(text));
     game.frames(3);

@@ -21,13 +21,13 @@ class LiveEventsTest : public ::testing::Test {
     void SetUp() override {
         // Only the event queue: these events are pushed by the test, not read from a device.
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        sb::registerEngineComponents();
-        registerInputProbes();
         sb::EngineOptions o;
         o.assetsDir = inputData() + "/assets";
         o.settingsPath = ":memory:";
         o.headless = false;
         engine = std::make_unique<sb::Engine>(o);
+        sb::registerEngineComponents(engine->registry());
+        registerInputProbes(engine->registry());
         auto in = std::make_unique<sb::InputSystem>(*engine, false);
         input = in.get();
         engine->addSubsystem(std::move(in));

@@ -241,7 +241,7 @@ TEST(LiveBody, NonFiniteValuesAreRefusedWithALogLine) {
             s.frames(1);
             Rigidbody2D* rb = s.body("Floaty");
             Vec2 at = rb->position();
-            LogCapture log;
+            LogCapture log(s.engine->log());
             c.call(*rb, bad);
             s.frames(2);
             EXPECT_TRUE(log.contains(std::string("Floaty Rigidbody2D: ") + c.what)) << log.text();
@@ -419,11 +419,11 @@ TEST(Bullets, OnlyABulletStopsAtAThinMovingPlank) {
 namespace {
 
 TEST(PhysicsContent, BadFieldValuesAreReportedWithTheObject) {
-    registerTestComponents();
     EngineOptions o;
     o.assetsDir = kAssets;
     o.settingsPath = ":memory:";
     Engine engine(o);
+    registerTestComponents(engine.registry());
     std::vector<AssetProblem> problems;
     EXPECT_FALSE(checkSceneFile(
         engine, std::string(STICKBOX_TEST_DATA) + "/physics/bad/physics_problems.json", problems));

@@ -132,29 +132,28 @@ class SpriteRenderer : public Component {
     int sortingOrder = 0;
 };
 
-inline void registerTestComponents() {
-    registerCoreComponents();
-    registerPhysicsComponents();
-    registry().add<Probe>("Probe");
-    registry().add<DestroyOther>("DestroyOther").field("tag", &DestroyOther::tag);
-    registry().add<DisableColliderOnContact>("DisableColliderOnContact");
-    registry().add<MirrorOnContact>("MirrorOnContact");
-    registry()
-        .add<CloneOnContact>("CloneOnContact")
+inline void registerTestComponents(Registry& r) {
+    registerCoreComponents(r);
+    registerPhysicsComponents(r);
+    r.add<Probe>("Probe");
+    r.add<DestroyOther>("DestroyOther").field("tag", &DestroyOther::tag);
+    r.add<DisableColliderOnContact>("DisableColliderOnContact");
+    r.add<MirrorOnContact>("MirrorOnContact");
+    r.add<CloneOnContact>("CloneOnContact")
         .field("templ", &CloneOnContact::templ)
         .field("at", &CloneOnContact::at);
-    registry().add<SpriteRenderer>("SpriteRenderer").field("sortingOrder", &SpriteRenderer::sortingOrder);
+    r.add<SpriteRenderer>("SpriteRenderer").field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 /// A headless engine with the physics area and one fixture scene loaded.
 class PhysicsScene {
   public:
     explicit PhysicsScene(const std::string& sceneName) {
-        registerTestComponents();
         EngineOptions o;
         o.assetsDir = kAssets;
         o.settingsPath = ":memory:";
         engine = std::make_unique<Engine>(o);
+        registerTestComponents(engine->registry());
         engine->addSubsystem(std::make_unique<PhysicsSystem>());
         loaded = engine->loadSceneFile(kAssets + "/scenes/" + sceneName + ".json");
     }

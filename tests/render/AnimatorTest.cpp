@@ -198,13 +198,13 @@ TEST_F(RenderTest, BadClipsAreReportedByTheLoader) {
 TEST(AnimationWithoutRenderer, EventsFireWithNoRendererAndNothingDrawn) {
     // Animation events pay gameplay results (the gift's cash): an engine with no render system at all
     // steps its animators and fires their events on the same frames as one that draws.
-    registerAll();
     auto settings = (tempDir() / "no-render.db").string();
     EngineOptions o;
     o.assetsDir = fixtureAssets();
     o.settingsPath = settings;
     {
         Engine engine(o);
+        registerAll(engine.registry());
         engine.addSubsystem(std::make_unique<AnimationSystem>());
         ASSERT_TRUE(engine.loadSceneFile(fixtureScene("anim")));
         ASSERT_EQ(engine.subsystem<RenderSystem>(), nullptr);
@@ -223,7 +223,6 @@ TEST(AnimationWithoutRenderer, EventsFireWithNoRendererAndNothingDrawn) {
 
 TEST(AnimationWithoutRenderer, TwoEnginesShareNoClipSets) {
     // The parsed clips live with each scene: one engine's scene closing leaves the other's animating.
-    registerAll();
     EngineOptions o;
     o.assetsDir = fixtureAssets();
     o.settingsPath = (tempDir() / "clips-a.db").string();
@@ -231,6 +230,7 @@ TEST(AnimationWithoutRenderer, TwoEnginesShareNoClipSets) {
     o.settingsPath = (tempDir() / "clips-b.db").string();
     Engine b(o);
     for (Engine* e : {a.get(), &b}) {
+        registerAll(e->registry());
         e->addSubsystem(std::make_unique<AnimationSystem>());
         ASSERT_TRUE(e->loadSceneFile(fixtureScene("anim")));
         e->runFrame(1.0f / 60.0f);

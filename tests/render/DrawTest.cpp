@@ -242,6 +242,7 @@ TEST_F(RenderTest, WindowedModeDrawsAndTakesScreenshotsToo) {
     o.settingsPath = (tempDir() / "windowed.db").string();
     o.headless = false;
     Engine windowed(o);
+    registerAll(windowed.registry());
     auto r = std::make_unique<RenderSystem>(windowed, false);
     RenderSystem* wr = r.get();
     windowed.addSubsystem(std::move(r));
@@ -294,6 +295,7 @@ TEST_F(RenderTest, LazyHeadlessFramesShowTheSamePictureWhenLookedAt) {
     o.assetsDir = fixtureAssets();
     o.settingsPath = (tempDir() / "lazy.db").string();
     Engine lazy(o);
+    registerAll(lazy.registry());
     auto r = std::make_unique<RenderSystem>(lazy, true);
     RenderSystem* lr = r.get();
     lazy.addSubsystem(std::move(r));
@@ -331,7 +333,7 @@ TEST_F(RenderTest, RuntimeSpritesDrawAndBadFilesAreReportedOnce) {
     auto broken = std::make_shared<Sprite>();
     broken->file = bad;
     get<SpriteRenderer>("Broken")->setSprite(broken);
-    LogCapture log;
+    LogCapture log(engine->log());
     frames(5);
     EXPECT_TRUE(near(render->pixel(640 + 70, 360), 0, 255, 0)); // 2 units wide: 144 pixels
     EXPECT_TRUE(near(render->pixel(640 + 216, 360), 0, 0, 0));

@@ -46,10 +46,10 @@ struct Recorder : sb::Component {
     }
 };
 
-inline void registerAll() {
-    sb::registerCoreComponents();
-    sb::registerRenderComponents();
-    sb::registry()
+inline void registerAll(sb::Registry& r) {
+    sb::registerCoreComponents(r);
+    sb::registerRenderComponents(r);
+    r
         .add<Recorder>("Recorder")
         .handler("Hit", &Recorder::Hit)
         .handler("Mid", &Recorder::Mid)
@@ -73,13 +73,13 @@ inline std::filesystem::path tempDir() {
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAll();
         settingsFile = (tempDir() / "settings.db").string();
         sb::EngineOptions o;
         o.assetsDir = fixtureAssets();
         o.settingsPath = settingsFile;
         o.seed = 3;
         engine = std::make_unique<sb::Engine>(o);
+        registerAll(engine->registry());
         // Every frame drawn, so the tests see what a window would show each frame.
         sb::RenderOptions ro;
         ro.headless = true;

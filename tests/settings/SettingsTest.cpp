@@ -129,7 +129,7 @@ TEST_P(SettingsBadFile, IsMovedAsideAndDefaultsServed) {
     const std::string original = readBytes(file);
     {
         LogCapture log;
-        Settings s(file);
+        Settings s(file, &log.log());
         EXPECT_TRUE(s.persistent());
         EXPECT_EQ(s.getInt("cash", 0), 0);
         EXPECT_FALSE(s.hasKey("Armor"));
@@ -143,7 +143,7 @@ TEST_P(SettingsBadFile, IsMovedAsideAndDefaultsServed) {
     EXPECT_TRUE(readBytes(aside[0]) == original); // kept untouched for whoever looks into it
     // The fresh file is good: reopening neither moves it nor loses the new value.
     LogCapture log;
-    Settings s(file);
+    Settings s(file, &log.log());
     EXPECT_EQ(s.getInt("cash", 0), 42);
     EXPECT_EQ(log.text(), "");
     EXPECT_EQ(movedAside(t).size(), aside.size());
@@ -190,7 +190,7 @@ TEST(Settings, UnusableLocationFallsBackToMemory) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        Settings s(c.path);
+        Settings s(c.path, &log.log());
         EXPECT_FALSE(s.persistent()) << c.path;
         EXPECT_EQ(log.text().substr(0, c.log.size()), c.log);
         // The run goes on with working settings.
@@ -231,18 +231,19 @@ TEST(Settings, ValueSurvivesAKilledProcess) {
 
 TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
     TempDir t;
-    Settings s(t.file());
+    sb::Log log;
+    Settings s(t.file(), &log);
     s.setInt("cash", 10);
     // Another connection holding the write lock makes our write fail after the busy timeout.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(t.file().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        LogCapture log;
+        LogCapture capture(log);
         s.setInt("cash", 55);
-        EXPECT_TRUE(log.contains("error: Stored settings: saving \"cash\" = 55 to " + t.file() + " failed"))
-            << log.text();
-        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+        EXPECT_TRUE(capture.contains("error: Stored settings: saving \"cash\" = 55 to " + t.file() + " failed"))
+            << capture.text();
+        EXPECT_EQ(std::count(capture.text().begin(), capture.text().end(), '\n'), 1) << capture.text();
     }
     EXPECT_EQ(s.getInt("cash", 0), 55); // the run sees what it wrote
     EXPECT_EQ(s.all(), (std::vector<std::pair<std::string, int>>{{"cash", 55}}));
@@ -255,13 +256,3 @@ TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
     EXPECT_EQ(reopened.getInt("Armor", 0), 1);
 }
 
-TEST(Settings, DefaultPathComesFromTheEnvironment) {
-    const char* old = std::getenv("STICKBOX_SETTINGS");
-    std::string saved = old ? old : "";
-    setenv("STICKBOX_SETTINGS", "/tmp/somewhere/else.db", 1);
-    EXPECT_EQ(Settings::defaultPath(), "/tmp/somewhere/else.db");
-    if (old)
-        setenv("STICKBOX_SETTINGS", saved.c_str(), 1);
-    else
-        unsetenv("STICKBOX_SETTINGS");
-}

@@ -4,21 +4,28 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/AnimationSystem.h"
@@ -27,21 +34,104 @@
 
 namespace sb {
 
-void registerEngineComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerCoreComponents();
-    registerPhysicsComponents();
-    registerRenderComponents();
-    registerAudioComponents();
+void registerEngineComponents(Registry& r) {
+    registerCoreComponents(r);
+    registerPhysicsComponents(r);
+    registerRenderComponents(r);
+    registerAudioComponents(r);
 }
 
-std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*registerGame)(), int scene) {
-    registerEngineComponents();
-    if (registerGame) registerGame();
+std::string runningPlatform() {
+    std::string p = SDL_GetPlatform();
+    if (p == "Android") return "android";
+    if (p == "iOS") return "ios";
+    if (p == "Windows") return "windows";
+    if (p == "Mac OS X") return "macos";
+    return "linux";
+}
+
+std::vector<std::string> assetsDirCandidates() {
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    if (base.empty()) base = "./";
+    if (base.back() != '/') base += '/';
+    return {base + "assets", base + "../assets", base + "../share/stickbox/assets"};
+}
+
+std::string findAssetsDir() {
+    std::error_code ec;
+    for (const std::string& d : assetsDirCandidates())
+        if (std::filesystem::is_regular_file(d + "/scenes/index.json", ec))
+            return std::filesystem::weakly_canonical(d, ec).string();
+    return "";
+}
+
+std::string defaultSettingsPath() {
+    if (const char* env = std::getenv("STICKBOX_SETTINGS"); env && *env) return env;
+    if (char* dir = SDL_GetPrefPath("Stickbox", "Stickbox")) {
+        std::string path = std::string(dir) + "settings.db";
+        SDL_free(dir);
+        return path;
+    }
+    std::cerr << "[stickbox warning] Stored settings: no per-user folder (" << SDL_GetError()
+              << "); using ./stickbox-settings.db\n";
+    return "./stickbox-settings.db";
+}
+
+SleepingFramePacer::SleepingFramePacer()
+    : SleepingFramePacer(
+          Clock{[] {
+                    using namespace std::chrono;
+                    return duration<double>(steady_clock::now().time_since_epoch()).count();
+                },
+                [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); },
+                [] { std::this_thread::yield(); }}) {}
+
+SleepingFramePacer::SleepingFramePacer(Clock clock) : clock_(std::move(clock)), last_(clock_.now()) {}
+
+double SleepingFramePacer::waitForFrame(double target) {
+    double now = clock_.now();
+    double left = target - (now - last_);
+    if (left > kWakeMargin) {
+        clock_.sleep(left - kWakeMargin);
+        now = clock_.now();
+        left = target - (now - last_);
+    }
+    // What remains is under the wake margin: one yield, never a spin.
+    if (left > 0) {
+        clock_.yield();
+        now = clock_.now();
+    }
+    double elapsed = now - last_;
+    last_ = now;
+    return elapsed;
+}
+
+std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene) {
     options.headless = headless;
+    if (options.assetsDir.empty()) options.assetsDir = findAssetsDir();
+    if (options.assetsDir.empty()) {
+        std::string looked;
+        for (auto& d : assetsDirCandidates())
+            looked += (looked.empty() ? "" : ", ") + d;
+        throw std::runtime_error("cannot find the assets folder (looked in " + looked +
+                                 "; --assets DIR names one)");
+    }
+    if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
+    if (options.platform.empty()) options.platform = runningPlatform();
     auto engine = std::make_unique<Engine>(std::move(options));
+    registerEngineComponents(engine->registry());
+    if (registerGame) registerGame(engine->registry());
+    engine->setHttpClient(std::make_unique<CurlHttpClient>(
+        engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
+    // A headless run never starts a browser: it logs the link instead.
+    if (headless)
+        engine->setUrlOpener(std::make_unique<LogUrlOpener>());
+    else
+        engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));
@@ -50,6 +140,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*
     engine->addSubsystem(std::make_unique<AnimationSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
+    if (!headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
     if (scene >= 0) engine->loadScene(scene);
     return engine;
 }
@@ -73,10 +164,12 @@ std::string stickboxUsage() {
            "1280x720)\n"
            "  --settings PATH     stored settings database (default: $STICKBOX_SETTINGS, else the save "
            "folder)\n"
-           "  --assets DIR        assets folder (default: the one the game was built with)\n"
+           "  --assets DIR        assets folder (default: assets/ beside the program, ../assets or\n"
+           "                      ../share/stickbox/assets)\n"
            "  --set KEY=VALUE     override a key of assets/config/game.json for this run (repeatable)\n"
            "  --check-assets      load every scene and prefab, print every problem; exit 1 if there is one\n"
            "  --mute              start with the sound muted\n"
+           "  --platform NAME     pretend to run on android, ios or linux (try the phone-only paths)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -91,13 +184,18 @@ struct CommandLine {
     int frames = -1;
     std::optional<uint64_t> seed;
     int windowW = 0, windowH = 0; ///< 0: the default size
-    std::string input, record, dumpState, screenshot, settings, assets;
+    std::string input, record, dumpState, screenshot, settings, assets, platform;
     std::vector<std::string> sets;
 };
 
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// What --platform may pretend to be.
+bool isPlatformName(const std::string& p) {
+    return p == "android" || p == "ios" || p == "linux";
 }
 
 /// Reads the options; on a bad one returns false with a message that names it.
@@ -131,6 +229,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--screenshot" ? &cl.screenshot
                             : arg == "--settings"   ? &cl.settings
                             : arg == "--assets"     ? &cl.assets
+                            : arg == "--platform"   ? &cl.platform
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
         if (!text && !numeric && arg != "--set" && arg != "--window") {
@@ -152,6 +251,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             *text = value;
+            if (text == &cl.platform && !isPlatformName(value)) {
+                error = "--platform expects android, ios or linux, got \"" + value + "\"";
+                return false;
+            }
         } else if (arg == "--set") {
             if (value.find('=') == std::string::npos || value.front() == '=') {
                 error = "--set expects KEY=VALUE, got \"" + value + "\"";
@@ -187,16 +290,29 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
     return true;
 }
 
-int checkAssets(const CommandLine& cl, void (*registerGame)(), std::ostream& out, std::ostream& err) {
-    registerEngineComponents();
-    if (registerGame) registerGame();
+/// The engine's log lines, in the format they have on stderr, to the stream the run reports to.
+LogSink streamSink(std::ostream& err) {
+    return [&err](LogLevel level, std::string_view m) {
+        err << "[stickbox " << logLevelName(level) << "] " << m << "\n";
+    };
+}
+
+int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& out, std::ostream& err) {
     EngineOptions o;
-    if (!cl.assets.empty()) o.assetsDir = cl.assets;
+    o.assetsDir = cl.assets.empty() ? findAssetsDir() : cl.assets;
+    if (o.assetsDir.empty()) {
+        err << "stickbox: cannot find the assets folder; --assets DIR names one\n";
+        return 1;
+    }
     o.settingsPath = ":memory:"; // a check never touches the player's save
     o.configOverrides = cl.sets;
+    o.logSink = streamSink(err);
+    o.platform = cl.platform;
     std::vector<AssetProblem> problems;
     try {
         Engine engine(o);
+        registerEngineComponents(engine.registry());
+        if (registerGame) registerGame(engine.registry());
         checkAllAssets(engine, problems);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
@@ -222,11 +338,11 @@ struct SdlScope {
 
 } // namespace
 
-int runStickbox(int argc, char** argv, void (*registerGame)()) {
+int runStickbox(int argc, char** argv, RegisterFn registerGame) {
     return runStickbox(argc, argv, registerGame, std::cout, std::cerr);
 }
 
-int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out, std::ostream& err) {
+int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& out, std::ostream& err) {
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(argc, argv, cl, error)) {
@@ -261,6 +377,8 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
     if (!cl.assets.empty()) o.assetsDir = cl.assets;
     o.settingsPath = cl.settings;
     o.configOverrides = cl.sets;
+    o.logSink = streamSink(err);
+    o.platform = cl.platform;
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
              : cl.headless ? 0
@@ -272,6 +390,7 @@ int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out
         err << "stickbox: " << e.what() << "\n";
         return 1;
     }
+    if (!cl.platform.empty()) engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (!engine->scene()) {
         err << "stickbox: scene " << cl.scene << " could not be loaded\n";
         return 1;

@@ -1,29 +1,71 @@
 #pragma once
 // The program: the command line, building an engine with every engine area, and the run.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
 namespace sb {
 
-/// Registers the components of every engine area (core, physics, render and UI, audio). Idempotent.
-void registerEngineComponents();
+class Registry;
+
+/// Registers the components of every engine area (core, physics, render and UI, audio) with `r`.
+void registerEngineComponents(Registry& r);
+/// What registers the game's components with an engine's registry.
+using RegisterFn = void (*)(Registry&);
 
 /// An engine with its areas added in frame order: input, physics, rendering and UI, audio. Registers
-/// the engine's components and, when given, the game's (`registerGame`). With `scene` >= 0 that scene
-/// is loaded; a failed load is logged and leaves engine->scene() empty.
-std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, void (*registerGame)() = nullptr,
+/// the engine's components and, when given, the game's (`registerGame`). Fills in what only the
+/// platform knows when the options leave it empty: the assets folder (findAssetsDir), the save in the
+/// pref path (defaultSettingsPath) and the running platform. Windowed engines get a frame pacer. With
+/// `scene` >= 0 that scene is loaded; a failed load is logged and leaves engine->scene() empty.
+/// Throws std::runtime_error when the engine cannot be made.
+std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame = nullptr,
                                    int scene = -1);
+
+/// The folders where the game looks for its assets, in order: <exe>/assets, <exe>/../assets (a
+/// build folder inside the source tree) and <exe>/../share/stickbox/assets (an installed game).
+std::vector<std::string> assetsDirCandidates();
+/// The first candidate that holds scenes/index.json, or "" when none does.
+std::string findAssetsDir();
+/// $STICKBOX_SETTINGS if set and not empty, else "settings.db" in the user's per-game folder
+/// (created if missing), else "./stickbox-settings.db".
+std::string defaultSettingsPath();
+/// "android", "ios", "windows", "macos" or "linux": the system this build runs on.
+std::string runningPlatform();
+
+/// Paces windowed frames without a busy-wait: it sleeps until shortly before the deadline, then
+/// yields the rest of the processor's time slice at most once. A frame may so end up to a
+/// millisecond early, which costs nothing a player sees and spares a phone's battery the spin.
+class SleepingFramePacer : public FramePacer {
+  public:
+    struct Clock {
+        std::function<double()> now;       ///< seconds on a steady clock
+        std::function<void(double)> sleep; ///< sleeps about that many seconds (may wake late)
+        std::function<void()> yield;       ///< gives up the rest of the time slice
+    };
+    /// The steady clock and the real sleep.
+    SleepingFramePacer();
+    explicit SleepingFramePacer(Clock clock);
+    double waitForFrame(double targetSeconds) override;
+    /// Sleeping closer to the deadline than this risks waking after it.
+    static constexpr double kWakeMargin = 0.001;
+
+  private:
+    Clock clock_;
+    double last_;
+};
 
 /// The whole command line (`stickbox --help` lists it). Returns the process exit code: 0 on success,
 /// 1 when a scene, the config, the input script or an output file fails, 2 for bad options.
 /// `registerGame` registers the game's components (nullptr: engine components only).
-int runStickbox(int argc, char** argv, void (*registerGame)());
-/// The same, with the messages meant for the terminal going to `out` and `err` (tests). Log lines go
-/// to the engine's log as usual.
-int runStickbox(int argc, char** argv, void (*registerGame)(), std::ostream& out, std::ostream& err);
+int runStickbox(int argc, char** argv, RegisterFn registerGame);
+/// The same, with the messages meant for the terminal going to `out` and `err` (tests); the engine's
+/// log lines go to `err` too.
+int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& out, std::ostream& err);
 
 /// The --help text.
 std::string stickboxUsage();

@@ -15,7 +15,7 @@
 // "handler", "arg"} and structured data as written in the file.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace sb {
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/app/App.h"
@@ -130,7 +131,7 @@ void TestGame::tapWorld(Vec2 world, int holdFrames) {
 bool TestGame::click(const std::string& path) {
     std::string error;
     if (!inputSystem().queueClick(scene(), path, error)) {
-        logError("TestGame::click: ", error);
+        engine_->log().error("TestGame::click: ", error);
         return false;
     }
     frames(2);
@@ -161,7 +162,7 @@ bool TestGame::playScript(const std::string& file) {
     std::vector<std::string> errors;
     InputScript s = InputScript::load(file, errors);
     for (auto& e : errors)
-        logError(e);
+        engine_->log().error(e);
     if (!errors.empty()) return false;
     inputSystem().playScript(std::move(s));
     return true;
@@ -171,7 +172,7 @@ bool TestGame::playScriptText(const std::string& text) {
     std::vector<std::string> errors;
     InputScript s = InputScript::parse(text, "script", errors);
     for (auto& e : errors)
-        logError(e);
+        engine_->log().error(e);
     if (!errors.empty()) return false;
     inputSystem().playScript(std::move(s));
     return true;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -23,6 +23,7 @@ namespace sb {
 
 class GameObject;
 class InputSystem;
+class Registry;
 class Scene;
 class Settings;
 
@@ -31,9 +32,11 @@ struct TestGameOptions {
     /// The settings database. Empty: a fresh file in the temp folder, unique to this harness and
     /// removed with it (unless `keepSettings`). A path given here is never removed.
     std::string settingsPath;
-    /// Registers the game's components (game tests pass &registerGameComponents).
-    void (*registerGame)() = nullptr;
-    std::string assetsDir = STICKBOX_ASSETS_DIR;
+    /// Registers the game's components with the engine's registry (game tests pass
+    /// &registerGameComponents).
+    void (*registerGame)(Registry&) = nullptr;
+    /// Empty: found beside the test program, as the game finds its own.
+    std::string assetsDir;
     /// "key=value" config overrides, as --set gives them.
     std::vector<std::string> configOverrides;
     bool keepSettings = false;
@@ -95,7 +98,7 @@ class TestGame {
     Settings& settings();
     Input& input() { return engine_->input(); }
     InputSystem& inputSystem();
-    /// The state dump (--dump-state) of this moment.
+    /// The state dump (--dump-state) of this moment (include <nlohmann/json.hpp> to read it).
     nlohmann::json dump();
     const std::string& settingsPath() const { return settingsPath_; }
 

@@ -4,7 +4,7 @@
 #include "platform/engine/Registry.h"
 
 namespace sb {
-void registerAudioComponents() {
-    registry().add<AudioSource>("AudioSource");
+void registerAudioComponents(Registry& r) {
+    r.add<AudioSource>("AudioSource");
 }
 } // namespace sb

@@ -14,14 +14,14 @@ namespace sb {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), voices_(kChannels) {
     if (engine.options().headless) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("no audio device (", SDL_GetError(), "): running without sound");
+        engine_.log().warning("no audio device (", SDL_GetError(), "): running without sound");
         return;
     }
     sdlAudio_ = true;
     // OGG support is loaded on demand; WAV needs nothing, so a missing decoder is not fatal.
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("cannot open the audio device (", Mix_GetError(), "): running without sound");
+        engine_.log().warning("cannot open the audio device (", Mix_GetError(), "): running without sound");
         return;
     }
     open_ = true;
@@ -112,7 +112,7 @@ void* AudioSystem::chunkOf(const ClipPtr& clip) {
     Mix_Chunk* chunk = Mix_LoadWAV(clip->file.c_str());
     if (!chunk) {
         failed_.insert(clip->file);
-        logWarning("cannot load sound \"", clip->name, "\" from ", clip->file, " (", Mix_GetError(),
+        engine_.log().warning("cannot load sound \"", clip->name, "\" from ", clip->file, " (", Mix_GetError(),
                    "): it stays silent");
         return nullptr;
     }
@@ -146,7 +146,7 @@ int AudioSystem::start(const AudioSource& source, const ClipPtr& clip, float vol
     // Volume before starting, so a muted start is never heard for even one buffer.
     Mix_Volume(channel, mixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        logWarning("cannot play sound \"", clip->name, "\" (", Mix_GetError(), ")");
+        engine_.log().warning("cannot play sound \"", clip->name, "\" (", Mix_GetError(), ")");
         return -1;
     }
     serial = nextSerial_++;

@@ -10,7 +10,8 @@ namespace sb {
 
 namespace fs = std::filesystem;
 
-AssetLibrary::AssetLibrary(std::string assetsDir) : dir_(std::move(assetsDir)) {}
+AssetLibrary::AssetLibrary(std::string assetsDir, const Log* log)
+    : dir_(std::move(assetsDir)), log_(log ? log : &ownLog_) {}
 
 namespace {
 // Names come from content files: keep them inside the assets folder.
@@ -32,13 +33,13 @@ void AssetLibrary::loadManifest() {
             if (m.contains("ppu")) meta.ppu = m["ppu"].get<float>();
             if (m.contains("pivot")) meta.pivot = {m["pivot"][0].get<float>(), m["pivot"][1].get<float>()};
             if (meta.ppu <= 0) {
-                logError(file, ": /sprites/", name, "/ppu: expected a positive number");
+                log_->error(file, ": /sprites/", name, "/ppu: expected a positive number");
                 meta.ppu = 100;
             }
             meta_[name] = meta;
         }
     } catch (const std::exception& e) {
-        logError(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
+        log_->error(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
     }
 }
 

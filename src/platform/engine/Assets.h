@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 
 namespace sb {
@@ -20,6 +21,9 @@ struct Sprite {
     mutable float width = 0, height = 0;
     /// Owned by the renderer; empty until first drawn.
     mutable std::shared_ptr<void> renderData;
+    /// Pixels decoded in memory (a downloaded picture): an SDL_Surface, never changed once made.
+    /// Empty for sprites read from a file.
+    std::shared_ptr<void> pixels;
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -34,7 +38,8 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 /// Finds sprites and clips by name under the assets folder; each is made once and shared.
 class AssetLibrary {
   public:
-    explicit AssetLibrary(std::string assetsDir);
+    /// Problems with the sprite manifest go to `log` (the engine's), or to stderr without one.
+    explicit AssetLibrary(std::string assetsDir, const Log* log = nullptr);
     const std::string& dir() const { return dir_; }
     /// "figure/head" → assets/sprites/figure/head.svg (or .png). nullptr and an error when missing.
     SpritePtr sprite(std::string_view name, std::string* error = nullptr);
@@ -46,6 +51,8 @@ class AssetLibrary {
   private:
     void loadManifest();
     std::string dir_;
+    Log ownLog_;
+    const Log* log_;
     struct SpriteMeta {
         float ppu = 100;
         Vec2 pivot{0.5f, 0.5f};

@@ -35,7 +35,7 @@ void Component::startRoutine(Routine routine) {
     if (!object_ || !object_->scene() || destroyed_ || object_->destroyPending()) return;
     // It would be ended at once: a routine stops with its object's run, as the per-frame steps do.
     if (!object_->activeInHierarchy()) {
-        logWarning("routine not started: ", object_->path(), " is inactive");
+        object_->context().log.warning("routine not started: ", object_->path(), " is inactive");
         return;
     }
     object_->scene()->routines().start(std::move(routine), this);

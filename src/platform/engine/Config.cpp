@@ -10,7 +10,7 @@ namespace sb {
 using nlohmann::json;
 
 namespace {
-enum class Kind { Link, Id, FrameRate, Flag };
+enum class Kind { Link, Download, Id, FrameRate, Flag };
 
 struct Key {
     const char* name;
@@ -20,8 +20,8 @@ struct Key {
 constexpr Key kKeys[] = {
     {"androidStoreLink", Kind::Link},
     {"iosStoreLink", Kind::Link},
-    {"promoUrl1", Kind::Link},
-    {"promoUrl2", Kind::Link},
+    {"promoUrl1", Kind::Download},
+    {"promoUrl2", Kind::Download},
     {"adUnitInterstitialAndroid", Kind::Id},
     {"adUnitInterstitialIos", Kind::Id},
     {"adUnitBannerAndroid", Kind::Id},
@@ -30,6 +30,7 @@ constexpr Key kKeys[] = {
     {"adUnitRewardedIos", Kind::Id},
     {"targetFrameRate", Kind::FrameRate},
     {"blood", Kind::Flag},
+    {"allowLoopbackHttp", Kind::Flag},
 };
 
 const Key* findKey(std::string_view name) {
@@ -56,18 +57,36 @@ std::string pointer(const std::string& key) {
     return (json::json_pointer() / key).to_string();
 }
 
+bool startsWithHttps(const std::string& s) {
+    return s.rfind("https://", 0) == 0 && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+// A local test server's URL (allowLoopbackHttp); the download client checks the parsed host again.
+bool isLoopbackHttpLink(const std::string& s) {
+    if (s.find_first_of(" \t\r\n") != std::string::npos) return false;
+    for (std::string_view host : {"http://127.0.0.1", "http://localhost"}) {
+        if (s.rfind(host, 0) != 0) continue;
+        char next = s.size() > host.size() ? s[host.size()] : '/';
+        if (next == ':' || next == '/') return true;
+    }
+    return false;
+}
+
 // Checks one value against its key's kind: the value to store, or what was expected.
 std::variant<std::string, int, bool> check(Kind kind, const json& v, std::string& error) {
     switch (kind) {
     case Kind::Link:
+    case Kind::Download:
         // Links are opened in the browser or downloaded: plain https only, never file: or script URLs.
+        // A download may name a local test server, which validate() lets through only with
+        // allowLoopbackHttp.
         if (v.is_string()) {
             const auto& s = v.get_ref<const std::string&>();
-            if (s.empty() || (s.rfind("https://", 0) == 0 && s.size() > 8 &&
-                              s.find_first_of(" \t\r\n") == std::string::npos))
-                return s;
+            if (s.empty() || startsWithHttps(s) || (kind == Kind::Download && isLoopbackHttpLink(s))) return s;
         }
         error = "expected an https:// link without spaces (or \"\" for none), got " + shown(v);
+        if (kind == Kind::Download)
+            error += "; plain http:// only to 127.0.0.1 or localhost, with allowLoopbackHttp=true";
         return {};
     case Kind::Id:
         if (v.is_string()) return v.get<std::string>();
@@ -92,6 +111,8 @@ void Config::put(std::string_view key, Value value) {
         strings_.insert_or_assign(std::string(key), std::move(*s));
     else if (auto* i = std::get_if<int>(&value))
         targetFrameRate_ = *i;
+    else if (key == "allowLoopbackHttp")
+        allowLoopbackHttp_ = std::get<bool>(value);
     else
         blood_ = std::get<bool>(value);
 }
@@ -166,6 +187,16 @@ bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) 
     }
     put(key->name, std::move(value));
     return true;
+}
+
+bool Config::validate(std::vector<std::string>& errors) const {
+    size_t before = errors.size();
+    if (!allowLoopbackHttp_)
+        for (const Key& k : kKeys)
+            if (k.kind == Kind::Download && isLoopbackHttpLink(str(k.name)))
+                errors.push_back(std::string(k.name) + ": plain http:// (\"" + str(k.name) +
+                                 "\") needs the test switch allowLoopbackHttp=true");
+    return errors.size() == before;
 }
 
 const std::string& Config::str(std::string_view key) const {

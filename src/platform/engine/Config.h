@@ -12,11 +12,15 @@
 namespace sb {
 
 /// Keys (all optional; a missing string means "not set" and reads as ""):
-/// - androidStoreLink, iosStoreLink, promoUrl1, promoUrl2: "https://..." links, or "".
+/// - androidStoreLink, iosStoreLink, promoUrl1, promoUrl2: "https://..." links, or "". With
+///   allowLoopbackHttp, promoUrl1 and promoUrl2 may also be http://127.0.0.1... or
+///   http://localhost... (a local test server).
 /// - adUnitInterstitialAndroid, adUnitInterstitialIos, adUnitBannerAndroid, adUnitBannerIos,
 ///   adUnitRewardedAndroid, adUnitRewardedIos: ad unit id strings.
 /// - targetFrameRate: integer frames per second, 1..1000, default 60.
 /// - blood: true or false, default true (blood sprays on or off).
+/// - allowLoopbackHttp: true or false, default false. A test switch: downloads may also use plain
+///   http:// to 127.0.0.1 and localhost (a local test server), nothing else.
 /// Unknown keys are errors, so a misspelt key never goes unnoticed.
 class Config {
   public:
@@ -29,6 +33,9 @@ class Config {
     /// Applies a command-line "key=value" (the value unquoted: --set blood=false). Checked like the
     /// file; on failure leaves the config unchanged, sets `error` and returns false.
     bool applyOverride(std::string_view keyEqualsValue, std::string& error);
+    /// Checks what only the whole config can tell, once the file and every override are in: a
+    /// plain http:// promo URL without allowLoopbackHttp. Appends one sentence per problem.
+    bool validate(std::vector<std::string>& errors) const;
 
     /// A string setting by key; "" if unset or not a string key.
     const std::string& str(std::string_view key) const;
@@ -36,6 +43,8 @@ class Config {
     int targetFrameRate() const { return targetFrameRate_; }
     /// Whether blood sprays are shown.
     bool blood() const { return blood_; }
+    /// Whether plain http:// to 127.0.0.1 and localhost may be downloaded (tests only).
+    bool allowLoopbackHttp() const { return allowLoopbackHttp_; }
 
   private:
     using Value = std::variant<std::string, int, bool>;
@@ -44,6 +53,7 @@ class Config {
     std::map<std::string, std::string, std::less<>> strings_;
     int targetFrameRate_ = 60;
     bool blood_ = true;
+    bool allowLoopbackHttp_ = false;
 };
 
 } // namespace sb

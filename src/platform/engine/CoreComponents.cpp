@@ -5,8 +5,8 @@
 #include "platform/engine/Registry.h"
 
 namespace sb {
-void registerCoreComponents() {
-    registry().add<Camera>("Camera");
-    registry().add<Lifetime>("Lifetime");
+void registerCoreComponents(Registry& r) {
+    r.add<Camera>("Camera");
+    r.add<Lifetime>("Lifetime");
 }
 } // namespace sb

@@ -1,7 +1,5 @@
 #include "platform/engine/Engine.h"
 
-#include <SDL.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -12,28 +10,26 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/WorkerPool.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlOpener.h"
 
 namespace sb {
 
-namespace {
-std::string runningPlatform() {
-    std::string p = SDL_GetPlatform();
-    if (p == "Android") return "android";
-    if (p == "iOS") return "ios";
-    if (p == "Windows") return "windows";
-    if (p == "Mac OS X") return "macos";
-    return "linux";
-}
-} // namespace
-
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    if (options_.platform.empty()) options_.platform = runningPlatform();
-    assets_ = std::make_unique<AssetLibrary>(options_.assetsDir);
-    prefabs_ = std::make_unique<PrefabLibrary>(*assets_, options_.assetsDir + "/prefabs");
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), registry_(std::make_unique<Registry>()),
+      context_(std::make_unique<ObjectContext>(*registry_, log_)),
+      mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)) {
+    if (options_.logSink) log_.setSink(options_.logSink);
+    if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
+    assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
+    prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
     random_ = std::make_unique<Random>(options_.seed);
 
     std::string configFile = options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;
@@ -43,6 +39,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::string err;
         if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
     }
+    if (cfg && errors.empty()) cfg->validate(errors);
     if (!cfg || !errors.empty()) {
         std::string all;
         for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
@@ -51,8 +48,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     config_ = std::make_unique<Config>(std::move(*cfg));
     targetFrameRate_ = config_->targetFrameRate();
 
-    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? Settings::defaultPath()
-                                                                         : options_.settingsPath);
+    // No path keeps the settings in memory; the app layer passes the save in the pref path.
+    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
+                                           &log_);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
     std::string index = options_.assetsDir + "/scenes/index.json";
@@ -68,6 +66,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     applicationQuit();
+    // Then threads: downloads abort, workers finish or drop their jobs, and what they posted is
+    // dropped with the queue, so no result reaches an object that is about to go.
+    http_.reset();
+    workers_->shutdown();
+    mainThread_->close();
     if (scene_)
         for (auto& s : subsystems_) s->sceneClosing(*scene_);
     scene_.reset();
@@ -107,6 +110,12 @@ void Engine::applicationQuit() {
     if (scene_) tellActiveComponents(*scene_, [](Component& c) { c.onApplicationQuit(); });
 }
 
+void Engine::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    if (opener) opener->setLog(&log_);
+    urlOpener_ = std::move(opener);
+}
+
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
 bool Engine::loadScene(int index) {
@@ -116,7 +125,7 @@ bool Engine::loadScene(int index) {
         return true;
     }
     if (index < 0 || index >= int(sceneList_.size())) {
-        logError("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
+        log_.error("no scene at index ", index, " (the list has ", sceneList_.size(), ")");
         return false;
     }
     return loadSceneFile(sceneList_[size_t(index)], index);
@@ -127,7 +136,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     std::vector<AssetProblem> problems;
     std::unique_ptr<ParsedScene> parsed = parseSceneFile(*this, file, problems);
     if (!parsed) {
-        for (auto& p : problems) logError(p.str());
+        for (auto& p : problems) log_.error(p.str());
         return false;
     }
     if (scene_) {
@@ -144,6 +153,11 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 void Engine::runFrame(float dt) {
     ++frameCount_;
     if (!scene_) return;
+    // Posted work runs here, before anything else of the frame, so never inside a handler or a
+    // physics callback; a scene change it asks for waits for the end of the frame.
+    inFrame_ = true;
+    mainThread_->drain();
+    inFrame_ = false;
     Scene& s = *scene_;
     if (paused_) {
         for (auto& sub : subsystems_) sub->input(s, 0);
@@ -171,27 +185,14 @@ void Engine::runFrame(float dt) {
 }
 
 int Engine::run(int maxFrames) {
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
     for (int n = 0; !quit_ && (maxFrames < 0 || n < maxFrames); ++n) {
-        if (options_.headless) {
+        if (options_.headless || !pacer_) {
             runFrame(1.0f / 60.0f);
             continue;
         }
-        // Pace to the target rate; the frame's duration is what really passed, capped so a stall
-        // does not turn into one huge step.
-        const double target = 1.0 / targetFrameRate_;
-        uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = double(now - last) / freq;
-        if (elapsed < target) {
-            double wait = target - elapsed;
-            if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000));
-            while (double(SDL_GetPerformanceCounter() - last) / freq < target) {
-            }
-            now = SDL_GetPerformanceCounter();
-            elapsed = double(now - last) / freq;
-        }
-        last = now;
+        // The frame's duration is what really passed, capped so a stall does not turn into one
+        // huge step.
+        double elapsed = pacer_->waitForFrame(1.0 / targetFrameRate_);
         runFrame(float(elapsed > 0.1 ? 0.1 : elapsed));
     }
     return 0;

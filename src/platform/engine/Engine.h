@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
@@ -20,7 +22,12 @@ class PrefabLibrary;
 class Settings;
 class Random;
 class Config;
+class Registry;
 struct AssetProblem;
+class MainThreadQueue;
+class WorkerPool;
+class HttpClient;
+class UrlOpener;
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
 /// the order the areas were added.
@@ -43,18 +50,36 @@ class Subsystem {
 };
 
 struct EngineOptions {
-    std::string assetsDir = STICKBOX_ASSETS_DIR;
+    /// The folder with scenes/, prefabs/, sprites/, sounds/ and config/. Required: the app layer
+    /// finds it next to the executable (makeEngine does when this is empty).
+    std::string assetsDir;
     bool headless = true;
     uint64_t seed = 0;
-    std::string settingsPath; ///< empty: the default save path
+    /// The stored settings database; empty keeps them in memory (makeEngine fills in the save path).
+    std::string settingsPath;
     std::string configFile;   ///< empty: <assets>/config/game.json
     std::vector<std::string> configOverrides; ///< "key=value"
     /// What the running-platform query answers: "android", "ios", "windows-editor" (the desktop
-    /// editor build), or the desktop system ("linux", "windows", "macos"). Empty: the system SDL
-    /// reports.
+    /// editor build), or the desktop system ("linux", "windows", "macos"). The app layer fills in
+    /// the system it runs on when this is empty.
     std::string platform;
+    /// Where the engine's log lines go from its construction on; empty: stderr.
+    LogSink logSink;
 };
 
+/// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
+/// supplies one (and a phone's battery wants it to sleep, not spin).
+class FramePacer {
+  public:
+    virtual ~FramePacer() = default;
+    /// Returns once `targetSeconds` have passed since the previous call returned (at once if they
+    /// already have), and says how many seconds really passed. The first call measures from the
+    /// pacer's creation.
+    virtual double waitForFrame(double targetSeconds) = 0;
+};
+
+/// The engine and everything it holds are main-thread only, except MainThreadQueue::post and
+/// WorkerPool::submit, which any thread may call.
 class Engine {
   public:
     /// Throws std::runtime_error with a readable message when the config is malformed.
@@ -64,12 +89,28 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     const EngineOptions& options() const { return options_; }
+    /// This engine's component types: register them before loading a scene.
+    Registry& registry() { return *registry_; }
+    /// This engine's log; nothing else in the process writes to it.
+    Log& log() { return log_; }
+    /// The slot tables, registry and log that this engine's objects share.
+    ObjectContext& context() { return *context_; }
     AssetLibrary& assets() { return *assets_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     Settings& settings() { return *settings_; }
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     Input& input() { return input_; }
+    /// Work handed to the main thread; the frame loop runs it at the start of each frame.
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    /// Threads for blocking work; stopped, with nothing left running, when the engine goes.
+    WorkerPool& workers() { return *workers_; }
+    /// Downloads and the browser: set by makeEngine. nullptr in an engine made without it, and
+    /// while the engine shuts down (downloads end before the scene goes).
+    HttpClient* http() const { return http_.get(); }
+    UrlOpener* urlOpener() const { return urlOpener_.get(); }
+    void setHttpClient(std::unique_ptr<HttpClient> client);
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener);
     /// Frames of this engine's timed routines, kept for reuse.
     RoutinePool& routinePool() { return routinePool_; }
 
@@ -92,13 +133,16 @@ class Engine {
     void requestScene(int index) { pendingScene_ = index; }
     Scene* scene() const { return scene_.get(); }
 
-    /// One frame of `dt` seconds: routines, input, physics, per-frame steps, animations, deferred
-    /// destruction, scene change, drawing. Routines come first, so what they set (a cool-down that
-    /// ends on this frame, an animation trigger) counts for the whole frame and its picture.
+    /// One frame of `dt` seconds: posted work, routines, input, physics, per-frame steps, animations,
+    /// deferred destruction, scene change, drawing. Routines come first, so what they set (a
+    /// cool-down that ends on this frame, an animation trigger) counts for the whole frame and its
+    /// picture.
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
-    /// game time and run as fast as they can; windowed frames are paced to the target frame rate.
+    /// game time and run as fast as they can; windowed frames are paced to the target frame rate by
+    /// the frame pacer (without one they run unpaced at 1/60 s each).
     int run(int maxFrames);
+    void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     /// The app is ending: tells every active, enabled component once (onApplicationQuit). The
@@ -131,6 +175,10 @@ class Engine {
     // First, so it goes last: every scene, and with it every routine frame, is gone before it.
     RoutinePool routinePool_;
     EngineOptions options_;
+    // Declared first so that they outlive every object, template and subsystem below.
+    Log log_;
+    std::unique_ptr<Registry> registry_;
+    std::unique_ptr<ObjectContext> context_;
     // Declared early so it outlives the scene: components may read it while being destroyed.
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unique_ptr<AssetLibrary> assets_;
@@ -139,7 +187,12 @@ class Engine {
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;
     Input input_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<UrlOpener> urlOpener_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;

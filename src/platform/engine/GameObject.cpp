@@ -8,38 +8,30 @@
 
 namespace sb {
 
-namespace detail {
-SlotTable<GameObject>& objectSlots() {
-    static SlotTable<GameObject> t;
-    return t;
-}
-SlotTable<Component>& componentSlots() {
-    static SlotTable<Component> t;
-    return t;
-}
-} // namespace detail
-
+// Slots live in the engine's context, so handles of two engines never meet.
 ObjectRef::ObjectRef(const GameObject* o) {
     if (!o) return;
+    table_ = &o->context_->objects;
     index_ = o->slot_;
-    gen_ = detail::objectSlots().slots[index_].gen;
+    gen_ = table_->slots[index_].gen;
 }
 
 ComponentRef::ComponentRef(const Component* c) {
-    if (!c) return;
+    if (!c || !c->object_ || c->slot_ == 0) return; // not attached yet: no slot to name
+    table_ = &c->object_->context_->components;
     index_ = c->slot_;
-    gen_ = detail::componentSlots().slots[index_].gen;
+    gen_ = table_->slots[index_].gen;
 }
 
-GameObject::GameObject() { slot_ = detail::objectSlots().acquire(this); }
+GameObject::GameObject(ObjectContext& context) : context_(&context) { slot_ = context_->objects.acquire(this); }
 
 GameObject::~GameObject() {
-    for (auto& c : components_) detail::componentSlots().release(c->slot_);
-    detail::objectSlots().release(slot_);
+    for (auto& c : components_) context_->components.release(c->slot_);
+    context_->objects.release(slot_);
 }
 
-std::unique_ptr<GameObject> ObjectFactory::create(std::string name) {
-    std::unique_ptr<GameObject> o(new GameObject());
+std::unique_ptr<GameObject> ObjectFactory::create(ObjectContext& context, std::string name) {
+    std::unique_ptr<GameObject> o(new GameObject(context));
     o->name_ = std::move(name);
     return o;
 }
@@ -57,7 +49,7 @@ std::vector<std::unique_ptr<GameObject>> ObjectFactory::cloneTree(const GameObje
     while (!stack.empty()) {
         Frame f = stack.back();
         stack.pop_back();
-        auto o = create(f.src->name_);
+        auto o = create(*f.src->context_, f.src->name_);
         GameObject* c = o.get();
         c->tag_ = f.src->tag_;
         c->activeSelf_ = f.src->activeSelf_;
@@ -74,7 +66,7 @@ std::vector<std::unique_ptr<GameObject>> ObjectFactory::cloneTree(const GameObje
             nc->type_ = sc->type_;
             nc->object_ = c;
             nc->enabled_ = sc->enabled_;
-            nc->slot_ = detail::componentSlots().acquire(nc.get());
+            nc->slot_ = c->context_->components.acquire(nc.get());
             sc->cloneTwin_ = nc.get();
             c->componentList_.push_back(nc.get());
             c->components_.push_back(std::move(nc));
@@ -106,12 +98,12 @@ Component* GameObject::attachComponent(std::unique_ptr<Component> c) {
     // Its hooks would run on an object whose own are being torn down, and its slot in the update
     // list would outlive it.
     if (destroyPending_) {
-        logWarning("component not added: ", path(), " is being destroyed");
+        context_->log.warning("component not added: ", path(), " is being destroyed");
         return nullptr;
     }
     c->object_ = this;
-    if (!c->type_) c->type_ = &registry().typeOf(*c);
-    c->slot_ = detail::componentSlots().acquire(c.get());
+    if (!c->type_) c->type_ = &context_->registry.typeOf(*c);
+    c->slot_ = context_->components.acquire(c.get());
     Component* raw = c.get();
     components_.push_back(std::move(c));
     componentList_.push_back(raw);

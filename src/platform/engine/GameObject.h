@@ -95,6 +95,9 @@ class GameObject {
     /// Path of names from the root, separated by '/'.
     std::string path() const;
 
+    /// The engine's tables this object lives in (its slot, its components' types, the log).
+    ObjectContext& context() const { return *context_; }
+
     /// Called by the physics layer when it writes a body's pose back; does not notify components.
     void setWorldPoseFromPhysics(Vec2 position, float rotationDeg);
 
@@ -104,7 +107,7 @@ class GameObject {
     friend class ObjectRef;
     friend class ComponentRef;
     friend struct FileBuilder;
-    GameObject();
+    explicit GameObject(ObjectContext& context);
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (Component* c : componentList_)
@@ -123,6 +126,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentList_;
     Scene* scene_ = nullptr;
+    ObjectContext* context_;
     uint32_t slot_ = 0;
     bool activeCached_ = false; // activeInHierarchy as last propagated, for enable/disable edges
     mutable GameObject* cloneTwin_ = nullptr; // scratch while cloning
@@ -132,7 +136,7 @@ class GameObject {
 /// Creates and frees objects; the slot table owns nothing, the scene or prefab library does.
 class ObjectFactory {
   public:
-    static std::unique_ptr<GameObject> create(std::string name);
+    static std::unique_ptr<GameObject> create(ObjectContext& context, std::string name);
     /// Deep copy outside any scene: objects in depth-first order, the root first. References inside
     /// the copied tree point at the copy's own parts.
     static std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original);

@@ -40,17 +40,32 @@ template <class T> struct SlotTable {
         return (i < slots.size() && slots[i].gen == gen) ? slots[i].ptr : nullptr;
     }
 };
-SlotTable<GameObject>& objectSlots();
-SlotTable<Component>& componentSlots();
 } // namespace detail
 
+class Registry;
+class Log;
+
+/// What the objects of one engine share: the slot tables their handles resolve through, the
+/// component registry and the log. The engine owns one and outlives every object made in it;
+/// nothing here is process-wide, so two engines in one process never see each other's objects.
+struct ObjectContext {
+    ObjectContext(Registry& r, Log& l) : registry(r), log(l) {}
+    ObjectContext(const ObjectContext&) = delete;
+    ObjectContext& operator=(const ObjectContext&) = delete;
+    detail::SlotTable<GameObject> objects;
+    detail::SlotTable<Component> components;
+    Registry& registry;
+    Log& log;
+};
+
 /// A reference to a scene object (or object template). Reads as none once the object is destroyed.
+/// A handle resolves through the slot table of its object's engine, so it must not outlive that engine.
 class ObjectRef {
   public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(const GameObject* o);
-    GameObject* get() const { return detail::objectSlots().resolve(index_, gen_); }
+    GameObject* get() const { return table_ ? table_->resolve(index_, gen_) : nullptr; }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -58,6 +73,7 @@ class ObjectRef {
     bool operator==(const GameObject* o) const { return get() == o; }
 
   private:
+    const detail::SlotTable<GameObject>* table_ = nullptr;
     uint32_t index_ = 0, gen_ = 0;
 };
 
@@ -67,10 +83,11 @@ class ComponentRef {
     ComponentRef() = default;
     ComponentRef(std::nullptr_t) {}
     ComponentRef(const Component* c);
-    Component* get() const { return detail::componentSlots().resolve(index_, gen_); }
+    Component* get() const { return table_ ? table_->resolve(index_, gen_) : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
 
   protected:
+    const detail::SlotTable<Component>* table_ = nullptr;
     uint32_t index_ = 0, gen_ = 0;
 };
 

@@ -3,10 +3,6 @@
 #include <cstdio>
 
 namespace sb {
-namespace {
-LogSink g_sink;
-LogLevel g_minimum = LogLevel::Info;
-} // namespace
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
@@ -18,32 +14,34 @@ const char* logLevelName(LogLevel level) {
     return "?";
 }
 
-void logLine(LogLevel level, std::string_view message) {
-    if (level < g_minimum) return;
-    if (g_sink) {
-        g_sink(level, message);
+void Log::line(LogLevel level, std::string_view message) const {
+    if (level < minimum_) return;
+    if (sink_) {
+        sink_(level, message);
         return;
     }
     std::fprintf(stderr, "[stickbox %s] %.*s\n", logLevelName(level), int(message.size()), message.data());
 }
 
-LogSink setLogSink(LogSink sink) {
-    LogSink old = std::move(g_sink);
-    g_sink = std::move(sink);
+LogSink Log::setSink(LogSink sink) {
+    LogSink old = std::move(sink_);
+    sink_ = std::move(sink);
     return old;
 }
 
-void setLogLevel(LogLevel minimum) { g_minimum = minimum; }
+LogCapture::LogCapture() : log_(&own_) { previous_ = log_->setSink(sink()); }
 
-LogCapture::LogCapture() {
-    previous_ = setLogSink([this](LogLevel level, std::string_view m) {
+LogCapture::LogCapture(Log& log) : log_(&log) { previous_ = log_->setSink(sink()); }
+
+LogCapture::~LogCapture() { log_->setSink(std::move(previous_)); }
+
+LogSink LogCapture::sink() {
+    return [this](LogLevel level, std::string_view m) {
         text_ += logLevelName(level);
         text_ += ": ";
         text_.append(m);
         text_ += '\n';
-    });
+    };
 }
-
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
 
 } // namespace sb

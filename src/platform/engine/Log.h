@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: leveled lines to stderr, or to a sink a test installs to capture them.
+// The engine's log: leveled lines to stderr, or to a sink a test or the app installs. Each engine
+// owns one, so two engines in one process never mix their lines.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -11,11 +12,6 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-/// Writes one line at the given level. Lines below the current minimum level are dropped.
-void logLine(LogLevel level, std::string_view message);
-/// Replaces the sink (nullptr restores stderr). Returns the previous one so tests can restore it.
-LogSink setLogSink(LogSink sink);
-void setLogLevel(LogLevel minimum);
 const char* logLevelName(LogLevel level);
 
 namespace detail {
@@ -26,22 +22,42 @@ template <class... A> std::string concat(A&&... a) {
 }
 } // namespace detail
 
-template <class... A> void logDebug(A&&... a) { logLine(LogLevel::Debug, detail::concat(a...)); }
-template <class... A> void logInfo(A&&... a) { logLine(LogLevel::Info, detail::concat(a...)); }
-template <class... A> void logWarning(A&&... a) { logLine(LogLevel::Warning, detail::concat(a...)); }
-template <class... A> void logError(A&&... a) { logLine(LogLevel::Error, detail::concat(a...)); }
+class Log {
+  public:
+    /// Writes one line at the given level. Lines below the minimum level are dropped.
+    void line(LogLevel level, std::string_view message) const;
+    /// Replaces the sink (nullptr restores stderr). Returns the previous one so it can be restored.
+    LogSink setSink(LogSink sink);
+    void setLevel(LogLevel minimum) { minimum_ = minimum; }
 
-/// Captures every log line while alive; for tests.
+    template <class... A> void debug(A&&... a) const { line(LogLevel::Debug, detail::concat(a...)); }
+    template <class... A> void info(A&&... a) const { line(LogLevel::Info, detail::concat(a...)); }
+    template <class... A> void warning(A&&... a) const { line(LogLevel::Warning, detail::concat(a...)); }
+    template <class... A> void error(A&&... a) const { line(LogLevel::Error, detail::concat(a...)); }
+
+  private:
+    LogSink sink_;
+    LogLevel minimum_ = LogLevel::Info;
+};
+
+/// Captures every line of a log while alive ("level: message" lines); for tests. Without a log to
+/// attach to it keeps one of its own (`log()`), to hand to what is being tested.
 class LogCapture {
   public:
     LogCapture();
+    explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
+    Log& log() { return *log_; }
+    /// A sink that appends to this capture (to start an engine's log with: EngineOptions::logSink).
+    LogSink sink();
     const std::string& text() const { return text_; }
     bool contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
 
   private:
+    Log own_;
+    Log* log_;
     std::string text_;
     LogSink previous_;
 };

@@ -8,11 +8,6 @@
 
 namespace sb {
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
 const char* fieldKindName(FieldKind k) {
     switch (k) {
     case FieldKind::Bool: return "a boolean";

@@ -1,5 +1,5 @@
 #pragma once
-// The central list of component types: name, factory, reflected fields and handlers. Scene files
+// One engine's list of component types: name, factory, reflected fields and handlers. Scene files
 // create components by name and set their fields through it; clicks and animation events call
 // handlers by name; cloning and state dumps copy and read every reflected field.
 #include <cstdlib>
@@ -108,9 +108,6 @@ class Registry {
     template <class T> friend class TypeBuilder;
     TypeInfo& insert(std::string name);
 };
-
-/// The one registry of the program.
-Registry& registry();
 
 namespace detail {
 template <class M> struct FieldTraits { static constexpr bool known = false; };

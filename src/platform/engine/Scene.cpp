@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 
 namespace sb {
@@ -33,7 +34,7 @@ void Scene::removeRoot(GameObject* o) {
 }
 
 GameObject* Scene::createObject(std::string name) {
-    auto o = ObjectFactory::create(std::move(name));
+    auto o = ObjectFactory::create(engine_->context(), std::move(name));
     GameObject* raw = o.get();
     own(std::move(o));
     addRoot(raw);
@@ -226,7 +227,7 @@ void Scene::flushDestroyed(float) {
             auto& owned = o->components_;
             for (auto it = owned.begin(); it != owned.end(); ++it)
                 if (it->get() == c) {
-                    detail::componentSlots().release(c->slot_);
+                    o->context().components.release(c->slot_);
                     owned.erase(it);
                     break;
                 }

@@ -66,6 +66,7 @@ std::string describe(const json& v) {
 
 /// Builds the objects of one file, then sets fields once every object exists.
 struct FileBuilder {
+    ObjectContext& context;
     Engine* engine;
     AssetLibrary& assets;
     PrefabLibrary& prefabs;
@@ -150,7 +151,7 @@ struct FileBuilder {
             problem(path + "/type", "expected the component's type name");
             return nullptr;
         }
-        const TypeInfo* type = registry().find(t->get<std::string>());
+        const TypeInfo* type = context.registry.find(t->get<std::string>());
         if (!type) {
             problem(path + "/type", "unknown component \"" + t->get<std::string>() + "\"");
             return nullptr;
@@ -194,7 +195,7 @@ struct FileBuilder {
                                 "active, position, rotation, scale, overrides, children)");
             }
         } else {
-            auto own = ObjectFactory::create("Object");
+            auto own = ObjectFactory::create(context, "Object");
             o = own.get();
             owned.push_back(std::move(own));
             for (auto& [key, v] : j.items()) {
@@ -456,7 +457,7 @@ struct FileBuilder {
                     continue;
                 }
                 hb.target = target;
-                const TypeInfo* t = registry().find(hb.component);
+                const TypeInfo* t = context.registry.find(hb.component);
                 if (!t) {
                     problem(bp + "/component", "unknown component \"" + hb.component + "\"");
                     continue;
@@ -585,7 +586,8 @@ struct FileBuilder {
     }
 };
 
-PrefabLibrary::PrefabLibrary(AssetLibrary& assets, std::string dir) : assets_(assets), dir_(std::move(dir)) {}
+PrefabLibrary::PrefabLibrary(ObjectContext& context, AssetLibrary& assets, std::string dir)
+    : context_(context), assets_(assets), dir_(std::move(dir)) {}
 PrefabLibrary::~PrefabLibrary() = default;
 
 std::string PrefabLibrary::fileOf(const std::string& name) const { return dir_ + "/" + name + ".json"; }
@@ -623,7 +625,7 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
     }
     loading_.push_back(name);
     size_t before = problems.size();
-    FileBuilder b{nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}, {}};
+    FileBuilder b{context_, nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}, {}};
     GameObject* root = b.build(j, "", nullptr);
     if (root) {
         b.roots.push_back(root);
@@ -646,7 +648,7 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
     json j;
     if (!parseJson(file, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{&engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}, {}};
+    FileBuilder b{engine.context(), &engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}, {}};
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;

@@ -37,7 +37,8 @@ struct AssetProblem {
 /// Object templates loaded from prefab files, once each, kept outside any scene.
 class PrefabLibrary {
   public:
-    PrefabLibrary(AssetLibrary& assets, std::string dir);
+    /// Templates are made in `context` (the engine's tables) and live until the library goes.
+    PrefabLibrary(ObjectContext& context, AssetLibrary& assets, std::string dir);
     ~PrefabLibrary();
     /// The template's root, loading the file on first use; nullptr (with the problems added) when
     /// the file is missing or bad. A failed prefab reports its own problems only once.
@@ -48,6 +49,7 @@ class PrefabLibrary {
     std::string fileOf(const std::string& name) const;
 
   private:
+    ObjectContext& context_;
     AssetLibrary& assets_;
     std::string dir_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<GameObject>>> owned_;

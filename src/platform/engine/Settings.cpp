@@ -2,7 +2,6 @@
 
 #include "platform/engine/Log.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -48,10 +47,10 @@ bool schemaIsGoodOrAbsent(sqlite3* db) {
 }
 } // namespace
 
-Settings::Settings(std::string path) : path_(std::move(path)) {
+Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), log_(log ? log : &ownLog_) {
     // SQLite reads "" as a throw-away temporary file: memory it is, and said so.
     if (path_.empty())
-        logWarning(
+        log_->warning(
             "Stored settings: no file name given; keeping settings in memory, so nothing will be saved "
             "this run.");
     if (path_.empty() || path_ == ":memory:") {
@@ -67,7 +66,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     if (problem.corrupt && fs::exists(path_, ec)) {
         std::string aside, error;
         if (moveAside(aside, error)) {
-            logWarning("Stored settings file ", path_, " could not be used (", problem.what,
+            log_->warning("Stored settings file ", path_, " could not be used (", problem.what,
                        "); moved it to ", aside, " and starting with default settings.");
             if (open(path_, problem)) {
                 persistent_ = true;
@@ -77,7 +76,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
             problem.what += "; moving it aside failed: " + error;
         }
     }
-    logWarning("Stored settings file ", path_, " cannot be used (", problem.what,
+    log_->warning("Stored settings file ", path_, " cannot be used (", problem.what,
                "); keeping settings in memory, so nothing will be saved this run.");
     openInMemory();
 }
@@ -85,7 +84,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
 void Settings::openInMemory() {
     Problem problem;
     if (!open(":memory:", problem))
-        logError("Stored settings: even a memory database failed: ", problem.what);
+        log_->error("Stored settings: even a memory database failed: ", problem.what);
 }
 
 Settings::~Settings() {
@@ -187,7 +186,7 @@ std::optional<int> Settings::read(std::string_view key) const {
     if (rc == SQLITE_ROW)
         result = columnInt(get_, 0);
     else if (rc != SQLITE_DONE)
-        logError("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
+        log_->error("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
     sqlite3_reset(get_);
     return result;
 }
@@ -212,7 +211,7 @@ bool Settings::hasKey(std::string_view key) const {
 
 void Settings::setInt(std::string_view key, int value) {
     if (!write(key, value)) {
-        logError("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
+        log_->error("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
                  db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept for this run only.");
         unsaved_.insert_or_assign(std::string(key), value);
         return;
@@ -230,23 +229,12 @@ std::vector<std::pair<std::string, int>> Settings::all() const {
         int rc;
         while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
             rows[columnText(all_, 0)] = columnInt(all_, 1);
-        if (rc != SQLITE_DONE) logError("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) log_->error("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
         sqlite3_reset(all_);
     }
     for (const auto& [k, v] : unsaved_)
         rows[k] = v;
     return {rows.begin(), rows.end()};
-}
-
-std::string Settings::defaultPath() {
-    if (const char* env = std::getenv("STICKBOX_SETTINGS"); env && *env) return env;
-    if (char* dir = SDL_GetPrefPath("Stickbox", "Stickbox")) {
-        std::string path = std::string(dir) + "settings.db";
-        SDL_free(dir);
-        return path;
-    }
-    logWarning("Stored settings: no per-user folder (", SDL_GetError(), "); using ./stickbox-settings.db");
-    return "./stickbox-settings.db";
 }
 
 } // namespace sb

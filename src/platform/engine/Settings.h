@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Log.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,15 +24,12 @@ namespace sb {
 class Settings {
   public:
     /// Opens or creates the database at `path`, a file name (the folder must exist).
-    /// ":memory:" gives a memory-only store, as does "" (with a warning).
-    explicit Settings(std::string path);
+    /// ":memory:" gives a memory-only store, as does "" (with a warning). Problems go to `log`
+    /// (the engine's), or to stderr when there is none.
+    explicit Settings(std::string path, const Log* log = nullptr);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
-
-    /// The environment variable STICKBOX_SETTINGS if set and not empty, else "settings.db" in the
-    /// user's per-game folder (created by SDL if missing), else "./stickbox-settings.db".
-    static std::string defaultPath();
 
     /// The stored value, or defaultValue if the key was never set.
     int getInt(std::string_view key, int defaultValue) const;
@@ -59,6 +58,8 @@ class Settings {
     bool write(std::string_view key, int value);
 
     std::string path_;
+    Log ownLog_;
+    const Log* log_;
     bool persistent_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;

@@ -143,7 +143,7 @@ void InputSystem::input(Scene& scene, float dt) {
         delayed_ = std::move(later);
         for (Delayed& d : due) {
             std::string err = apply(d.event, false);
-            if (!err.empty()) logWarning("input: ", err);
+            if (!err.empty()) engine_.log().warning("input: ", err);
         }
     }
     if (!headless_) pollSdl();
@@ -188,7 +188,7 @@ void InputSystem::runScript(Scene& scene) {
 }
 
 void InputSystem::fail(std::string message) {
-    logError(message);
+    engine_.log().error(message);
     scriptError_ = std::move(message);
     next_ = script_.events.size();
     delayed_.clear();

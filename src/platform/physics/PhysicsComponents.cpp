@@ -10,8 +10,7 @@
 
 namespace sb {
 
-void registerPhysicsComponents() {
-    Registry& r = registry();
+void registerPhysicsComponents(Registry& r) {
     r.add<Rigidbody2D>("Rigidbody2D");
     r.add<BoxCollider2D>("BoxCollider2D");
     r.add<CircleCollider2D>("CircleCollider2D");

@@ -1,7 +1,8 @@
 #pragma once
 
 namespace sb {
+class Registry;
 /// Registers the physics components (Rigidbody2D, the four colliders, HingeJoint2D) with every
 /// reflected field. Idempotent.
-void registerPhysicsComponents();
+void registerPhysicsComponents(Registry& r);
 } // namespace sb

@@ -224,7 +224,7 @@ float Rigidbody2D::getMass() const {
 
 bool Rigidbody2D::finiteOrLogged(const char* what, Vec2 v) const {
     if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
-    logError(gameObject().path(), " Rigidbody2D: ", what, " with (", v.x, ", ", v.y,
+    gameObject().context().log.error(gameObject().path(), " Rigidbody2D: ", what, " with (", v.x, ", ", v.y,
              ") is not finite; the body is left as it was");
     return false;
 }

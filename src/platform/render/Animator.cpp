@@ -246,11 +246,11 @@ std::shared_ptr<Animator::ClipSet> parseClips(const JsonValue& source, std::vect
 }
 
 // A clip set parsed now, its problems logged.
-std::shared_ptr<const Animator::ClipSet> parseLogged(const JsonValue& source) {
+std::shared_ptr<const Animator::ClipSet> parseLogged(const JsonValue& source, const Log& log) {
     std::vector<std::string> problems;
     std::shared_ptr<const Animator::ClipSet> set = parseClips(source, problems);
     for (auto& p : problems)
-        logError("Animator: ", p);
+        log.error("Animator: ", p);
     return set;
 }
 
@@ -268,7 +268,7 @@ float sample(const std::vector<Key>& keys, float t, int c) {
 
 const Animator::ClipSet* Animator::clipSet() {
     if (!set_ || set_->source != clips) {
-        set_ = clips ? AnimatorList::of(scene()).clipSet(clips) : nullptr;
+        set_ = clips ? AnimatorList::of(scene()).clipSet(clips, gameObject().context().log) : nullptr;
         targets_.clear();
     }
     return set_.get();
@@ -279,7 +279,7 @@ void Animator::setTrigger(const std::string& name) {
     const ClipSet* s = clipSet();
     int i = s ? s->findTrigger(name) : -1;
     if (i < 0) {
-        logWarning(gameObject().path(), " Animator: no clip for the trigger \"", name, "\"");
+        gameObject().context().log.warning(gameObject().path(), " Animator: no clip for the trigger \"", name, "\"");
         return;
     }
     play(s->clips[size_t(i)].name);
@@ -468,7 +468,7 @@ AnimatorList& AnimatorList::of(Scene& scene) {
     return scene.setExtension(std::make_unique<AnimatorList>());
 }
 
-std::shared_ptr<const Animator::ClipSet> AnimatorList::clipSet(const JsonValue& source) {
+std::shared_ptr<const Animator::ClipSet> AnimatorList::clipSet(const JsonValue& source, const Log& log) {
     // A live set holds its source text, so no other text can have that address while it is found.
     auto it = clipSets_.find(source.get());
     if (it != clipSets_.end())
@@ -476,7 +476,7 @@ std::shared_ptr<const Animator::ClipSet> AnimatorList::clipSet(const JsonValue& 
     if (clipSets_.size() > 64)
         for (auto i = clipSets_.begin(); i != clipSets_.end();)
             i = i->second.expired() ? clipSets_.erase(i) : std::next(i);
-    std::shared_ptr<const Animator::ClipSet> set = parseLogged(source);
+    std::shared_ptr<const Animator::ClipSet> set = parseLogged(source, log);
     clipSets_[source.get()] = set;
     return set;
 }

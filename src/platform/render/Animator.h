@@ -93,7 +93,8 @@ class Animator : public Component {
 class AnimatorList : public SceneExtension {
   public:
     static AnimatorList& of(Scene& scene);
-    std::shared_ptr<const Animator::ClipSet> clipSet(const JsonValue& source);
+    /// The parse of `source`; problems in it go to `log` (the engine's) once per parse.
+    std::shared_ptr<const Animator::ClipSet> clipSet(const JsonValue& source, const Log& log);
     void add(Animator* a);
     /// Steps each animator active at the call; ones enabled during the pass start next frame.
     void stepAll(float dt);

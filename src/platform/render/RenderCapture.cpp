@@ -35,11 +35,11 @@ bool RenderSystem::screenshotNow(const std::string& path, bool redraw) {
         if (Scene* scene = engine_.scene()) render(*scene);
     SDL_Surface* s = nullptr;
     if (!readFrame(s)) {
-        logError("Screenshot: cannot read the frame (", SDL_GetError(), ")");
+        engine_.log().error("Screenshot: cannot read the frame (", SDL_GetError(), ")");
         return false;
     }
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) logError("Screenshot: cannot write ", path, " (", SDL_GetError(), ")");
+    if (!ok) engine_.log().error("Screenshot: cannot write ", path, " (", SDL_GetError(), ")");
     if (s != target_) SDL_FreeSurface(s);
     return ok;
 }

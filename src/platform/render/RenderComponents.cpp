@@ -11,8 +11,7 @@
 
 namespace sb {
 
-void registerRenderComponents() {
-    Registry& r = registry();
+void registerRenderComponents(Registry& r) {
     r.add<SpriteRenderer>("SpriteRenderer");
     r.add<Canvas>("Canvas");
     r.add<RectTransform>("RectTransform");

@@ -3,6 +3,7 @@
 // UIButton, Animator.
 
 namespace sb {
+class Registry;
 /// Adds the types to the central registry; calling it again changes nothing.
-void registerRenderComponents();
+void registerRenderComponents(Registry& r);
 } // namespace sb

@@ -66,7 +66,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         // Frames are paced by the engine's loop, so no vsync here.
         ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!ctx_->renderer) {
-            logInfo("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
+            engine_.log().info("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
             ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!ctx_->renderer)
@@ -166,7 +166,7 @@ void RenderSystem::toggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        logWarning("Window: cannot switch fullscreen (", SDL_GetError(), ")");
+        engine_.log().warning("Window: cannot switch fullscreen (", SDL_GetError(), ")");
         fullscreen_ = !fullscreen_;
     }
     syncScreenSize();
@@ -249,7 +249,7 @@ void RenderSystem::draw(Scene& scene) {
         // Before the present: afterwards the back buffer is undefined.
         shotPending_ = false;
         std::string path = prefShotPath();
-        if (screenshotNow(path, lazy)) logInfo("Screenshot: ", path);
+        if (screenshotNow(path, lazy)) engine_.log().info("Screenshot: ", path);
     }
     if (!options_.headless) SDL_RenderPresent(ctx_->renderer);
 }

@@ -224,7 +224,10 @@ void rasterSize(float sw, float sh, int bucket, int& pw, int& ph) {
 
 SDL_Surface* rasteriseSprite(const Sprite& s, int pw, int ph, std::string* error) {
     SDL_Surface* img = nullptr;
-    if (isVectorSprite(s)) {
+    if (s.pixels) {
+        // Decoded in memory (SpriteDecode.h): the caller frees what it gets, so it gets a copy.
+        img = SDL_DuplicateSurface(static_cast<SDL_Surface*>(s.pixels.get()));
+    } else if (isVectorSprite(s)) {
         SDL_RWops* rw = SDL_RWFromFile(s.file.c_str(), "rb");
         if (rw) {
             img = IMG_LoadSizedSVG_RW(rw, pw, ph);

@@ -19,7 +19,7 @@ const char* kFontBold = "DejaVuSans-Bold.ttf";
 
 TextRenderer::TextRenderer(RenderContext& ctx) : ctx_(ctx) {
     if (TTF_Init() != 0)
-        logError("Text: cannot start SDL_ttf (", TTF_GetError(), "); texts are not drawn");
+        ctx_.engine.log().error("Text: cannot start SDL_ttf (", TTF_GetError(), "); texts are not drawn");
     else
         ttfInit_ = true;
 }
@@ -40,7 +40,7 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f && !fontMissingLogged_) {
         fontMissingLogged_ = true;
-        logError("Text: cannot open ", file, " (", TTF_GetError(), "); texts are not drawn");
+        ctx_.engine.log().error("Text: cannot open ", file, " (", TTF_GetError(), "); texts are not drawn");
     }
     fonts_[key] = f;
     return f;
