@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "progression/AnimEnd.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UiLayout.h"
@@ -95,6 +96,22 @@ TEST(GiftPanel, NextIgnoredDuringGoAcceptedAfter) {
     p.game.seconds(1);
     EXPECT_FALSE(d->giftUI->activeSelf());
     EXPECT_EQ(d->adShowCounterNext, 1) << "the ad routine outlived the panel it was pressed on";
+}
+
+// The ad routine of a Next press runs on however soon the panel closes: its ad may come after the
+// fresh figure is in place.
+TEST(GiftPanel, AdRoutineOutlivesThePanel) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    killNow(p);
+    Display* d = p.display();
+    p.game.seconds(0.6f);
+    ASSERT_TRUE(p.game.click("GiftPanel/Next"));
+    // The panel's closing cut short: it ends, and is deactivated, before the routine's 0.3 s.
+    d->giftUI->getComponent<AnimEnd>()->AnimationEnd("");
+    ASSERT_FALSE(d->giftUI->activeSelf());
+    p.game.seconds(0.5f);
+    EXPECT_EQ(d->adShowCounterNext, 1);
 }
 
 // Next sits beside the panel, well above the floor where the dying figure lies, on screens of
