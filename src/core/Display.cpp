@@ -199,7 +199,8 @@ void Display::fitCashPlate(GameObject& textObject, size_t digits) {
     const float need = float(digits) * 0.7f * float(cashText->fontSize);
     const float grow = std::max(0.0f, need - cashTextWidth_);
     text->sizeDelta.x = cashTextWidth_ + grow;
-    plate->sizeDelta.x = cashPlateWidth_ + grow;
+    // A grown plate leaves the text clear of its rounded end.
+    plate->sizeDelta.x = cashPlateWidth_ + grow + std::min(grow, 16.0f);
 }
 
 void Display::validate(std::vector<std::string>& problems) const {
