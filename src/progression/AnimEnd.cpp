@@ -32,6 +32,8 @@ void AnimEnd::onApplicationPause(bool paused) {
 
 void AnimEnd::onApplicationQuit() { payGift(); }
 
+void AnimEnd::onSceneLeave() { payGift(); }
+
 void AnimEnd::payGift() {
     if (!giftOwed_) return;
     Display* d = Display::of(scene());

@@ -1,7 +1,7 @@
 #pragma once
 // On the gift panel: at the end of its closing animation, replaces the dead figure with a fresh one
-// and pays out the gift. A gift still on show when the app quits or goes to the background is paid
-// then, once: Next afterwards only brings the fresh figure.
+// and pays out the gift. A gift still on show when the app quits or goes to the background, or the
+// player leaves for the menu, is paid then, once: Next afterwards only brings the fresh figure.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ class AnimEnd : public sb::Component {
     void onEnable() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+    void onSceneLeave() override;
 
   private:
     /// Adds `plusGift` to the cash and stores it, unless this showing of the panel already did.

@@ -170,6 +170,19 @@ TEST(GiftPanel, QuitOrBackgroundPaysThePendingGiftOnce) {
     }
 }
 
+TEST(GiftPanel, LeavingForTheMenuPaysThePendingGift) {
+    TempSettingsFile file;
+    PlayScene p(gameOptions(5, file.path()));
+    ASSERT_TRUE(p.start());
+    killNow(p);
+    int gift = p.display()->plusGift;
+    ASSERT_TRUE(p.game.loadScene(0));
+    EXPECT_EQ(p.game.settings().getInt("cash", 0), gift);
+    ASSERT_TRUE(p.game.loadScene(1));
+    p.game.frames(1);
+    EXPECT_EQ(p.display()->cashText->text, std::to_string(gift)) << "the play scene shows it again";
+}
+
 TEST(GiftPanel, QuitWithNoGiftShownPaysNothing) {
     TempSettingsFile file;
     {

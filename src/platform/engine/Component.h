@@ -73,6 +73,8 @@ class Component {
     virtual void onApplicationPause(bool paused) { (void)paused; }
     /// Once, when the app quits, before the scene is torn down (settings still work).
     virtual void onApplicationQuit() {}
+    /// When another scene replaces this one, before this one is torn down.
+    virtual void onSceneLeave() {}
 
     // Physics and pointer events, delivered on the main thread after the physics step.
     virtual void onContactBegin(const Contact& c) { (void)c; }

@@ -140,6 +140,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
         return false;
     }
     if (scene_) {
+        tellActiveComponents(*scene_, [](Component& c) { c.onSceneLeave(); });
         for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
         scene_.reset();
     }
