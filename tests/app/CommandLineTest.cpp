@@ -10,7 +10,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
-                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--settings PATH",
+                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH",
                             "--assets DIR", "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
                                            BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
                                            BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
                                            BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                                           BadArgs{{"--window", "1280"}, "--window expects WIDTHxHEIGHT"},
+                                           BadArgs{{"--window", "8x8"}, "--window expects WIDTHxHEIGHT"},
+                                           BadArgs{{"--window", "640x-1"}, "--window expects WIDTHxHEIGHT"},
                                            BadArgs{{"--dump-state="},
                                                    "--dump-state needs a non-empty value"}));
 
