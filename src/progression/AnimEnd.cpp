@@ -23,16 +23,22 @@ void AnimEnd::AnimationEnd(std::string) {
     payGift();
 }
 
-void AnimEnd::onEnable() { giftOwed_ = true; }
+void AnimEnd::onEnable() {
+    giftOwed_ = true;
+}
 
 void AnimEnd::onApplicationPause(bool paused) {
     // A phone may end a backgrounded game without another word: pay now rather than never.
     if (paused) payGift();
 }
 
-void AnimEnd::onApplicationQuit() { payGift(); }
+void AnimEnd::onApplicationQuit() {
+    payGift();
+}
 
-void AnimEnd::onSceneLeave() { payGift(); }
+void AnimEnd::onSceneLeave() {
+    payGift();
+}
 
 void AnimEnd::payGift() {
     if (!giftOwed_) return;

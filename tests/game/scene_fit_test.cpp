@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "PlayFixture.h"
-#include "progression/AnimEnd.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UiLayout.h"
+#include "progression/AnimEnd.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -20,16 +20,20 @@ void killNow(PlayScene& p) {
     ASSERT_TRUE(p.display()->giftUI->activeInHierarchy());
 }
 
-sb::Animator* giftAnimator(PlayScene& p) { return p.display()->giftUI->getComponent<sb::Animator>(); }
+sb::Animator* giftAnimator(PlayScene& p) {
+    return p.display()->giftUI->getComponent<sb::Animator>();
+}
 
 struct Throw {
     const char* name;
-    int part;              // child index of the body part grabbed
-    sb::Vec2 to;           // where the pointer is flung (world units; may be past the screen edge)
-    int frames;            // frames the fling takes
+    int part;    // child index of the body part grabbed
+    sb::Vec2 to; // where the pointer is flung (world units; may be past the screen edge)
+    int frames;  // frames the fling takes
 };
 
-void PrintTo(const Throw& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Throw& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class HardThrow : public ::testing::TestWithParam<Throw> {};
 
@@ -59,20 +63,20 @@ TEST_P(HardThrow, FigureEndsInsideTheView) {
     ASSERT_NEAR(half.x, 8.889f, 1e-2) << "the default view of a 1280x720 screen";
     for (sb::GameObject* part : p.figure()->children()) {
         sb::Vec2 at = part->position().xy();
-        EXPECT_LT(std::fabs(at.x - centre.x), half.x - 0.1f) << t.name << ": " << part->name() << " at x " << at.x;
+        EXPECT_LT(std::fabs(at.x - centre.x), half.x - 0.1f)
+            << t.name << ": " << part->name() << " at x " << at.x;
         EXPECT_LT(std::fabs(at.y - centre.y), half.y) << t.name << ": " << part->name() << " at y " << at.y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HardThrow,
-                         ::testing::Values(Throw{"RightFast", 1, {8.5f, 1}, 3}, Throw{"LeftFast", 1, {-8.5f, 2}, 2},
-                                           Throw{"StraightUp", 1, {0, 4.9f}, 2}, Throw{"UpRight", 0, {8, 4.8f}, 3},
-                                           Throw{"HandLeftUp", 3, {-8.7f, 4.9f}, 2},
-                                           Throw{"OffTheRightEdge", 1, {16, 3}, 4},
-                                           Throw{"OffTheLeftEdge", 0, {-18, 0}, 3},
-                                           Throw{"OffTheTop", 1, {2, 12}, 3},
-                                           Throw{"IntoTheFloor", 1, {-3, -6}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, HardThrow,
+    ::testing::Values(Throw{"RightFast", 1, {8.5f, 1}, 3}, Throw{"LeftFast", 1, {-8.5f, 2}, 2},
+                      Throw{"StraightUp", 1, {0, 4.9f}, 2}, Throw{"UpRight", 0, {8, 4.8f}, 3},
+                      Throw{"HandLeftUp", 3, {-8.7f, 4.9f}, 2}, Throw{"OffTheRightEdge", 1, {16, 3}, 4},
+                      Throw{"OffTheLeftEdge", 0, {-18, 0}, 3}, Throw{"OffTheTop", 1, {2, 12}, 3},
+                      Throw{"IntoTheFloor", 1, {-3, -6}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The panel's "go" takes half a second; a tap on Next before it has played out is a tap meant for
 // the dying figure and closes nothing.
@@ -117,14 +121,16 @@ TEST(GiftPanel, AdRoutineOutlivesThePanel) {
 // Next sits beside the panel, well above the floor where the dying figure lies, on screens of
 // either orientation.
 TEST(GiftPanel, NextIsClearOfTheFallenBody) {
-    for (sb::Vec2 screen : {sb::Vec2{1280, 720}, sb::Vec2{720, 1280}, sb::Vec2{2400, 1080}, sb::Vec2{640, 360}}) {
+    for (sb::Vec2 screen :
+         {sb::Vec2{1280, 720}, sb::Vec2{720, 1280}, sb::Vec2{2400, 1080}, sb::Vec2{640, 360}}) {
         PlayScene p;
         p.game.engine().setScreenSize(screen);
         ASSERT_TRUE(p.start());
         killNow(p);
         p.game.seconds(1.5f);
         sb::GameObject* next = nullptr;
-        for (sb::GameObject* o : p.named("Next")) next = o;
+        for (sb::GameObject* o : p.named("Next"))
+            next = o;
         ASSERT_NE(next, nullptr);
         sb::UiLayout::of(p.game.scene()).layout(p.game.scene(), screen);
         sb::ScreenRect r = next->getComponent<sb::RectTransform>()->screenRect();

@@ -13,9 +13,12 @@ using namespace stickbox::test;
 
 namespace {
 
-const sb::Vec2 kScreens[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {640, 360}, {1024, 768}, {2400, 1080}, {2520, 1080}};
+const sb::Vec2 kScreens[] = {{720, 1280}, {1080, 1920}, {1280, 720}, {640, 360},
+                             {1024, 768}, {2400, 1080}, {2520, 1080}};
 
-std::string sizeName(sb::Vec2 s) { return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)); }
+std::string sizeName(sb::Vec2 s) {
+    return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
+}
 
 struct Backdrop {
     const char* name;
@@ -26,7 +29,9 @@ struct Backdrop {
 
 class BackdropCover : public ::testing::TestWithParam<Backdrop> {};
 
-void PrintTo(const Backdrop& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Backdrop& b, std::ostream* os) {
+    *os << b.name;
+}
 
 } // namespace
 

@@ -49,9 +49,13 @@ Vec2 Camera::worldToScreen(Vec2 world) const {
     return worldToScreen2D(world, viewportSize(), gameObject().position().xy(), orthographicSize);
 }
 
-float Camera::pixelsPerUnit() const { return pixelsPerUnit2D(viewportSize(), orthographicSize); }
+float Camera::pixelsPerUnit() const {
+    return pixelsPerUnit2D(viewportSize(), orthographicSize);
+}
 
-Vec2 Camera::halfExtents() const { return viewHalfExtents(viewportSize(), orthographicSize); }
+Vec2 Camera::halfExtents() const {
+    return viewHalfExtents(viewportSize(), orthographicSize);
+}
 
 } // namespace sb
 
