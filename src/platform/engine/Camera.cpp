@@ -60,5 +60,5 @@ Vec2 Camera::halfExtents() const {
 } // namespace sb
 
 void sb::Camera::reflect(sb::TypeBuilder<Camera>& t) {
-    t.field("orthographicSize", &Camera::orthographicSize).field("backgroundColor", &Camera::backgroundColor);
+    t.field("orthographicSize", &Camera::orthographicSize).positive(kWorldExtent).field("backgroundColor", &Camera::backgroundColor);
 }
