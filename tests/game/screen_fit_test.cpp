@@ -70,22 +70,29 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BackdropCover,
                                            Backdrop{"Play", 1, "bg", {5, 10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Portrait or landscape, the menu's three controls are whole on screen and do not overlap, and the
-// title and Play keep a readable size.
+// Portrait or landscape, the menu's three controls (and the save notice, when shown) are whole on
+// screen and do not overlap, and the title keeps a readable size.
 TEST(MenuLayout, ControlsOnScreenAndApartInBothOrientations) {
     for (sb::Vec2 screen : kScreens) {
         PlayScene p;
         ASSERT_TRUE(p.game.loadScene(0));
         p.game.engine().setScreenSize(screen);
         p.game.frames(1);
+        auto find = [&](const char* name) {
+            for (sb::GameObject* g : p.game.scene().allObjects())
+                if (g->name() == name) return g;
+            return static_cast<sb::GameObject*>(nullptr);
+        };
+        // The save notice too, as when progress cannot be saved.
+        ASSERT_NE(find("SaveNotice"), nullptr);
+        find("SaveNotice")->setActive(true);
         sb::UiLayout::of(p.game.scene()).layout(p.game.scene(), screen);
         std::vector<sb::ScreenRect> rects;
-        for (const char* name : {"Title", "PlayButton", "ModeButton"}) {
-            sb::GameObject* o = nullptr;
-            for (sb::GameObject* g : p.game.scene().allObjects())
-                if (g->name() == name) o = g;
+        for (const char* name : {"Title", "PlayButton", "ModeButton", "SaveNotice"}) {
+            sb::GameObject* o = find(name);
             ASSERT_NE(o, nullptr) << name;
             sb::ScreenRect r = o->getComponent<sb::RectTransform>()->screenRect();
+            EXPECT_GT(r.w, 0) << name << " on " << sizeName(screen);
             EXPECT_GE(r.x, 0) << name << " on " << sizeName(screen);
             EXPECT_GE(r.y, 0) << name << " on " << sizeName(screen);
             EXPECT_LE(r.x + r.w, screen.x) << name << " on " << sizeName(screen);
@@ -98,6 +105,9 @@ TEST(MenuLayout, ControlsOnScreenAndApartInBothOrientations) {
         EXPECT_FALSE(overlap(rects[0], rects[1])) << "title and Play on " << sizeName(screen);
         EXPECT_FALSE(overlap(rects[1], rects[2])) << "Play and the sound switch on " << sizeName(screen);
         EXPECT_FALSE(overlap(rects[0], rects[2])) << "title and the sound switch on " << sizeName(screen);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_FALSE(overlap(rects[3], rects[i]))
+                << "the save notice and control " << i << " on " << sizeName(screen);
         // The title spans most of the shorter side: a phone held upright does not shrink the menu.
         EXPECT_GE(rects[0].w, 0.8f * std::min(screen.x, screen.y)) << sizeName(screen);
     }
