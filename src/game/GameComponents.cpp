@@ -9,6 +9,7 @@
 #include "figure/Stick.h"
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
+#include "manipulation/bin.h"
 #include "menu/Admob.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
@@ -29,6 +30,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<SenkaRot>("SenkaRot");
     r.add<Bleeding>("Bleeding");
     r.add<StickPress>("StickPress");
+    r.add<bin>("bin");
     r.add<NextButton>("NextButton");
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
