@@ -19,6 +19,8 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Tesla.h"
+#include "weapons/Toster.h"
 
 using namespace stickbox;
 
@@ -42,4 +44,6 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Tesla>("Tesla");
+    r.add<Toster>("Toster");
 }
