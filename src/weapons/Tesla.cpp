@@ -21,9 +21,10 @@ using namespace sb;
 namespace {
 /// The shock's sideways throw, as a force for one step.
 constexpr float kThrow = 40000;
-/// Throws and pushes are forces for one step on a much heavier figure than ours (about 9 kg); a
-/// tenth, as for the impact objects, throws the figure a few units instead of off the screen.
-constexpr float kForceScale = 0.1f;
+/// The throw is a force for one step on a much heavier figure than ours (about 9 kg), and a figure
+/// carried into the zone has all ten parts thrown at once: a fortieth jolts a limb and sends the
+/// whole figure a few units, where a tenth flung it out of sight.
+constexpr float kForceScale = 0.025f;
 constexpr int kArcSprites = 4;
 /// The arc sprite's length in world units at scale 1 (effects/arc_*).
 constexpr float kArcLength = 1.2f;

@@ -24,8 +24,9 @@ constexpr float kFling = 50000;
 /// As for the coil: a tenth, so the copy flies a few units up rather than into the ceiling.
 constexpr float kForceScale = 0.1f;
 constexpr float kToastSeconds = 2.0f;
-/// The copy appears this far above the toaster.
-constexpr float kPopHeight = 1.5f;
+/// The copy's root appears this far above the toaster. Our figure hangs 1.7 units below its root,
+/// so at 1.5 its feet would start inside the toaster and kick it away; here they clear the slot.
+constexpr float kPopHeight = 2.4f;
 } // namespace
 
 void Toster::onOverlapBegin(Collider2D& other) {
