@@ -19,6 +19,11 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Heavy.h"
+#include "weapons/HitSound.h"
+#include "weapons/Rotate.h"
+#include "weapons/Ventilator.h"
+#include "weapons/Wall.h"
 #include "weapons/Tesla.h"
 #include "weapons/Toster.h"
 
@@ -44,6 +49,11 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Heavy>("Heavy");
+    r.add<Wall>("Wall");
+    r.add<Ventilator>("Ventilator");
+    r.add<Rotate>("Rotate");
+    r.add<HitSound>("HitSound");
     r.add<Tesla>("Tesla");
     r.add<Toster>("Toster");
 }
