@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "attacks/buttonGlobalGO.h"
 #include "core/CameraButton.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
@@ -54,6 +55,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<buttonGlobalGO>("buttonGlobalGO");
     r.add<Tesla>("Tesla");
     r.add<Toster>("Toster");
 }
