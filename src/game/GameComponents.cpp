@@ -12,6 +12,7 @@
 #include "manipulation/StickPress.h"
 #include "manipulation/bin.h"
 #include "menu/Admob.h"
+#include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
@@ -55,6 +56,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<LoadPicture>("LoadPicture");
     r.add<buttonGlobalGO>("buttonGlobalGO");
     r.add<Tesla>("Tesla");
     r.add<Toster>("Toster");
