@@ -256,3 +256,58 @@ TEST(Kasikara, ButtonHiddenByAPressAfterItsBlastWorksNextTime) {
     p.game.frames(2);
     EXPECT_FALSE(bRef);
 }
+
+// The player's whole road for each explosive: bought, spawned from page 3, carried beside the
+// figure, pressed, set off from its button. The figure is hurt and thrown, the item is gone.
+struct ShopCase {
+    const char* slot;
+    const char* clone;
+    const char* button;
+    int damage;
+    float wait;
+};
+std::ostream& operator<<(std::ostream& o, const ShopCase& c) {
+    return o << c.clone;
+}
+class ExplosiveSession : public ::testing::TestWithParam<ShopCase> {};
+
+TEST_P(ExplosiveSession, SpawnCarryPressAndSetOff) {
+    const ShopCase& c = GetParam();
+    AttackScene p;
+    p.game.settings().setInt(c.slot, 1);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.game.click("Tabs/Tab3"));
+    ASSERT_TRUE(p.game.click(c.slot));
+    auto items = p.named(c.clone);
+    ASSERT_EQ(items.size(), 1u);
+    sb::ObjectRef item = items[0];
+    ASSERT_TRUE(p.game.click("Inventory/Toggle"));
+    p.game.seconds(1.0f);
+
+    // Carry it to the figure's right and let go; then a tap records it.
+    const sb::Vec2 to = p.part(1)->position().xy() + sb::Vec2{1.5f, 0.5f};
+    sb::Vec2 at = item->position().xy();
+    p.game.pointerDownWorld(at);
+    p.game.frames(1);
+    for (int i = 0; i < 30; ++i) {
+        at = at + (to - at) * 0.2f;
+        p.game.pointerMoveWorld(at);
+        p.game.frames(1);
+    }
+    p.game.pointerUpWorld(at);
+    p.game.seconds(0.5f);
+    p.press(item.get());
+    ASSERT_TRUE(p.button(c.button)->activeSelf());
+
+    const sb::Vec2 before = p.part(1)->position().xy();
+    ASSERT_TRUE(p.game.click(std::string("Canvas/") + c.button));
+    p.game.seconds(c.wait + 0.2f);
+    EXPECT_FALSE(item);
+    EXPECT_EQ(p.stick()->health, 100 - c.damage);
+    EXPECT_GT((p.part(1)->position().xy() - before).length(), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page3, ExplosiveSession,
+                         ::testing::Values(ShopCase{"slotKasikara", "kasikara(Clone)", "AttackKasikara", 10, 0},
+                                           ShopCase{"slotGranata", "granata(Clone)", "AttackGranata", 20, 0},
+                                           ShopCase{"slotC4", "c4(Clone)", "AttackC4", 40, 0.63f}));
