@@ -36,36 +36,36 @@ void Toster::onOverlapBegin(Collider2D& other) {
     if (!part.compareTag("stick") || !press || !press->press) return;
     GameObject* root = part.parent();
     Stick* stick = root ? root->getComponent<Stick>() : nullptr;
-    if (!stick) return;
+    Display* d = Display::of(scene());
+    if (!stick || !d) return;
     prevHlt = stick->health;
     prevDead = !stick->stay;
-    swallowed = root;
     root->setActive(false);
     // The hand is empty now: the bin must not take a part that is inside the toaster.
-    if (Display* d = Display::of(scene()); d && d->pressedInst && d->pressedInst->parent() == root)
-        d->pressedInst = nullptr;
-    startRoutine(WaitAndDrop());
+    if (d->pressedInst && d->pressedInst->parent() == root) d->pressedInst = nullptr;
+    d->startRoutine(WaitAndDrop(this, root, gameObject().position(), prevHlt, prevDead));
 }
 
-Routine Toster::WaitAndDrop() {
-    co_await wait(kToastSeconds);
-    Display* d = Display::of(scene());
-    GameObject* old = swallowed.get();
+Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHlt, bool prevDead) {
+    co_await WaitSeconds{kToastSeconds};
+    Toster* toaster = self.get();
+    if (toaster) at = toaster->gameObject().position();
     // The figure inside was replaced meanwhile (Next after a death): nothing comes out.
-    if (!d || !d->stickCopy || !old) co_return;
-    const bool wasCurrent = d->stickBody && d->stickBody->parent() == old;
-    swallowed = nullptr;
+    GameObject* gone = old.get();
+    Display* d = gone && gone->scene() ? Display::of(*gone->scene()) : nullptr;
+    if (!d || !d->stickCopy) co_return;
+    Scene& scene = *gone->scene();
+    const bool wasCurrent = d->stickBody && d->stickBody->parent() == gone;
 
-    const Vec3 at = gameObject().position();
-    GameObject* copy = scene().instantiate(*d->stickCopy, {at.x, at.y + kPopHeight, 0});
+    GameObject* copy = scene.instantiate(*d->stickCopy, {at.x, at.y + kPopHeight, 0});
     copy->setActive(true);
     GameObject* body = copy->child(scene::kBodyChild);
     if (wasCurrent || !d->stickBody) {
         d->stickBody = body;
-        d->WearArmor(engine().settings().getInt("Armor", 0));
+        d->WearArmor(d->engine().settings().getInt("Armor", 0));
     }
     // The old figure is never seen again: remove it, so nothing keeps pointing into it.
-    scene().destroy(old);
+    scene.destroy(gone);
 
     if (auto* rb = body ? body->getComponent<Rigidbody2D>() : nullptr) rb->addForce({0, kFling * kForceScale});
     if (auto* stick = copy->getComponent<Stick>()) {
@@ -82,28 +82,18 @@ Routine Toster::WaitAndDrop() {
             stick->minusHealth(140 - prevHlt, true);
         }
     }
-
-    auto sources = gameObject().getComponents<AudioSource>();
-    for (AudioSource* s : sources) s->play(); // the pop, then the spring
-    if (popSprite)
-        if (auto* r = gameObject().getComponent<SpriteRenderer>()) {
-            r->sprite = popSprite;
-            startRoutine(WaitAndShowIdle());
+    if (!toaster) co_return;
+    for (AudioSource* s : toaster->gameObject().getComponents<AudioSource>()) s->play(); // the pop, then the spring
+    if (toaster->popSprite)
+        if (auto* r = toaster->gameObject().getComponent<SpriteRenderer>()) {
+            r->sprite = toaster->popSprite;
+            toaster->startRoutine(toaster->WaitAndShowIdle());
         }
 }
 
 Routine Toster::WaitAndShowIdle() {
     co_await wait(popSeconds);
     if (auto* r = gameObject().getComponent<SpriteRenderer>(); r && idleSprite) r->sprite = idleSprite;
-}
-
-void Toster::onDestroy() {
-    // Binned or cleared with a figure inside: let it out where it went in, rather than keep it
-    // hidden for good.
-    if (GameObject* old = swallowed.get()) {
-        swallowed = nullptr;
-        old->setActive(true);
-    }
 }
 
 void Toster::validate(std::vector<std::string>& problems) const {
@@ -120,6 +110,5 @@ void stickbox::Toster::reflect(sb::TypeBuilder<Toster>& t) {
         .field("idleSprite", &Toster::idleSprite)
         .field("popSeconds", &Toster::popSeconds)
         .field("prevHlt", &Toster::prevHlt)
-        .field("prevDead", &Toster::prevDead)
-        .field("swallowed", &Toster::swallowed);
+        .field("prevDead", &Toster::prevDead);
 }

@@ -19,19 +19,18 @@ class Toster : public sb::Component {
     float popSeconds = 0.6f;
 
     void onOverlapBegin(sb::Collider2D& other) override;
-    void onDestroy() override;
     void validate(std::vector<std::string>& problems) const override;
 
   private:
-    sb::Routine WaitAndDrop();
+    /// The toast. It runs on the camera, not on the toaster, so that a toaster binned or cleared
+    /// with a figure inside still lets a copy out (where the toaster last stood).
+    static sb::Routine WaitAndDrop(sb::Ref<Toster> self, sb::ObjectRef old, sb::Vec3 at, int prevHlt, bool prevDead);
     sb::Routine WaitAndShowIdle();
 
     /// The health of the figure when it went in.
     int prevHlt = 0;
     /// It went in dead: its gift was drawn already, so the copy comes out dead without a new one.
     bool prevDead = false;
-    /// The figure inside, inactive until the copy replaces it.
-    sb::ObjectRef swallowed;
 };
 
 } // namespace stickbox

@@ -223,15 +223,30 @@ TEST(Toaster, DeadFigureFedInComesOutDeadWithoutASecondGift) {
     EXPECT_EQ(p.display()->plusGift, gift) << "no new gift drawn";
 }
 
-TEST(Toaster, BinnedWithAFigureInsideLetsItOut) {
+// Binned or cleared with a figure inside, the toaster still lets the copy out where it stood; and
+// a toaster that ends with the scene while toasting takes nothing down with it.
+TEST(Toaster, RemovedWithAFigureInsideStillLetsTheCopyOut) {
     ToasterScene p;
     ASSERT_TRUE(p.start());
     sb::ObjectRef root = p.figure();
+    const sb::Vec2 stood = p.toaster->position().xy();
     ASSERT_TRUE(p.feed());
     p.game.scene().destroy(p.toaster);
-    p.game.frames(2);
-    ASSERT_TRUE(root);
-    EXPECT_TRUE(root->activeSelf());
-    p.game.seconds(2.5f);
-    EXPECT_EQ(p.named("Stick(Clone)").size(), 1u);
+    p.game.seconds(2.2f);
+    EXPECT_FALSE(root);
+    auto figures = p.named("Stick(Clone)");
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_TRUE(figures[0]->activeInHierarchy());
+    EXPECT_EQ(p.display()->stickBody.get(), figures[0]->child(1));
+    EXPECT_NEAR(figures[0]->child(1)->position().x, stood.x, 1.0f);
+    EXPECT_EQ(p.stick()->health, 60);
+}
+
+TEST(Toaster, SceneEndsWhileASecondCopyIsToasting) {
+    ToasterScene p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.feed());
+    p.game.seconds(3.0f);
+    ASSERT_TRUE(p.feed()) << "the copy goes in again";
+    p.game.frames(5);
 }
