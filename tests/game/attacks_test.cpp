@@ -311,3 +311,34 @@ INSTANTIATE_TEST_SUITE_P(Page3, ExplosiveSession,
                          ::testing::Values(ShopCase{"slotKasikara", "kasikara(Clone)", "AttackKasikara", 10, 0},
                                            ShopCase{"slotGranata", "granata(Clone)", "AttackGranata", 20, 0},
                                            ShopCase{"slotC4", "c4(Clone)", "AttackC4", 40, 0.63f}));
+
+// A grenade carried into the bin leaves its button up; the click then sets nothing off there or
+// anywhere and the button goes.
+TEST(StaleDetonation, GrenadeBinnedThenClicked) {
+    AttackScene p;
+    ASSERT_TRUE(p.start());
+    sb::GameObject* g = p.spawn("granata", {-3, -2.8f});
+    sb::ObjectRef gRef = g;
+    p.game.seconds(0.5f);
+    sb::Vec2 at = g->position().xy();
+    const sb::Vec2 binAt = p.game.scene().find("Bin")->position().xy();
+    p.game.pointerDownWorld(at);
+    p.game.frames(1);
+    ASSERT_EQ(p.display()->globalGranata.get(), g);
+    for (int i = 0; i < 60 && gRef; ++i) {
+        at = at + (binAt - at) * 0.2f;
+        p.game.pointerMoveWorld(at);
+        p.game.frames(1);
+    }
+    ASSERT_FALSE(gRef) << "binned";
+    p.game.pointerUpWorld(at);
+    p.game.frames(1);
+    sb::GameObject* button = p.button("AttackGranata");
+    ASSERT_TRUE(button->activeSelf()) << "the bin leaves the grenade's button up";
+    const int health = p.stick()->health;
+    ASSERT_TRUE(p.game.click("Canvas/AttackGranata"));
+    p.game.frames(2);
+    EXPECT_TRUE(p.named("explosion(Clone)").empty());
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_EQ(p.stick()->health, health);
+}
