@@ -54,7 +54,8 @@ class PhysicsClock : public sb::Subsystem {
 
 struct BlastScene {
     explicit BlastScene(int items)
-        : dir(std::filesystem::temp_directory_path() / ("stickbox-blast-bench-" + std::to_string(::getpid()))) {
+        : dir(std::filesystem::temp_directory_path() /
+              ("stickbox-blast-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
         sb::EngineOptions o;
         o.assetsDir = STICKBOX_ASSETS_DIR;
@@ -113,7 +114,8 @@ struct BlastScene {
         const double p0 = physicsMs;
         auto t0 = std::chrono::steady_clock::now();
         engine->runFrame(kFrame);
-        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         return {wall, physicsMs - p0};
     }
     size_t awake() {
@@ -165,7 +167,12 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_C4AmongRestingItems)->ArgName("items")->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_C4AmongRestingItems)
+    ->ArgName("items")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The blast alone (the query, the pushes and the damage), without the step that follows it.
 void BM_BlastCall(benchmark::State& state) {
@@ -177,7 +184,12 @@ void BM_BlastCall(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BlastCall)->ArgName("items")->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_BlastCall)
+    ->ArgName("items")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -138,7 +138,8 @@ void buttonGlobalGO::OnClickSmoke() {
 void buttonGlobalGO::validate(std::vector<std::string>& problems) const {
     if (!aSource) problems.push_back("aSource: not set (the source that plays the blast sounds)");
     if (!gameObject().getComponent<UIButton>() || !gameObject().getComponent<UIImage>())
-        problems.push_back("\"" + gameObject().name() + "\" needs a UIImage and a UIButton that it switches off while it works");
+        problems.push_back("\"" + gameObject().name() +
+                           "\" needs a UIImage and a UIButton that it switches off while it works");
 }
 
 } // namespace stickbox

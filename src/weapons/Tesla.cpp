@@ -57,7 +57,8 @@ void Tesla::arc(Vec2 at) {
     if (!d || !d->strujaEffect || d->strujaEffectSprite.size() < kArcSprites) return;
     Random& rnd = engine().random();
     GameObject* clone = scene().instantiate(*d->strujaEffect, {at.x, at.y, 0}, rnd.range(0.0f, 360.0f));
-    if (auto* r = clone->getComponent<SpriteRenderer>()) r->sprite = d->strujaEffectSprite[size_t(rnd.range(0, kArcSprites))];
+    if (auto* r = clone->getComponent<SpriteRenderer>())
+        r->sprite = d->strujaEffectSprite[size_t(rnd.range(0, kArcSprites))];
     clone->setActive(true);
     scene().destroy(clone, rnd.range(0.1f, 0.2f));
 }
@@ -70,7 +71,8 @@ void Tesla::bolt(Vec2 from, Vec2 to) {
     Random& rnd = engine().random();
     const float angle = std::atan2(gap.y, gap.x) * 180.0f / 3.14159265f;
     GameObject* clone = scene().instantiate(*d->strujaEffect, {from.x, from.y, 0}, angle);
-    if (auto* r = clone->getComponent<SpriteRenderer>()) r->sprite = d->strujaEffectSprite[size_t(rnd.range(0, kArcSprites))];
+    if (auto* r = clone->getComponent<SpriteRenderer>())
+        r->sprite = d->strujaEffectSprite[size_t(rnd.range(0, kArcSprites))];
     const Vec3 s = clone->localScale();
     clone->setLocalScale({length / kArcLength, s.y, 0});
     clone->setActive(true);
@@ -79,9 +81,11 @@ void Tesla::bolt(Vec2 from, Vec2 to) {
 
 void Tesla::validate(std::vector<std::string>& problems) const {
     bool zone = false;
-    for (const Collider2D* c : gameObject().getComponents<Collider2D>()) zone = zone || c->isTrigger;
+    for (const Collider2D* c : gameObject().getComponents<Collider2D>())
+        zone = zone || c->isTrigger;
     if (!zone) problems.push_back("needs a trigger collider on its object: the zone that shocks");
-    if (!gameObject().getComponent<AudioSource>()) problems.push_back("needs an AudioSource with the zap sound");
+    if (!gameObject().getComponent<AudioSource>())
+        problems.push_back("needs an AudioSource with the zap sound");
 }
 
 } // namespace stickbox

@@ -67,7 +67,8 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
     // The old figure is never seen again: remove it, so nothing keeps pointing into it.
     scene.destroy(gone);
 
-    if (auto* rb = body ? body->getComponent<Rigidbody2D>() : nullptr) rb->addForce({0, kFling * kForceScale});
+    if (auto* rb = body ? body->getComponent<Rigidbody2D>() : nullptr)
+        rb->addForce({0, kFling * kForceScale});
     if (auto* stick = copy->getComponent<Stick>()) {
         if (prevDead) {
             // Its death and gift were counted when it died: it comes out dead, and no gift again.
@@ -77,13 +78,15 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
             stick->health = 0;
             stick->CreateModrice();
             if (GameObject* head = copy->child(scene::kHeadChild))
-                if (auto* r = head->getComponent<SpriteRenderer>(); r && d->noobHead.size() > 1) r->sprite = d->noobHead[1];
+                if (auto* r = head->getComponent<SpriteRenderer>(); r && d->noobHead.size() > 1)
+                    r->sprite = d->noobHead[1];
         } else {
             stick->minusHealth(140 - prevHlt, true);
         }
     }
     if (!toaster) co_return;
-    for (AudioSource* s : toaster->gameObject().getComponents<AudioSource>()) s->play(); // the pop, then the spring
+    for (AudioSource* s : toaster->gameObject().getComponents<AudioSource>())
+        s->play(); // the pop, then the spring
     if (toaster->popSprite)
         if (auto* r = toaster->gameObject().getComponent<SpriteRenderer>()) {
             r->sprite = toaster->popSprite;
@@ -98,9 +101,11 @@ Routine Toster::WaitAndShowIdle() {
 
 void Toster::validate(std::vector<std::string>& problems) const {
     bool slot = false;
-    for (const Collider2D* c : gameObject().getComponents<Collider2D>()) slot = slot || c->isTrigger;
+    for (const Collider2D* c : gameObject().getComponents<Collider2D>())
+        slot = slot || c->isTrigger;
     if (!slot) problems.push_back("needs a trigger collider on its object: the slot");
-    if (!gameObject().getComponent<AudioSource>()) problems.push_back("needs an AudioSource with the pop sound");
+    if (!gameObject().getComponent<AudioSource>())
+        problems.push_back("needs an AudioSource with the pop sound");
 }
 
 } // namespace stickbox

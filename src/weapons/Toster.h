@@ -24,7 +24,8 @@ class Toster : public sb::Component {
   private:
     /// The toast. It runs on the camera, not on the toaster, so that a toaster binned or cleared
     /// with a figure inside still lets a copy out (where the toaster last stood).
-    static sb::Routine WaitAndDrop(sb::Ref<Toster> self, sb::ObjectRef old, sb::Vec3 at, int prevHlt, bool prevDead);
+    static sb::Routine WaitAndDrop(sb::Ref<Toster> self, sb::ObjectRef old, sb::Vec3 at, int prevHlt,
+                                   bool prevDead);
     sb::Routine WaitAndShowIdle();
 
     /// The health of the figure when it went in.

@@ -32,7 +32,9 @@ struct AttackScene : PlayScene {
     }
     /// A tap on the item where it is: records it and shows its button.
     void press(sb::GameObject* item) { game.tapWorld(item->position().xy(), 1); }
-    sb::GameObject* button(const char* name) { return game.scene().findByPath(std::string("Canvas/") + name, false); }
+    sb::GameObject* button(const char* name) {
+        return game.scene().findByPath(std::string("Canvas/") + name, false);
+    }
     bool live(sb::GameObject* b) {
         return b->getComponent<sb::UIImage>()->enabled() && b->getComponent<sb::UIButton>()->enabled();
     }
@@ -115,10 +117,12 @@ TEST_P(Blast, PushesEveryBodyInTheRadiusAlikeAndNothingOutside) {
     EXPECT_TRUE(p.named("explosion(Clone)").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Blast,
-                         ::testing::Values(BlastCase{"kasikara", "kasikara", "AttackKasikara", &buttonGlobalGO::OnClickKasikara, 5, 0},
-                                           BlastCase{"granata", "granata", "AttackGranata", &buttonGlobalGO::OnClickGranata, 6, 0},
-                                           BlastCase{"c4", "c4", "AttackC4", &buttonGlobalGO::OnClickC4, 7, 0.63f}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Blast,
+    ::testing::Values(BlastCase{"kasikara", "kasikara", "AttackKasikara", &buttonGlobalGO::OnClickKasikara, 5,
+                                0},
+                      BlastCase{"granata", "granata", "AttackGranata", &buttonGlobalGO::OnClickGranata, 6, 0},
+                      BlastCase{"c4", "c4", "AttackC4", &buttonGlobalGO::OnClickC4, 7, 0.63f}));
 
 // The whole road by pointer: place a grenade beside the figure, press it, click its button. The
 // figure loses 20 once although many of its parts are in the radius; one in cool-down loses nothing;
@@ -230,7 +234,8 @@ TEST_P(StaleDetonation, NothingExplodesAndTheButtonHides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, StaleDetonation,
-                         ::testing::Values(StaleCase{"granata", "AttackGranata", false}, StaleCase{"c4", "AttackC4", false},
+                         ::testing::Values(StaleCase{"granata", "AttackGranata", false},
+                                           StaleCase{"c4", "AttackC4", false},
                                            StaleCase{"c4", "AttackC4", true}));
 
 // otherButtonsOff hides the kasikara button at every press, also in the half second after a blast:
@@ -308,7 +313,8 @@ TEST_P(ExplosiveSession, SpawnCarryPressAndSetOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Page3, ExplosiveSession,
-                         ::testing::Values(ShopCase{"slotKasikara", "kasikara(Clone)", "AttackKasikara", 10, 0},
+                         ::testing::Values(ShopCase{"slotKasikara", "kasikara(Clone)", "AttackKasikara", 10,
+                                                    0},
                                            ShopCase{"slotGranata", "granata(Clone)", "AttackGranata", 20, 0},
                                            ShopCase{"slotC4", "c4(Clone)", "AttackC4", 40, 0.63f}));
 

@@ -29,7 +29,8 @@ sb::Collider2D* colliderOf(sb::GameObject* o) {
 }
 
 /// Holds the part and carries the pointer to `to` in steps, one frame each, while `until` is false.
-template <class Until> void carry(PlayScene& p, sb::GameObject* part, sb::Vec2 to, Until until, int steps = 60) {
+template <class Until>
+void carry(PlayScene& p, sb::GameObject* part, sb::Vec2 to, Until until, int steps = 60) {
     sb::Vec2 at = part->position().xy();
     p.game.pointerDownWorld(at);
     p.game.frames(1);
@@ -90,7 +91,8 @@ TEST_P(TeslaThrow, ThrowsThePartAwayFromTheCoil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TeslaThrow,
-                         ::testing::Values(ThrowCase{"coilLeftOfPart", -0.5f, +1}, ThrowCase{"coilRightOfPart", 0.5f, -1},
+                         ::testing::Values(ThrowCase{"coilLeftOfPart", -0.5f, +1},
+                                           ThrowCase{"coilRightOfPart", 0.5f, -1},
                                            ThrowCase{"straightAbove", 0.0f, -1}));
 
 TEST(Tesla, LooseObjectsAndBloodAreIgnored) {
@@ -118,7 +120,8 @@ struct ToasterScene : PlayScene {
     /// Carries the figure's body into the slot; true once the figure is gone inside.
     bool feed() {
         sb::ObjectRef root = figure();
-        carry(*this, part(1), toaster->position().xy() + sb::Vec2{0, 0.6f}, [&] { return !root->activeSelf(); });
+        carry(*this, part(1), toaster->position().xy() + sb::Vec2{0, 0.6f},
+              [&] { return !root->activeSelf(); });
         game.pointerUpWorld({3.5f, -1.5f});
         game.frames(1);
         return !root->activeSelf();
@@ -205,7 +208,8 @@ TEST(Toaster, DeadFigureFedInComesOutDeadWithoutASecondGift) {
     ASSERT_TRUE(p.start());
     sb::ObjectRef root = p.figure();
     sb::GameObject* body = p.part(1);
-    carry(p, body, p.toaster->position().xy() + sb::Vec2{-2.0f, 1.6f}, [] { return false; }, 20);
+    carry(
+        p, body, p.toaster->position().xy() + sb::Vec2{-2.0f, 1.6f}, [] { return false; }, 20);
     p.stick()->minusHealth(200, false);
     const int gift = p.display()->plusGift;
     sb::Vec2 at = body->position().xy();
