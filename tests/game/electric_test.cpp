@@ -84,8 +84,11 @@ TEST_P(TeslaThrow, ThrowsThePartAwayFromTheCoil) {
     coil->getComponent<Tesla>()->onOverlapBegin(*colliderOf(part));
     p.game.frames(1);
     const float dv = rb->velocity().x - before;
-    if (c.direction > 0) EXPECT_GT(dv, 1.0f);
-    if (c.direction < 0) EXPECT_LT(dv, -1.0f);
+    if (c.direction > 0) {
+        EXPECT_GT(dv, 1.0f);
+    } else {
+        EXPECT_LT(dv, -1.0f);
+    }
     EXPECT_EQ(p.stick()->health, 90);
     EXPECT_EQ(coil->getComponent<sb::AudioSource>()->playCount(), 1);
 }
