@@ -64,7 +64,7 @@ TEST(Tesla, FigureCarriedIntoTheZoneIsShockedLitAndZapped) {
 struct ThrowCase {
     const char* name;
     float coilOffset; // coil x minus part x
-    int direction;    // sign of the velocity change, 0 for no shock
+    int direction;    // sign of the part's velocity change
 };
 std::ostream& operator<<(std::ostream& o, const ThrowCase& c) {
     return o << c.name;
