@@ -80,16 +80,19 @@ struct BlastScene {
         if (!engine->loadScene(1)) std::abort();
         engine->runFrame(kFrame);
 
-        // The small charges as the items: a heap 50 wide around the middle, left to come to rest.
+        // The small charges, at 0.6 of their size so that 2,000 fit the arena, stacked from the
+        // floor between the walls and left to come to rest.
         sb::Scene& scene = *engine->scene();
         std::vector<sb::AssetProblem> problems;
         sb::GameObject* item = engine->prefabs().get("kasikara", problems);
         sb::GameObject* c4 = engine->prefabs().get("c4", problems);
         if (!item || !c4) std::abort();
-        const int columns = 50;
+        const int columns = 55;
         for (int i = 0; i < items; ++i) {
-            const float x = -7.5f + 0.3f * float(i % columns), y = -2.8f + 0.5f * float(i / columns);
-            scene.instantiate(*item, {x, y, 0})->setActive(true);
+            const float x = -8.1f + 0.3f * float(i % columns), y = -2.9f + 0.3f * float(i / columns);
+            sb::GameObject* o = scene.instantiate(*item, {x, y, 0});
+            o->setLocalScale({0.6f, 0.6f, 1});
+            o->setActive(true);
         }
         seconds(12);
         charge = scene.instantiate(*c4, {0, -2.8f, 0});

@@ -74,12 +74,13 @@ TEST_P(Blast, PushesEveryBodyInTheRadiusAlikeAndNothingOutside) {
     const BlastCase& c = GetParam();
     AttackScene p;
     ASSERT_TRUE(p.start());
-    const sb::Vec2 at{0, 12};
+    // In the open air above the figure, below the ceiling and between the walls.
+    const sb::Vec2 at{0, 5};
     sb::GameObject* item = p.spawn(c.prefab, at);
     item->getComponent<sb::Rigidbody2D>()->setGravityScale(0);
     sb::ObjectRef itemRef = item;
     p.display()->pressedInst = nullptr;
-    // Recorded as a press would (the item is off screen, above the camera).
+    // Recorded as a press would (the item is off screen).
     sb::GameObject* button = p.button(c.button);
     if (std::string(c.prefab) == "kasikara") p.display()->globalKasikara = item;
     if (std::string(c.prefab) == "granata") p.display()->globalGranata = item;
@@ -87,12 +88,13 @@ TEST_P(Blast, PushesEveryBodyInTheRadiusAlikeAndNothingOutside) {
     button->setActive(true);
 
     sb::Rigidbody2D* inside = p.probe(at + sb::Vec2{1.5f, 0});
-    sb::Rigidbody2D* rim = p.probe(at + sb::Vec2{0, -(c.radius - 0.15f)});
-    sb::Rigidbody2D* twice = p.probe(at + sb::Vec2{-1.5f, 0}, 2);
+    sb::Rigidbody2D* rim = p.probe(at + sb::Vec2{-(c.radius - 0.15f), 0});
+    sb::Rigidbody2D* twice = p.probe(at + sb::Vec2{0, 1.5f}, 2);
     sb::Rigidbody2D* outside = p.probe(at + sb::Vec2{c.radius + 0.3f, 0});
     sb::Rigidbody2D* centre = p.probe(at);
     p.game.frames(1);
 
+    ASSERT_LT((item->position().xy() - at).length(), 0.001f) << "the item hangs where it was put";
     (button->getComponent<buttonGlobalGO>()->*c.click)();
     p.game.seconds(c.fuse);
     p.game.frames(1);
@@ -101,7 +103,7 @@ TEST_P(Blast, PushesEveryBodyInTheRadiusAlikeAndNothingOutside) {
     EXPECT_GT(v, 1.0f);
     EXPECT_GT(inside->velocity().x, 0) << "straight away from the item";
     EXPECT_NEAR(rim->velocity().length(), v, v * 0.02f) << "the rim takes the same push";
-    EXPECT_LT(rim->velocity().y, 0);
+    EXPECT_LT(rim->velocity().x, 0);
     EXPECT_NEAR(twice->velocity().length(), 2 * v, v * 0.04f) << "once per collider";
     EXPECT_LT(outside->velocity().length(), 0.01f);
     EXPECT_LT(centre->velocity().length(), 0.01f) << "no direction at the centre";

@@ -197,6 +197,7 @@ TEST(Toaster, FigureThatDiesInsideGivesOneGift) {
     EXPECT_TRUE(p.display()->giftUI->activeSelf());
     const int gift = p.display()->plusGift;
     EXPECT_GE(gift, 30);
+    p.game.seconds(2.0f); // Next waits for the amount to show
     ASSERT_TRUE(p.game.click("Canvas/GiftPanel/Next"));
     p.game.seconds(3.0f);
     EXPECT_EQ(p.display()->cash(), cash + gift);
