@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
@@ -77,6 +78,8 @@ void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
     if (opener) opener->setLog(&log_);
     urlOpener_ = std::move(opener);
 }
+
+void Engine::setAds(std::unique_ptr<AdsSdk> ads) { ads_ = std::move(ads); }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
