@@ -9,7 +9,14 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
+  python3
 )
+
+# The fuzz targets (tools/fuzz.sh) also need clang and its libFuzzer runtime; only asked for with --fuzz,
+# so the normal build never depends on them.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

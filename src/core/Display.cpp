@@ -135,6 +135,11 @@ int Display::addCash(int amount) {
     return cashSlot();
 }
 
+void Display::takeStoredCash(int value) {
+    cashSlot() = std::clamp(value, 0, kCashCap);
+    showCash();
+}
+
 GameObject* Display::spawnFigure() {
     if (!stickCopy) return nullptr;
     GameObject* figure = scene().instantiate(*stickCopy, {0, -1.5f, 0});

@@ -108,6 +108,9 @@ class Display : public sb::Component {
     /// Adds `amount` (negative: spends) to the cash, kept within 0..kCashCap, stores it under
     /// "cash" and shows it. Returns the new cash.
     int addCash(int amount);
+    /// Sets the cash to a value the caller has already stored (a purchase saves it in one
+    /// transaction with what it bought) and shows it.
+    void takeStoredCash(int value);
     /// Clones a fresh figure from stickCopy at (0, -1.5), activates it and makes it the current
     /// figure (stickBody). Returns its root, or nullptr without a template.
     sb::GameObject* spawnFigure();

@@ -1,6 +1,9 @@
 #include "game/GameComponents.h"
 
+#include "core/CameraButton.h"
+#include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/Recall.h"
 #include "figure/Bleeding.h"
 #include "figure/SenkaRot.h"
 #include "figure/Stick.h"
@@ -11,6 +14,9 @@
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
 #include "progression/NextButton.h"
+#include "progression/SelectArmor.h"
+#include "progression/SelectBG.h"
+#include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
 
 using namespace stickbox;
@@ -28,4 +34,10 @@ void registerGameComponents(sb::Registry& r) {
     r.add<WatchAd>("WatchAd");
     r.add<MenuButton>("MenuButton");
     r.add<Admob>("Admob");
+    r.add<CameraButton>("CameraButton");
+    r.add<CreateInstance>("CreateInstance");
+    r.add<Recall>("Recall");
+    r.add<UnlockItem>("UnlockItem");
+    r.add<SelectArmor>("SelectArmor");
+    r.add<SelectBG>("SelectBG");
 }

@@ -106,7 +106,8 @@ TEST(WearArmor, NumbersOutsideTheTableSetNoSprite) {
     ASSERT_TRUE(p.start());
     Display* d = p.display();
     sb::GameObject* root = p.figure();
-    for (int skin : {INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX / 3 + 1, -1, 4}) {
+    const int pastTheTable = int(d->skins.size()) / 3 + 1;
+    for (int skin : {INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX / 3 + 1, -1, pastTheTable}) {
         SCOPED_TRACE(skin);
         d->WearArmor(1);
         d->WearArmor(skin);

@@ -1,5 +1,8 @@
 // The --input script format: what each line reads as, and that every unreadable line is reported
 // with its file and line before anything runs.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -119,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadScriptLineTest,
                                            BadLine{"0.5 click 640 360", "click needs a button"},
                                            BadLine{"0.5 touch-begin one 1 2", "expected a touch id"},
                                            BadLine{"0.5 key", "expected a key name"},
-                                           BadLine{"0.5 key NoSuchKey", "unknown key name \"NoSuchKey\""}));
+                                           BadLine{"0.5 key NoSuchKey", "unknown key name \"NoSuchKey\""},
+                                           BadLine{"0.5 pointer-move world 3e38 3e38",
+                                                   "world positions must lie within -10000 to 10000"},
+                                           BadLine{"0.5 pointer-move world 1e39 0", "expected a position"},
+                                           BadLine{"0.5 pointer-down world nan 0", "expected a position"},
+                                           BadLine{"0.5 pointer-down inf 0", "expected a position"},
+                                           BadLine{"0.5 pointer-down 2e5 0", "screen positions must lie within"},
+                                           BadLine{"0.5 touch-move 1 world 0 -20000", "world positions must"}));
 
 TEST(InputScript, EveryBadLineIsReported) {
     std::vector<std::string> errors;
@@ -134,6 +144,19 @@ TEST(InputScript, UnreadableFileIsAnError) {
     InputScript::load("/nonexistent/script.txt", errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(InputScript, DevicesAndPipesAreRefusedByName) {
+    std::string fifo = ::testing::TempDir() + "stickbox-script-fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {std::string("/dev/zero"), fifo, ::testing::TempDir()}) {
+        std::vector<std::string> errors;
+        InputScript::load(file, errors);
+        ASSERT_EQ(errors.size(), 1u) << file;
+        EXPECT_EQ(errors[0].rfind(file + ": cannot use it as the input script", 0), 0u) << errors[0];
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST(InputScript, FloatsRoundTripInRecordings) {

@@ -261,6 +261,60 @@ TEST_F(RenderTest, RectsStayInTheirCornersAtEveryWindowSize) {
     }
 }
 
+// A canvas inside a canvas fits its own reference resolution (here a panel that keeps its size on a
+// portrait phone, where the outer 1280x720 layout shrinks), and stays in its place in the order.
+TEST_F(RenderTest, NestedCanvasScalesItsSubtreeByItsOwnReference) {
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Under", "components": [
+          {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+           "sizeDelta": [100, 100]},
+          {"type": "UIImage", "color": [1, 0, 0]}, {"type": "UIButton"}]},
+        {"name": "Inner", "components": [{"type": "Canvas", "referenceResolution": [640, 720]}], "children": [
+          {"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+             "sizeDelta": [600, 100]},
+            {"type": "UIImage", "color": [0, 1, 0]}, {"type": "UIButton"}]}]},
+        {"name": "Over", "components": [
+          {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+           "sizeDelta": [40, 40], "anchoredPosition": [200, 0]},
+          {"type": "UIImage", "color": [0, 0, 1]}, {"type": "UIButton"}]}]}]})"));
+    struct Case {
+        Vec2 screen;
+        float outer, inner;
+        ScreenRect panel;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1, 1, {340, 620, 600, 100}},
+        {{720, 1280}, 0.5625f, 1.125f, {22.5f, 1167.5f, 675, 112.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        engine->setScreenSize(c.screen);
+        frame();
+        EXPECT_FLOAT_EQ(get<Canvas>("Canvas")->scaleFactor(), c.outer);
+        EXPECT_FLOAT_EQ(get<Canvas>("Canvas/Inner")->scaleFactor(), c.inner);
+        ScreenRect r = get<RectTransform>("Inner/Panel")->screenRect();
+        EXPECT_NEAR(r.x, c.panel.x, 0.01);
+        EXPECT_NEAR(r.y, c.panel.y, 0.01);
+        EXPECT_NEAR(r.w, c.panel.w, 0.01);
+        EXPECT_NEAR(r.h, c.panel.h, 0.01);
+        // Drawn over the earlier sibling, under the later one; presses follow the same order.
+        const int round = int(&c - cases) + 1;
+        Vec2 mid = {c.screen.x / 2, c.screen.y - 5};
+        EXPECT_TRUE(near(render->pixel(int(mid.x), int(mid.y)), 0, 255, 0));
+        click(mid);
+        EXPECT_EQ(get<UIButton>("Inner/Panel")->clickCount(), round);
+        EXPECT_EQ(get<UIButton>("Canvas/Under")->clickCount(), 0);
+        Vec2 over = {c.screen.x / 2 + 200 * c.outer, c.screen.y - 5};
+        EXPECT_TRUE(near(render->pixel(int(over.x), int(over.y)), 0, 0, 255));
+        click(over);
+        EXPECT_EQ(get<UIButton>("Canvas/Over")->clickCount(), round);
+        EXPECT_EQ(get<UIButton>("Inner/Panel")->clickCount(), round);
+    }
+}
+
 TEST_F(RenderTest, FocusLossPausesAndShowsIt) {
     ASSERT_TRUE(load("ui"));
     frames(2);

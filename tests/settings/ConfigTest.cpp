@@ -91,15 +91,15 @@ TEST(Config, BadValuesAreReportedWithFileKeyAndExpectation) {
         {R"({"adUnitBannerIos": 5})", "/adUnitBannerIos: expected a string, got 5"},
         {R"({"adUnitBannerIos": null})", "/adUnitBannerIos: expected a string, got null"},
         {R"({"promoUrl1": "http://stickbox.example/promo1.txt"})",
-         R"(/promoUrl1: expected an https:// link without spaces (or "" for none), got "http://stickbox.example/promo1.txt")"},
+         R"(/promoUrl1: expected an https:// link of printable characters without spaces (or "" for none), got "http://stickbox.example/promo1.txt")"},
         {R"j({"iosStoreLink": "javascript:alert(1)"})j", "/iosStoreLink: expected an https:// link"},
         {R"({"androidStoreLink": ["https://a.example"]})", "/androidStoreLink: expected an https:// link"},
         {R"({"sound": true})",
          "/sound: unknown key \"sound\"; the known keys are androidStoreLink, iosStoreLink"},
         {R"({"a/b~c": 1})", "/a~1b~0c: unknown key \"a/b~c\""},
-        {R"([1, 2])", "the top level: expected an object of settings, got [1,2]"},
+        {R"([1, 2])", "the top level: expected an object of settings, got an array of 2 values"},
         {R"({"adUnitBannerIos": ")" + std::string(100, 'x') + R"("}x)",
-         "malformed JSON: parse error at line 1"},
+         "malformed JSON at line 1"},
     };
     for (const Case& c : cases) {
         TempFile f(c.json);
@@ -122,7 +122,7 @@ TEST(Config, MalformedJsonNamesThePosition) {
     std::vector<std::string> errors;
     EXPECT_FALSE(Config::load(f.path, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind(f.path + ": malformed JSON: parse error at line 3, column 25:", 0), 0u)
+    EXPECT_EQ(errors[0].rfind(f.path + ": malformed JSON at line 3, column 25:", 0), 0u)
         << errors[0];
 }
 
@@ -132,7 +132,8 @@ TEST(Config, MissingFileIsReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(
         errors[0],
-        "/nonexistent/stickbox/game.json: the file cannot be read; the game's settings are expected there.");
+        "/nonexistent/stickbox/game.json: cannot read the file (No such file or directory); the game's settings "
+        "are expected there.");
 }
 
 TEST(Config, OverridesAreCheckedLikeTheFile) {
@@ -171,13 +172,52 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
                   "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
              Case{"sound=true", "--set sound=true: unknown key \"sound\""},
              Case{"blood", "--set blood: expected key=value"},
+             Case{"adUnitBannerIos=\xff\xfe", "--set adUnitBannerIos: the option is not valid UTF-8 text"},
+             Case{"promoUrl1=https://x.example/\xc3", "--set promoUrl1: the option is not valid UTF-8 text"},
+             Case{"\xff=1", "--set: the option is not valid UTF-8 text"},
+             Case{"promoUrl1=https://x.example/\a", "--set promoUrl1: the option contains control characters"},
+             Case{"promoUrl1=https://x.example/\x1b[2J", "--set promoUrl1: the option contains control"},
+             // Found by the config fuzz target: an option whose own text says "--set".
+             Case{"--set x=1", "--set --set x=1: unknown key \"--set x\""},
          }) {
         std::string e;
         EXPECT_FALSE(config.applyOverride(c.arg, e)) << c.arg;
         EXPECT_EQ(e.rfind(c.error, 0), 0u) << e;
+        // The option is named once.
+        EXPECT_EQ(e.find(": --set"), std::string::npos) << e;
     }
     // Nothing of the failed overrides stuck.
     EXPECT_EQ(config.targetFrameRate(), 30);
     EXPECT_FALSE(config.blood());
     EXPECT_EQ(config.str("promoUrl2"), "");
+}
+
+TEST(Config, BadFilesAreRefusedBriefly) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"promoUrl1": "https://x.example/\u0007"})", "expected an https:// link of printable characters"},
+        {R"({"promoUrl1": "https://x.example/\u001b[2J"})", "expected an https:// link of printable"},
+        {R"({"promoUrl1": "https://x.example/\u00e9"})", "expected an https:// link of printable"},
+        {R"({"blood": )" + std::string(5000, '[') + std::string(5000, ']') + "}", "nested more than 100 levels"},
+        {R"({"blood": [1, ")" + std::string(100000, 'x') + "\"]}", "got an array of 2 values"},
+        {R"({"blood": )" + std::string(100000, '1') + "}", "malformed JSON"},
+        // Found by the config fuzz target: a long unknown key was written out twice in full.
+        {R"({")" + std::string(5000, 'd') + R"(": 1})", "unknown key \"ddd"},
+    };
+    for (const Case& c : cases) {
+        TempFile f(c.text);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Config::load(f.path, errors));
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_EQ(errors[0].rfind(f.path + ": ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 500u);
+    }
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Config::load("/dev/zero", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/dev/zero: expected a regular file"), std::string::npos) << errors[0];
 }

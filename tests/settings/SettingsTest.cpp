@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           s.setInt("unlock-" + std::string(40, 'k') + std::to_string(i), i);
                                   }
                                   writeBytes(f, std::string(4096, '\xff'), 2 * 4096);
-                              }},
-                      BadFile{"DirectoryInTheWay", [](const std::string& f) { fs::create_directory(f); }}),
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, UnusableLocationFallsBackToMemory) {
@@ -199,6 +198,148 @@ TEST(Settings, UnusableLocationFallsBackToMemory) {
         EXPECT_EQ(s.getInt("cash", 0), 30);
         EXPECT_EQ(s.all().size(), 1u);
     }
+}
+
+// A file that is not damaged but cannot be used now is left exactly as it is: the run goes on in
+// memory with a one-line notice, and the next start finds the player's progress where it was.
+TEST(Settings, UnusableButUndamagedFileIsKeptAndTheRunGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>(const std::string&)> make; // returns the undo
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder at the path", [](const std::string& f) {
+             fs::create_directory(f);
+             return std::function<void()>([] {});
+         }, false},
+        {"no permission", [](const std::string& f) {
+             { Settings s(f); s.setInt("cash", 500); }
+             fs::permissions(f, fs::perms::none);
+             return std::function<void()>([f] { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); });
+         }, true},
+        {"locked by another program at start", [](const std::string& f) {
+             execSql(f, "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT "
+                        "NULL); INSERT INTO settings VALUES('cash', 500)");
+             auto* other = new sqlite3*(nullptr);
+             sqlite3_open(f.c_str(), other);
+             sqlite3_exec(*other, "BEGIN EXCLUSIVE; UPDATE settings SET value = 500", nullptr, nullptr, nullptr);
+             return std::function<void()>([other] {
+                 sqlite3_exec(*other, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(*other);
+                 delete other;
+             });
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue; // root reads any file
+        TempDir t;
+        const std::string file = t.file();
+        auto undo = c.make(file);
+        const std::string original = readBytes(file);
+        {
+            LogCapture log;
+            Settings s(file, &log.log());
+            EXPECT_FALSE(s.persistent());
+            EXPECT_EQ(s.notice().rfind("Progress will not be saved this time", 0), 0u) << s.notice();
+            EXPECT_EQ(s.notice().find('\n'), std::string::npos);
+            EXPECT_TRUE(log.contains("keeping settings in memory")) << log.text();
+            s.setInt("cash", 7);
+            EXPECT_EQ(s.getInt("cash", 0), 7);
+        }
+        EXPECT_TRUE(movedAside(t).empty());
+        EXPECT_EQ(readBytes(file), original);
+        undo();
+    }
+}
+
+struct BadRow {
+    const char* name;
+    const char* sql; // the stored value of "cash"
+    const char* warning;
+};
+
+const BadRow kBadRows[] = {
+    {"text", "'abc'", "holds text \"abc\", not a whole number"},
+    {"text with a number in front", "'12abc'", "holds text \"12abc\""},
+    {"a fraction", "1.9", "holds the fraction 1.9"},
+    {"binary data", "x'00ff'", "holds binary data"},
+    {"beyond int", "4294967296", "holds 4294967296, too large"},
+    {"outside the asked range", "-5", "holds -5, outside 0 to 2000000000"},
+};
+
+TEST(Settings, BadStoredValuesReadAsTheDefaultAndStayUntilTheGameSetsThem) {
+    for (const BadRow& b : kBadRows) {
+        SCOPED_TRACE(b.name);
+        TempDir t;
+        execSql(t.file(), "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        execSql(t.file(), (std::string("INSERT INTO settings VALUES('cash', ") + b.sql + "), ('Armor', 2)").c_str());
+        {
+            LogCapture log;
+            Settings s(t.file(), &log.log());
+            EXPECT_EQ(s.getInt("cash", 100, Settings::Range{0, 2000000000}), 100);
+            EXPECT_EQ(s.getInt("cash", 100, Settings::Range{0, 2000000000}), 100);
+            EXPECT_TRUE(log.contains("warning: Stored settings: \"cash\" in " + t.file() + " " + b.warning))
+                << log.text();
+            EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text(); // once
+            // Other writes leave the bad row alone.
+            s.setInt("Armor", 3);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(t.file().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT value IS ") + b.sql + " FROM settings WHERE key = 'cash'").c_str(),
+                           -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 1) << "the bad row was changed";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        // Setting the key on purpose replaces it.
+        {
+            Settings s(t.file());
+            s.setInt("cash", 150);
+        }
+        Settings s(t.file());
+        EXPECT_EQ(s.getInt("cash", 0), 150);
+        EXPECT_EQ(s.getInt("Armor", 0), 3);
+    }
+}
+
+TEST(Settings, ASaveThatMeetsALockIsRetriedOnLaterFramesAndAtExit) {
+    TempDir t;
+    sqlite3* other = nullptr;
+    {
+        Settings s(t.file());
+        s.setInt("cash", 100);
+        ASSERT_EQ(sqlite3_open(t.file().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        LogCapture log;
+        s.setInt("cash", 150); // the gift, while another program holds the lock
+        EXPECT_EQ(s.getInt("cash", 0), 150);
+        // Frames go on while the lock is held: no retry waits, and after a while the player is told.
+        for (int frame = 0; frame < 200; ++frame)
+            EXPECT_FALSE(s.flushPending());
+        EXPECT_EQ(s.notice().rfind("Progress is not being saved", 0), 0u) << s.notice();
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(s.flushPending()); // the next frame saves it
+        EXPECT_EQ(s.notice(), "");
+    }
+    {
+        Settings reopened(t.file());
+        EXPECT_EQ(reopened.getInt("cash", 0), 150);
+    }
+    // A lock that is let go while the game exits: the last try at exit waits for it.
+    {
+        Settings s(t.file());
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        LogCapture log;
+        s.setInt("cash", 200);
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(other);
+    Settings reopened(t.file());
+    EXPECT_EQ(reopened.getInt("cash", 0), 200);
 }
 
 TEST(Settings, WritesAreVisibleToASecondConnectionAtOnce) {
@@ -256,3 +397,33 @@ TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
     EXPECT_EQ(reopened.getInt("Armor", 0), 1);
 }
 
+TEST(Settings, SetIntsStoresAllOrNothing) {
+    TempDir t;
+    sb::Log log;
+    Settings s(t.file(), &log);
+    s.setInt("cash", 100);
+    ASSERT_TRUE(s.setInts({{"cash", 40}, {"armorSkin1", 1}}));
+    {
+        Settings reopened(t.file());
+        EXPECT_EQ(reopened.getInt("cash", 0), 40);
+        EXPECT_EQ(reopened.getInt("armorSkin1", 0), 1);
+    }
+    // Another connection holds the write lock: the pair fails as one, logged, and nothing changes.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(t.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture capture(log);
+        EXPECT_FALSE(s.setInts({{"cash", 0}, {"armorSkin2", 1}}));
+        EXPECT_TRUE(capture.contains("saving \"cash\" = 0, \"armorSkin2\" = 1 together")) << capture.text();
+    }
+    EXPECT_EQ(s.getInt("cash", 0), 40);
+    EXPECT_FALSE(s.hasKey("armorSkin2"));
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // The store works again, and the failed pair was not kept to be saved later.
+    s.setInt("Armor", 1);
+    Settings reopened(t.file());
+    EXPECT_EQ(reopened.getInt("cash", 0), 40);
+    EXPECT_FALSE(reopened.hasKey("armorSkin2"));
+}

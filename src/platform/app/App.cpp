@@ -24,6 +24,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/app/SaveNotice.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
@@ -147,6 +148,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     engine->addSubsystem(std::make_unique<AnimationSystem>());
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
+    engine->addSubsystem(std::make_unique<SaveNoticeSystem>(*engine));
     if (!headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
     if (scene >= 0) engine->loadScene(scene);
     return engine;

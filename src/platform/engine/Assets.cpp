@@ -1,9 +1,11 @@
 #include "platform/engine/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/Log.h"
 
 namespace sb {
@@ -14,25 +16,31 @@ AssetLibrary::AssetLibrary(std::string assetsDir, const Log* log)
     : dir_(std::move(assetsDir)), log_(log ? log : &ownLog_) {}
 
 namespace {
-// Names come from content files: keep them inside the assets folder.
-bool safeAssetName(std::string_view n) {
-    return !n.empty() && n.front() != '/' && n.find("..") == std::string_view::npos &&
-           n.find('\\') == std::string_view::npos;
+bool isFile(const std::string& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
 }
 } // namespace
 
 void AssetLibrary::loadManifest() {
     manifestLoaded_ = true;
     std::string file = dir_ + "/sprites/sprites.json";
-    std::ifstream in(file);
-    if (!in) return;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    std::string text, error;
+    nlohmann::json j;
+    if (!readContentFile(file, kMaxSmallFileBytes, text, error) || !parseContentJson(text, j, error)) {
+        log_->error(file, ": ignored: ", error);
+        return;
+    }
     try {
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
         for (auto& [name, m] : j.at("sprites").items()) {
             SpriteMeta meta;
-            if (m.contains("ppu")) meta.ppu = m["ppu"].get<float>();
-            if (m.contains("pivot")) meta.pivot = {m["pivot"][0].get<float>(), m["pivot"][1].get<float>()};
-            if (meta.ppu <= 0) {
+            if (m.contains("ppu")) meta.ppu = float(std::clamp(m.at("ppu").get<double>(), -1.0, 1e6));
+            if (m.contains("pivot"))
+                meta.pivot = {float(std::clamp(m.at("pivot").at(0).get<double>(), -1e3, 1e3)),
+                              float(std::clamp(m.at("pivot").at(1).get<double>(), -1e3, 1e3))};
+            if (!(meta.ppu > 0)) {
                 log_->error(file, ": /sprites/", name, "/ppu: expected a positive number");
                 meta.ppu = 100;
             }
@@ -51,7 +59,7 @@ SpritePtr AssetLibrary::sprite(std::string_view name, std::string* error) {
     if (safeAssetName(name)) {
         for (const char* ext : {".svg", ".png"}) {
             std::string file = dir_ + "/sprites/" + key + ext;
-            if (!fs::exists(file)) continue;
+            if (!isFile(file)) continue;
             auto s = std::make_shared<Sprite>();
             s->name = key;
             s->file = file;
@@ -75,7 +83,7 @@ ClipPtr AssetLibrary::clip(std::string_view name, std::string* error) {
     if (safeAssetName(name)) {
         for (const char* ext : {".wav", ".ogg"}) {
             std::string file = dir_ + "/sounds/" + key + ext;
-            if (!fs::exists(file)) continue;
+            if (!isFile(file)) continue;
             auto c = std::make_shared<AudioClip>();
             c->name = key;
             c->file = file;

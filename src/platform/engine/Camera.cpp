@@ -42,5 +42,5 @@ float Camera::pixelsPerUnit() const {
 } // namespace sb
 
 void sb::Camera::reflect(sb::TypeBuilder<Camera>& t) {
-    t.field("orthographicSize", &Camera::orthographicSize).field("backgroundColor", &Camera::backgroundColor);
+    t.field("orthographicSize", &Camera::orthographicSize).positive(kWorldExtent).field("backgroundColor", &Camera::backgroundColor);
 }

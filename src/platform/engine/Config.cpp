@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+
+#include "platform/engine/ContentFile.h"
 
 namespace sb {
 using nlohmann::json;
@@ -59,17 +60,51 @@ const Key* findKey(std::string_view name) {
     return nullptr;
 }
 
+// Names and options as given, shortened so a long one cannot flood the report.
+std::string shortened(std::string_view text) {
+    if (text.size() <= 60) return std::string(text);
+    size_t cut = 57;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 std::string unknownKey(std::string_view name) {
-    std::string s = "unknown key \"" + std::string(name) + "\"; the known keys are ";
+    std::string s = "unknown key \"" + shortened(name) + "\"; the known keys are ";
     for (const Key& k : kKeys)
         s += std::string(k.name) + (&k == std::end(kKeys) - 1 ? "" : ", ");
     return s;
 }
 
-// Shows the offending value as JSON, shortened so one bad value cannot flood the report.
-std::string shown(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+// Shows the offending value briefly, so one bad value cannot flood the report.
+std::string shown(const json& v) { return describeJson(v); }
+
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+        if (n == 4 || i + n >= s.size() + (n == 0)) return n == 0;
+        uint32_t cp = n == 0 ? c : c & (0x3Fu >> n);
+        for (size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 0x2) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        // No overlong forms, surrogates or values beyond Unicode.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// Text that is safe to echo in a message: valid UTF-8 without control characters.
+bool printable(std::string_view s) {
+    if (!validUtf8(s)) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
 // JSON pointer escaping, so the path in a message can be pasted into a JSON tool.
@@ -77,13 +112,19 @@ std::string pointer(const std::string& key) {
     return (json::json_pointer() / key).to_string();
 }
 
+// Links are opened in the browser or downloaded: printable ASCII only, no spaces and no control
+// characters (BEL, ESC) that a terminal or a URL handler would act on.
+bool plainLink(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
 bool startsWithHttps(const std::string& s) {
-    return s.rfind("https://", 0) == 0 && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
+    return s.rfind("https://", 0) == 0 && s.size() > 8 && plainLink(s);
 }
 
 // A local test server's URL (allowLoopbackHttp); the download client checks the parsed host again.
 bool isLoopbackHttpLink(const std::string& s) {
-    if (s.find_first_of(" \t\r\n") != std::string::npos) return false;
+    if (!plainLink(s)) return false;
     for (std::string_view host : {"http://127.0.0.1", "http://localhost"}) {
         if (s.rfind(host, 0) != 0) continue;
         char next = s.size() > host.size() ? s[host.size()] : '/';
@@ -104,7 +145,8 @@ std::variant<std::string, int, bool, double> check(Kind kind, const json& v, std
             const auto& s = v.get_ref<const std::string&>();
             if (s.empty() || startsWithHttps(s) || (kind == Kind::Download && isLoopbackHttpLink(s))) return s;
         }
-        error = "expected an https:// link without spaces (or \"\" for none), got " + shown(v);
+        error = "expected an https:// link of printable characters without spaces (or \"\" for none), got " +
+                shown(v);
         if (kind == Kind::Download)
             error += "; plain http:// only to 127.0.0.1 or localhost, with allowLoopbackHttp=true";
         return {};
@@ -148,19 +190,14 @@ void Config::put(std::string_view key, Value value) {
 }
 
 std::optional<Config> Config::load(const std::string& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
-        errors.push_back(file + ": the file cannot be read; the game's settings are expected there.");
+    std::string text, error;
+    if (!readContentFile(file, kMaxSmallFileBytes, text, error)) {
+        errors.push_back(file + ": " + error + "; the game's settings are expected there.");
         return std::nullopt;
     }
     json root;
-    try {
-        root = json::parse(text.str(), nullptr, true, /*ignore_comments*/ true);
-    } catch (const json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        errors.push_back(file + ": malformed JSON: " + what.substr(what.find(']') + 2));
+    if (!parseContentJson(text, root, error)) {
+        errors.push_back(file + ": " + error);
         return std::nullopt;
     }
     if (!root.is_object()) {
@@ -170,7 +207,7 @@ std::optional<Config> Config::load(const std::string& file, std::vector<std::str
     Config config;
     size_t before = errors.size();
     for (const auto& [name, v] : root.items()) {
-        std::string where = file + ": " + pointer(name) + ": ";
+        std::string where = file + ": " + shortened(pointer(name)) + ": ";
         const Key* key = findKey(name);
         if (!key) {
             errors.push_back(where + unknownKey(name));
@@ -188,8 +225,16 @@ std::optional<Config> Config::load(const std::string& file, std::vector<std::str
 }
 
 bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) {
-    std::string where = "--set " + std::string(keyEqualsValue) + ": ";
+    // The option is named once, as given, unless it cannot be shown as it stands.
     size_t eq = keyEqualsValue.find('=');
+    std::string where = "--set " + shortened(keyEqualsValue) + ": ";
+    if (!printable(keyEqualsValue)) {
+        std::string_view name = keyEqualsValue.substr(0, eq);
+        where = printable(name) ? "--set " + shortened(name) + ": " : std::string("--set: ");
+        error = where + (validUtf8(keyEqualsValue) ? "the option contains control characters"
+                                                   : "the option is not valid UTF-8 text");
+        return false;
+    }
     if (eq == std::string_view::npos) {
         error = where + "expected key=value";
         return false;

@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
     auto cfg = Config::load(configFile, errors);
     for (auto& o : options_.configOverrides) {
         std::string err;
-        if (cfg && !cfg->applyOverride(o, err)) errors.push_back("--set " + o + ": " + err);
+        if (cfg && !cfg->applyOverride(o, err)) errors.push_back(err); // the message names the option
     }
     if (cfg && errors.empty()) cfg->validate(errors);
     if (!cfg || !errors.empty()) {
@@ -50,14 +50,11 @@ Engine::Engine(EngineOptions options)
                                            &log_);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
-    std::string index = options_.assetsDir + "/scenes/index.json";
-    std::ifstream in(index);
-    if (!in) throw std::runtime_error(index + ": cannot read the scene list");
-    try {
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
-        for (auto& s : j.at("scenes")) sceneList_.push_back(options_.assetsDir + "/scenes/" + s.get<std::string>() + ".json");
-    } catch (const std::exception& e) {
-        throw std::runtime_error(index + ": /scenes: expected an array of scene names (" + std::string(e.what()) + ")");
+    std::vector<AssetProblem> listProblems;
+    if (!readSceneList(options_.assetsDir, sceneList_, listProblems)) {
+        std::string all;
+        for (auto& p : listProblems) all += (all.empty() ? "" : "\n") + p.str();
+        throw std::runtime_error(all);
     }
 }
 
@@ -117,6 +114,8 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 
 void Engine::runFrame(float dt) {
     ++frameCount_;
+    // Saves that met a lock are retried every frame until they land.
+    settings_->flushPending();
     if (!scene_) return;
     // Posted work runs here, before anything else of the frame, so never inside a handler or a
     // physics callback; a scene change it asks for waits for the end of the frame.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/WorldScale.h"
 
 namespace sb {
 
@@ -54,6 +56,14 @@ enum class FieldKind {
 };
 const char* fieldKindName(FieldKind k);
 
+/// The values a number field (or each part of a vector field) accepts from a file: lo to hi, lo
+/// itself excluded when `openLo`. Fields without one get the loader's general limits.
+struct NumberRange {
+    double lo, hi;
+    bool openLo = false;
+    bool contains(double v) const { return (openLo ? v > lo : v >= lo) && v <= hi; }
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
@@ -65,6 +75,7 @@ struct FieldInfo {
     std::function<bool(const Component*)> accepts; ///< whether a component fits the ref's type
     std::string refTypeName;                       ///< for messages: "Collider2D"
     std::vector<std::string> enumNames;
+    std::optional<NumberRange> range;
 };
 
 struct HandlerInfo {
@@ -188,6 +199,17 @@ template <class T> class TypeBuilder {
     TypeBuilder& enumField(std::string name, M T::*member, std::vector<std::string> names) {
         field(std::move(name), member);
         t_.fields.back().enumNames = std::move(names);
+        return *this;
+    }
+
+    /// Limits the last field's values in files to lo..hi (each part, for a vector).
+    TypeBuilder& range(double lo, double hi) {
+        t_.fields.back().range = NumberRange{lo, hi, false};
+        return *this;
+    }
+    /// Limits the last field's values in files to more than 0, up to hi (sizes, radii).
+    TypeBuilder& positive(double hi) {
+        t_.fields.back().range = NumberRange{0, hi, true};
         return *this;
     }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldKinds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -18,54 +18,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+/// Reads and parses one content file; every failure is one problem naming the file.
+bool parseJson(const std::string& file, size_t maxBytes, json& out, std::vector<AssetProblem>& problems) {
+    std::string text, error;
+    if (!readContentFile(file, maxBytes, text, error) || !parseContentJson(text, out, error)) {
+        problems.push_back({file, "", error});
+        return false;
+    }
     return true;
 }
 
-/// Parses JSON with comments; on failure says where (line and column).
-bool parseJson(const std::string& file, json& out, std::vector<AssetProblem>& problems) {
-    std::string text;
-    if (!readFile(file, text)) {
-        problems.push_back({file, "", "cannot read the file"});
-        return false;
-    }
-    try {
-        out = json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        problems.push_back({file, "", "malformed JSON at line " + std::to_string(line) + ", column " +
-                                          std::to_string(col) + ": " +
-                                          (pos == std::string::npos ? what : what.substr(pos))});
-        return false;
-    }
-}
+std::string describe(const json& v) { return describeJson(v); }
 
-std::string describe(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
-    return s;
+// Objects nested deeper than this are refused (the shipped scenes are at most 4 deep), as are
+// longer chains of prefabs inside prefabs.
+constexpr int kMaxObjectDepth = 40;
+constexpr size_t kMaxPrefabChain = 16;
+
+int treeDepth(const GameObject& o) {
+    int d = 0;
+    for (const GameObject* c : o.children()) d = std::max(d, treeDepth(*c));
+    return d + 1;
 }
 
 } // namespace
 
 /// Builds the objects of one file, then sets fields once every object exists.
-struct FileBuilder {
+struct FileBuilder final : FieldReader {
+    static constexpr NumberRange kPositionRange{-kWorldExtent, kWorldExtent};
+    static constexpr NumberRange kAngleRange{-kMaxFileNumber, kMaxFileNumber};
+    static constexpr NumberRange kScaleRange{-kMaxShapeSize, kMaxShapeSize};
+
+    FileBuilder(ObjectContext& context, Engine* engine, AssetLibrary& assets, PrefabLibrary& prefabs,
+                std::string file, bool isPrefab, std::vector<AssetProblem>& problems)
+        : context(context), engine(engine), assets(assets), prefabs(prefabs), file(std::move(file)),
+          isPrefab(isPrefab), problems(problems) {}
+
     ObjectContext& context;
     Engine* engine;
     AssetLibrary& assets;
@@ -92,23 +80,12 @@ struct FileBuilder {
     // after building can still name a JSON path.
     std::unordered_map<const GameObject*, std::string> objectPaths;
 
-    void problem(const std::string& path, std::string message) {
+    void problem(const std::string& path, std::string message) override {
         problems.push_back({file, path, std::move(message)});
     }
-
-    template <class V> bool number(const json& v, V& out) {
-        if (!v.is_number()) return false;
-        out = v.get<V>();
-        return true;
-    }
-    bool vec(const json& v, float* out, size_t minN, size_t maxN) {
-        if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return false;
-            out[i] = v[i].get<float>();
-        }
-        return true;
-    }
+    SpritePtr sprite(const std::string& name, std::string* error) override { return assets.sprite(name, error); }
+    ClipPtr clip(const std::string& name, std::string* error) override { return assets.clip(name, error); }
+    const TypeInfo* findType(const std::string& name) override { return context.registry.find(name); }
 
     // Object properties shared by plain objects, instances and overrides.
     bool objectProperty(GameObject& o, const std::string& key, const json& v, const std::string& path) {
@@ -123,18 +100,24 @@ struct FileBuilder {
             else o.activeSelf_ = v.get<bool>();
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
-            if (!vec(v, p, 2, 3)) problem(path, "expected [x, y] or [x, y, z]");
-            else o.localPosition_ = {p[0], p[1], p[2]};
+            if (vector(v, p, 2, 3, kPositionRange, path, "expected [x, y] or [x, y, z]"))
+                o.localPosition_ = {p[0], p[1], p[2]};
         } else if (key == "rotation") {
             float r[3] = {0, 0, 0};
-            if (v.is_number()) o.localEuler_ = {0, 0, v.get<float>()};
-            else if (!vec(v, r, 3, 3)) problem(path, "expected an angle in degrees or [x, y, z]");
-            else o.localEuler_ = {r[0], r[1], r[2]};
+            double d;
+            if (v.is_number()) {
+                if (number(v, kAngleRange, path, d)) o.localEuler_ = {0, 0, float(d)};
+            } else if (vector(v, r, 3, 3, kAngleRange, path, "expected an angle in degrees or [x, y, z]")) {
+                o.localEuler_ = {r[0], r[1], r[2]};
+            }
         } else if (key == "scale") {
             float s[3] = {1, 1, 1};
-            if (v.is_number()) o.localScale_ = {v.get<float>(), v.get<float>(), 1};
-            else if (!vec(v, s, 2, 3)) problem(path, "expected a number, [x, y] or [x, y, z]");
-            else o.localScale_ = {s[0], s[1], s[2]};
+            double d;
+            if (v.is_number()) {
+                if (number(v, kScaleRange, path, d)) o.localScale_ = {float(d), float(d), 1};
+            } else if (vector(v, s, 2, 3, kScaleRange, path, "expected a number, [x, y] or [x, y, z]")) {
+                o.localScale_ = {s[0], s[1], s[2]};
+            }
         } else {
             return false;
         }
@@ -161,9 +144,14 @@ struct FileBuilder {
         return comp;
     }
 
-    GameObject* build(const json& j, const std::string& path, GameObject* parent) {
+    /// Builds one object and its children; `level` is 1 for a root.
+    GameObject* build(const json& j, const std::string& path, GameObject* parent, int level = 1) {
         if (!j.is_object()) {
             problem(path, "expected an object");
+            return nullptr;
+        }
+        if (level > kMaxObjectDepth) {
+            problem(path, "objects nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
             return nullptr;
         }
         GameObject* o = nullptr;
@@ -177,6 +165,11 @@ struct FileBuilder {
             GameObject* tmpl = prefabs.get(name, problems);
             if (!tmpl) {
                 problem(path + "/prefab", "prefab \"" + name + "\" could not be used (" + prefabs.fileOf(name) + ")");
+                return nullptr;
+            }
+            if (level - 1 + treeDepth(*tmpl) > kMaxObjectDepth) {
+                problem(path + "/prefab", "prefab \"" + name + "\" here nests objects more than " +
+                                              std::to_string(kMaxObjectDepth) + " levels deep");
                 return nullptr;
             }
             auto copies = ObjectFactory::cloneTree(*tmpl);
@@ -225,7 +218,7 @@ struct FileBuilder {
                 problem(path + "/children", "expected an array of objects");
             } else {
                 for (size_t i = 0; i < ch->size(); ++i)
-                    build((*ch)[i], path + "/children/" + std::to_string(i), o);
+                    build((*ch)[i], path + "/children/" + std::to_string(i), o, level + 1);
             }
         }
         return o;
@@ -266,7 +259,7 @@ struct FileBuilder {
         return o;
     }
 
-    bool objectValue(const json& v, const std::string& path, ObjectRef& out) {
+    bool object(const json& v, const std::string& path, ObjectRef& out) override {
         if (v.is_null()) {
             out = nullptr;
             return true;
@@ -294,201 +287,6 @@ struct FileBuilder {
         return false;
     }
 
-    bool componentValue(const FieldInfo& f, const json& v, const std::string& path, ComponentRef& out) {
-        ObjectRef o;
-        if (!objectValue(v, path, o)) return false;
-        if (!o) {
-            out = nullptr;
-            return true;
-        }
-        for (Component* c : o->components())
-            if (f.accepts(c)) {
-                out = ComponentRef(c);
-                return true;
-            }
-        problem(path, "object \"" + o->name() + "\" has no " + f.refTypeName + " component");
-        return false;
-    }
-
-    /// A sprite or sound field, single or array, looked up by name in the asset library.
-    template <class P, class Lookup>
-    void assetField(const FieldInfo& f, Component* c, const json& v, const std::string& path, bool array,
-                    const char* what, Lookup lookup) {
-        auto one = [&](const json& e, const std::string& p, P& out) {
-            if (e.is_null()) return;
-            if (!e.is_string()) {
-                problem(p, std::string("expected a ") + what + " name, got " + describe(e));
-                return;
-            }
-            std::string err;
-            out = lookup(e.get<std::string>(), &err);
-            if (!out) problem(p, err);
-        };
-        if (!array) {
-            P one_;
-            one(v, path, one_);
-            *static_cast<P*>(f.addr(c)) = one_;
-            return;
-        }
-        if (!v.is_array()) {
-            problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v));
-            return;
-        }
-        std::vector<P> list(v.size());
-        for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
-        *static_cast<std::vector<P>*>(f.addr(c)) = list;
-    }
-
-    void setField(Component* c, const FieldInfo& f, const json& v, const std::string& path) {
-        auto bad = [&] { problem(path, std::string("expected ") + fieldKindName(f.kind) + ", got " + describe(v)); };
-        switch (f.kind) {
-        case FieldKind::Bool:
-            if (!v.is_boolean()) return bad();
-            *static_cast<bool*>(f.addr(c)) = v.get<bool>();
-            break;
-        case FieldKind::Int:
-            if (!v.is_number_integer()) return bad();
-            *static_cast<int*>(f.addr(c)) = v.get<int>();
-            break;
-        case FieldKind::Float:
-            if (!v.is_number()) return bad();
-            *static_cast<float*>(f.addr(c)) = v.get<float>();
-            break;
-        case FieldKind::String:
-            if (!v.is_string()) return bad();
-            *static_cast<std::string*>(f.addr(c)) = v.get<std::string>();
-            break;
-        case FieldKind::Vec2: {
-            float p[2];
-            if (!vec(v, p, 2, 2)) return bad();
-            *static_cast<Vec2*>(f.addr(c)) = {p[0], p[1]};
-            break;
-        }
-        case FieldKind::Vec3: {
-            float p[3] = {0, 0, 0};
-            if (!vec(v, p, 2, 3)) return bad();
-            *static_cast<Vec3*>(f.addr(c)) = {p[0], p[1], p[2]};
-            break;
-        }
-        case FieldKind::Color: {
-            float p[4] = {1, 1, 1, 1};
-            if (v.is_string()) {
-                // "#rrggbb" or "#rrggbbaa"
-                std::string s = v.get<std::string>();
-                if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-                    return bad();
-                for (size_t i = 0; i + 1 < s.size(); i += 2)
-                    p[i / 2] = float(std::stoi(s.substr(i + 1, 2), nullptr, 16)) / 255.f;
-            } else if (!vec(v, p, 3, 4)) {
-                return bad();
-            }
-            *static_cast<Color*>(f.addr(c)) = {p[0], p[1], p[2], p[3]};
-            break;
-        }
-        case FieldKind::Enum: {
-            if (!v.is_string()) return bad();
-            auto it = std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>());
-            if (it == f.enumNames.end()) {
-                std::string names;
-                for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-                problem(path, "expected one of " + names + ", got " + describe(v));
-                return;
-            }
-            *static_cast<int*>(f.addr(c)) = int(it - f.enumNames.begin());
-            break;
-        }
-        case FieldKind::Sprite:
-        case FieldKind::SpriteArray:
-            assetField<SpritePtr>(f, c, v, path, f.kind == FieldKind::SpriteArray, "sprite",
-                                  [&](const std::string& n, std::string* err) { return assets.sprite(n, err); });
-            break;
-        case FieldKind::Clip:
-        case FieldKind::ClipArray:
-            assetField<ClipPtr>(f, c, v, path, f.kind == FieldKind::ClipArray, "sound",
-                                [&](const std::string& n, std::string* err) { return assets.clip(n, err); });
-            break;
-        case FieldKind::Object: {
-            ObjectRef r;
-            if (objectValue(v, path, r)) *static_cast<ObjectRef*>(f.addr(c)) = r;
-            break;
-        }
-        case FieldKind::ObjectArray: {
-            if (!v.is_array()) return bad();
-            std::vector<ObjectRef> list(v.size());
-            for (size_t i = 0; i < v.size(); ++i) objectValue(v[i], path + "/" + std::to_string(i), list[i]);
-            *static_cast<std::vector<ObjectRef>*>(f.addr(c)) = list;
-            break;
-        }
-        case FieldKind::ComponentRef: {
-            ComponentRef r;
-            if (componentValue(f, v, path, r)) f.writeRefs(c, {r});
-            break;
-        }
-        case FieldKind::ComponentArray: {
-            if (!v.is_array()) return bad();
-            std::vector<ComponentRef> list(v.size());
-            for (size_t i = 0; i < v.size(); ++i) componentValue(f, v[i], path + "/" + std::to_string(i), list[i]);
-            f.writeRefs(c, list);
-            break;
-        }
-        case FieldKind::Handlers: {
-            if (!v.is_array()) return bad();
-            std::vector<HandlerBinding> list;
-            for (size_t i = 0; i < v.size(); ++i) {
-                const json& b = v[i];
-                std::string bp = path + "/" + std::to_string(i);
-                if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() ||
-                    !b.contains("component") || !b["component"].is_string()) {
-                    problem(bp, "expected {\"target\": PATH, \"component\": TYPE, \"handler\": NAME, \"arg\": TEXT}");
-                    continue;
-                }
-                HandlerBinding hb;
-                hb.component = b["component"].get<std::string>();
-                hb.handler = b["handler"].get<std::string>();
-                if (b.contains("arg")) {
-                    const json& a = b["arg"];
-                    hb.arg = a.is_string() ? a.get<std::string>() : a.dump();
-                }
-                ObjectRef target = &c->gameObject();
-                if (b.contains("target") && !objectValue(b["target"], bp + "/target", target)) continue;
-                if (!target) {
-                    problem(bp + "/target", "expected an object path");
-                    continue;
-                }
-                hb.target = target;
-                const TypeInfo* t = context.registry.find(hb.component);
-                if (!t) {
-                    problem(bp + "/component", "unknown component \"" + hb.component + "\"");
-                    continue;
-                }
-                bool onTarget = false;
-                for (Component* k : target->components()) onTarget |= (&k->type() == t);
-                if (!onTarget) {
-                    problem(bp + "/component", "object \"" + target->name() + "\" has no " + hb.component);
-                    continue;
-                }
-                const HandlerInfo* h = t->handler(hb.handler);
-                if (!h) {
-                    problem(bp + "/handler", "unknown handler \"" + hb.handler + "\" of " + hb.component);
-                    continue;
-                }
-                if ((h->arg == HandlerInfo::Arg::Int || h->arg == HandlerInfo::Arg::Float) &&
-                    !(b.contains("arg") && b["arg"].is_number())) {
-                    problem(bp + "/arg", "handler " + hb.handler + " expects a number argument");
-                    continue;
-                }
-                list.push_back(std::move(hb));
-            }
-            *static_cast<std::vector<HandlerBinding>*>(f.addr(c)) = list;
-            break;
-        }
-        case FieldKind::Json:
-            *static_cast<JsonValue*>(f.addr(c)) = std::make_shared<const json>(v);
-            break;
-        }
-    }
-
     void setFields(Component* c, const json& fields, const std::string& path) {
         for (auto& [key, v] : fields.items()) {
             if (key == "type") continue;
@@ -506,7 +304,7 @@ struct FileBuilder {
                                 (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
                 continue;
             }
-            setField(c, *f, v, kp);
+            fieldKindOps(f->kind).decode(*this, *f, c, v, kp);
         }
     }
 
@@ -612,20 +410,25 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
         problems.push_back({file, "", "prefab cycle: " + chain + name});
         return nullptr;
     }
-    bool safeName = !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
-    if (!safeName || !fs::exists(file)) {
+    if (loading_.size() >= kMaxPrefabChain) {
+        problems.push_back({file, "", "prefabs nested inside prefabs more than " + std::to_string(kMaxPrefabChain) +
+                                          " deep"});
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!safeAssetName(name) || !fs::exists(file, ec)) {
         problems.push_back({file, "", "no prefab named \"" + name + "\""});
         failed_.insert(name);
         return nullptr;
     }
     json j;
-    if (!parseJson(file, j, problems)) {
+    if (!parseJson(file, kMaxPrefabFileBytes, j, problems)) {
         failed_.insert(name);
         return nullptr;
     }
     loading_.push_back(name);
     size_t before = problems.size();
-    FileBuilder b{context_, nullptr, assets_, *this, file, true, problems, {}, {}, {}, {}, {}};
+    FileBuilder b(context_, nullptr, assets_, *this, file, true, problems);
     GameObject* root = b.build(j, "", nullptr);
     if (root) {
         b.roots.push_back(root);
@@ -646,9 +449,9 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
 namespace {
 bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::vector<AssetProblem>& problems) {
     json j;
-    if (!parseJson(file, j, problems)) return false;
+    if (!parseJson(file, kMaxSceneFileBytes, j, problems)) return false;
     size_t before = problems.size();
-    FileBuilder b{engine.context(), &engine, engine.assets(), engine.prefabs(), file, false, problems, {}, {}, {}, {}, {}};
+    FileBuilder b(engine.context(), &engine, engine.assets(), engine.prefabs(), file, false, problems);
     if (!j.is_object()) {
         b.problem("", "expected {\"gravity\"?: [x, y], \"objects\": [...]}");
         return false;
@@ -663,8 +466,8 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
                 if (GameObject* o = b.build(v[i], "/objects/" + std::to_string(i), nullptr)) b.roots.push_back(o);
         } else if (key == "gravity") {
             float g[2];
-            if (!b.vec(v, g, 2, 2)) b.problem("/gravity", "expected [x, y]");
-            else out.settings.gravity = {g[0], g[1]};
+            if (b.vector(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity", "expected [x, y]"))
+                out.settings.gravity = {g[0], g[1]};
         } else if (key == "name" || key == "comment") {
         } else {
             b.problem("/" + key, "unknown key \"" + key + "\" (expected gravity, objects)");
@@ -693,6 +496,38 @@ void installScene(ParsedScene& parsed, Scene& scene) {
 bool checkSceneFile(Engine& engine, const std::string& file, std::vector<AssetProblem>& problems) {
     ParsedScene parsed;
     return parseScene(engine, file, parsed, problems);
+}
+
+bool readSceneList(const std::string& assetsDir, std::vector<std::string>& files,
+                   std::vector<AssetProblem>& problems) {
+    std::string index = assetsDir + "/scenes/index.json";
+    json j;
+    if (!parseJson(index, kMaxSmallFileBytes, j, problems)) return false;
+    const char* expected = "expected an array of scene names (files in assets/scenes, without .json)";
+    if (!j.is_object() || !j.contains("scenes")) {
+        problems.push_back({index, "", std::string("expected {\"scenes\": [...]}, got ") + describe(j)});
+        return false;
+    }
+    const json& list = j["scenes"];
+    if (!list.is_array() || list.empty()) {
+        problems.push_back({index, "/scenes", std::string(expected) + ", got " + describe(list)});
+        return false;
+    }
+    size_t before = problems.size();
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& s = list[i];
+        if (!s.is_string() || !safeAssetName(s.get_ref<const std::string&>())) {
+            problems.push_back({index, "/scenes/" + std::to_string(i),
+                                "expected a scene name inside assets/scenes (no \"..\", not absolute), got " +
+                                    describe(s)});
+            continue;
+        }
+        out.push_back(assetsDir + "/scenes/" + s.get<std::string>() + ".json");
+    }
+    if (problems.size() != before) return false;
+    files = std::move(out);
+    return true;
 }
 
 bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems) {

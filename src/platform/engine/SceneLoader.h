@@ -80,6 +80,11 @@ void installScene(ParsedScene& parsed, Scene& scene);
 /// Parses a scene file without starting anything: for --check-assets.
 bool checkSceneFile(Engine& engine, const std::string& file, std::vector<AssetProblem>& problems);
 
+/// Reads <assetsDir>/scenes/index.json into scene file paths; false with the problems when the list
+/// is missing, empty, or names a scene outside the scenes folder.
+bool readSceneList(const std::string& assetsDir, std::vector<std::string>& files,
+                   std::vector<AssetProblem>& problems);
+
 /// Loads every scene in the list and every prefab in the folder; true when there is no problem.
 bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems);
 

@@ -15,6 +15,10 @@ namespace sb {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr int kBusyTimeoutMs = 500;
+// Frames of failed retries before the player is told (about two seconds at 60 frames a second).
+constexpr int kRetriesBeforeNotice = 120;
+
 // A string_view may carry a null pointer; SQLite would bind that as NULL, not as "".
 void bindKey(sqlite3_stmt* st, std::string_view key) {
     sqlite3_bind_text(st, 1, key.empty() ? "" : key.data(), int(key.size()), SQLITE_TRANSIENT);
@@ -25,8 +29,24 @@ std::string columnText(sqlite3_stmt* st, int col) {
     return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
 }
 
-int columnInt(sqlite3_stmt* st, int col) {
-    return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, col), INT_MIN, INT_MAX));
+// A stored value that is a whole number within int, or nothing; `why` says what it is otherwise.
+std::optional<int> columnInt(sqlite3_stmt* st, int col, std::string* why = nullptr) {
+    int type = sqlite3_column_type(st, col);
+    if (type != SQLITE_INTEGER) {
+        if (why) {
+            *why = type == SQLITE_TEXT    ? "text \"" + columnText(st, col).substr(0, 40) + "\""
+                   : type == SQLITE_FLOAT ? "the fraction " + std::to_string(sqlite3_column_double(st, col))
+                   : type == SQLITE_BLOB  ? std::string("binary data")
+                                          : std::string("empty (NULL)");
+        }
+        return std::nullopt;
+    }
+    sqlite3_int64 v = sqlite3_column_int64(st, col);
+    if (v < INT_MIN || v > INT_MAX) {
+        if (why) *why = std::to_string(v) + ", too large for a setting";
+        return std::nullopt;
+    }
+    return int(v);
 }
 
 // Checks that the settings table, if there is one, has the two columns this code reads and writes.
@@ -78,6 +98,7 @@ Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), l
     }
     log_->warning("Stored settings file ", path_, " cannot be used (", problem.what,
                "); keeping settings in memory, so nothing will be saved this run.");
+    notice_ = "Progress will not be saved this time: the save file cannot be used (" + problem.what + ").";
     openInMemory();
 }
 
@@ -88,6 +109,13 @@ void Settings::openInMemory() {
 }
 
 Settings::~Settings() {
+    // Once more at exit, now willing to wait for a lock as long as a normal write does.
+    if (!unsaved_.empty() && persistent_) {
+        retry(kBusyTimeoutMs);
+        for (const auto& [key, value] : unsaved_)
+            log_->error("Stored settings: \"", key, "\" = ", value, " could not be saved to ", path_,
+                     " before exit; it is lost.");
+    }
     close();
 }
 
@@ -104,17 +132,17 @@ bool Settings::open(const std::string& file, Problem& problem) {
     auto fail = [&] {
         int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
         problem.what = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        // Only a bad file is worth moving aside; a locked, full or failing disk is not its fault.
-        std::error_code ec;
-        problem.corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
-                          (code == SQLITE_CANTOPEN && fs::exists(file, ec));
+        // Only a file SQLite read and found bad is worth moving aside. No permission, a folder at
+        // the path, a lock or a failing disk is not the file's fault, and moving it would lose
+        // the player's progress for nothing.
+        problem.corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         close();
         return false;
     };
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return fail();
     // Another copy of the game may hold the write lock for a moment.
-    sqlite3_busy_timeout(db_, 500);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Read-only checks first, so a file found bad is moved aside exactly as it was.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) return fail();
@@ -176,6 +204,14 @@ bool Settings::moveAside(std::string& aside, std::string& error) const {
     return true;
 }
 
+void Settings::warnOnce(std::string_view key, const std::string& what) const {
+    auto it = warned_.find(key);
+    if (it != warned_.end() && it->second == what) return;
+    warned_.insert_or_assign(std::string(key), what);
+    log_->warning("Stored settings: \"", key, "\" in ", path_, " ", what,
+               "; using the default (the stored value is kept until the game sets this key).");
+}
+
 std::optional<int> Settings::read(std::string_view key) const {
     if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     if (!get_) return std::nullopt;
@@ -183,9 +219,11 @@ std::optional<int> Settings::read(std::string_view key) const {
     bindKey(get_, key);
     std::optional<int> result;
     int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW)
-        result = columnInt(get_, 0);
-    else if (rc != SQLITE_DONE)
+    if (rc == SQLITE_ROW) {
+        std::string why;
+        result = columnInt(get_, 0, &why);
+        if (!result) warnOnce(key, "holds " + why + ", not a whole number");
+    } else if (rc != SQLITE_DONE)
         log_->error("Stored settings: reading \"", key, "\" from ", path_, " failed: ", sqlite3_errmsg(db_));
     sqlite3_reset(get_);
     return result;
@@ -201,8 +239,15 @@ bool Settings::write(std::string_view key, int value) {
     return ok;
 }
 
-int Settings::getInt(std::string_view key, int defaultValue) const {
-    return read(key).value_or(defaultValue);
+int Settings::getInt(std::string_view key, int defaultValue, std::optional<Range> range) const {
+    std::optional<int> v = read(key);
+    if (!v) return defaultValue;
+    if (range && (*v < range->lo || *v > range->hi)) {
+        warnOnce(key, "holds " + std::to_string(*v) + ", outside " + std::to_string(range->lo) + " to " +
+                          std::to_string(range->hi));
+        return defaultValue;
+    }
+    return *v;
 }
 
 bool Settings::hasKey(std::string_view key) const {
@@ -210,16 +255,70 @@ bool Settings::hasKey(std::string_view key) const {
 }
 
 void Settings::setInt(std::string_view key, int value) {
+    // The game has set this key on purpose: a bad stored value may now be replaced.
+    if (auto it = warned_.find(key); it != warned_.end()) warned_.erase(it);
     if (!write(key, value)) {
         log_->error("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
-                 db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept for this run only.");
+                 db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept and saving is retried.");
         unsaved_.insert_or_assign(std::string(key), value);
         return;
     }
     if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
     // The store works again: try to save what failed before.
+    retry(kBusyTimeoutMs);
+}
+
+void Settings::retry(int busyTimeoutMs) {
+    if (unsaved_.empty() || !db_) return;
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     for (auto it = unsaved_.begin(); it != unsaved_.end();)
         it = write(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (unsaved_.empty()) {
+        if (failedRetries_ >= kRetriesBeforeNotice) {
+            log_->info("Stored settings: the unsaved values are saved now.");
+            notice_.clear();
+        }
+        failedRetries_ = 0;
+    }
+}
+
+bool Settings::flushPending() {
+    if (unsaved_.empty()) return true;
+    // Within a frame a lock is not waited for: the next frame tries again.
+    retry(0);
+    if (unsaved_.empty()) return true;
+    if (++failedRetries_ == kRetriesBeforeNotice) {
+        notice_ = "Progress is not being saved: the save file is busy or cannot be written.";
+        log_->error("Stored settings: ", notice_, " (", path_, ": ", sqlite3_errmsg(db_), ")");
+    }
+    return false;
+}
+
+bool Settings::exec(const char* sql) {
+    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Settings::setInts(const std::vector<std::pair<std::string, int>>& values) {
+    // IMMEDIATE takes the write lock up front, so a second copy of the game cannot slip in between.
+    bool ok = exec("BEGIN IMMEDIATE");
+    for (size_t i = 0; ok && i < values.size(); ++i)
+        ok = write(values[i].first, values[i].second);
+    if (ok) ok = exec("COMMIT");
+    if (!ok) {
+        std::string keys;
+        for (const auto& [k, v] : values)
+            keys += (keys.empty() ? "\"" : ", \"") + k + "\" = " + std::to_string(v);
+        log_->error("Stored settings: saving ", keys, " together to ", path_, " failed (",
+                    db_ ? sqlite3_errmsg(db_) : "no database", "); none of them was changed.");
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        return false;
+    }
+    for (const auto& kv : values) {
+        if (auto it = unsaved_.find(kv.first); it != unsaved_.end()) unsaved_.erase(it);
+        if (auto it = warned_.find(kv.first); it != warned_.end()) warned_.erase(it);
+    }
+    return true;
 }
 
 std::vector<std::pair<std::string, int>> Settings::all() const {
@@ -228,7 +327,7 @@ std::vector<std::pair<std::string, int>> Settings::all() const {
         sqlite3_reset(all_);
         int rc;
         while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
-            rows[columnText(all_, 0)] = columnInt(all_, 1);
+            if (std::optional<int> v = columnInt(all_, 1)) rows[columnText(all_, 0)] = *v;
         if (rc != SQLITE_DONE) log_->error("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
         sqlite3_reset(all_);
     }

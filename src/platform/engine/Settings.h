@@ -15,11 +15,15 @@ struct sqlite3_stmt;
 
 namespace sb {
 
-/// Persistent integers by string key, kept in an SQLite database (one row per key, WAL journal).
-/// Every setInt is committed and synced before it returns, so a killed game keeps it.
-/// Never throws and never crashes on a bad file: a corrupt or unreadable database is moved aside to
-/// "<path>.corrupt-<unix time>" (with its -wal and -shm files) and a fresh one is made; if no file
-/// can be made at all the settings live in memory for this run. Both cases are logged.
+/// Persistent integers by string key, kept in an SQLite database (one row per key, WAL journal,
+/// synchronous=FULL for every write). Every setInt is committed and synced before it returns, so a
+/// killed game or a power cut keeps it.
+/// Never throws and never crashes on a bad file: a database SQLite reads and finds damaged is moved
+/// aside to "<path>.corrupt-<unix time>" (with its -wal and -shm files) and a fresh one is made. A
+/// file that cannot be used for any other reason (no permission, a folder at the path, read-only,
+/// locked by another program) is left as it is and the settings live in memory for this run, with a
+/// one-line notice(). A row of the wrong type or outside the asked range reads as the default, with
+/// a warning naming the key, and stays untouched until the game sets that key.
 /// Main thread only.
 class Settings {
   public:
@@ -31,11 +35,27 @@ class Settings {
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    /// The stored value, or defaultValue if the key was never set.
-    int getInt(std::string_view key, int defaultValue) const;
-    /// Stores the value; committed before the call returns. A failed write is logged and the value
-    /// is still served for the rest of the run (and retried after the next successful write).
+    /// The values a stored number may have; anything else reads as the default.
+    struct Range {
+        int lo, hi;
+    };
+    /// The stored value, or defaultValue if the key was never set, is not a whole number that fits
+    /// an int, or lies outside `range`.
+    int getInt(std::string_view key, int defaultValue, std::optional<Range> range = std::nullopt) const;
+    /// Stores the value; committed before the call returns. A failed write (another program holding
+    /// the lock, a full disk) is logged, the value is still served for the rest of the run, and it is
+    /// retried by flushPending() and at exit.
     void setInt(std::string_view key, int value);
+    /// Stores several values in one transaction: all of them are committed and synced before the
+    /// call returns, or (false, logged) none is and the stored values stay as they were. For money,
+    /// where a price taken and the item it bought must never be saved apart.
+    bool setInts(const std::vector<std::pair<std::string, int>>& values);
+    /// Retries the writes that failed; the frame loop calls it once a frame. Cheap when there are
+    /// none, and it never waits for a lock. Returns true when nothing is left unsaved.
+    bool flushPending();
+    /// A one-line notice for the player when progress is not being saved ("" when all is well):
+    /// the store runs in memory, or a write keeps failing.
+    const std::string& notice() const { return notice_; }
     bool hasKey(std::string_view key) const;
     /// Every key and value, sorted by key (byte order); for state dumps.
     std::vector<std::pair<std::string, int>> all() const;
@@ -56,6 +76,9 @@ class Settings {
     bool moveAside(std::string& aside, std::string& error) const;
     std::optional<int> read(std::string_view key) const;
     bool write(std::string_view key, int value);
+    bool exec(const char* sql);
+    void retry(int busyTimeoutMs);
+    void warnOnce(std::string_view key, const std::string& what) const;
 
     std::string path_;
     Log ownLog_;
@@ -67,6 +90,9 @@ class Settings {
     sqlite3_stmt* all_ = nullptr;
     // Values whose write failed; served until a later write stores them.
     std::map<std::string, int, std::less<>> unsaved_;
+    int failedRetries_ = 0;
+    std::string notice_;
+    mutable std::map<std::string, std::string, std::less<>> warned_; // key -> what was said
 };
 
 } // namespace sb

@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/engine/ContentFile.h"
+#include "platform/engine/WorldScale.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace sb {
 
@@ -57,9 +58,13 @@ template <class T> bool parseNumber(std::string_view w, T& out) {
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
+// Far beyond any screen, yet small enough that the camera's arithmetic stays finite.
+constexpr float kMaxScreenCoordinate = 100000;
+
 bool parseFloat(std::string_view w, float& out) {
     double d;
-    if (!parseNumber(w, d) || !std::isfinite(d)) return false;
+    // Checked as double: a value beyond float's range would not survive the cast.
+    if (!parseNumber(w, d) || !std::isfinite(d) || std::fabs(d) > 3e38) return false;
     out = float(d);
     return true;
 }
@@ -85,6 +90,14 @@ bool parsePosition(std::string_view rest, ScriptPosition& at, std::string& error
     std::string_view wy = nextWord(rest);
     if (!parseFloat(w, at.value.x) || !parseFloat(wy, at.value.y)) {
         error = "expected a position: X Y (screen pixels), world X Y, or @PATH";
+        return false;
+    }
+    // A target far outside the world would fling a dragged body to infinity.
+    bool world = at.kind == ScriptPosition::Kind::World;
+    float limit = world ? float(kWorldExtent) : kMaxScreenCoordinate;
+    if (!(std::fabs(at.value.x) <= limit && std::fabs(at.value.y) <= limit)) {
+        error = std::string(world ? "world positions" : "screen positions") + " must lie within -" + formatFloat(limit) +
+                " to " + formatFloat(limit) + ", got " + std::string(w) + " " + std::string(wy);
         return false;
     }
     if (!rest.empty()) {
@@ -194,14 +207,12 @@ InputScript InputScript::parse(std::string_view text, const std::string& file,
 }
 
 InputScript InputScript::load(const std::string& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file + ": cannot read the input script");
+    std::string text, error;
+    if (!readContentFile(file, kMaxInputScriptBytes, text, error)) {
+        errors.push_back(file + ": cannot use it as the input script: " + error);
         return InputScript{file, {}};
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, errors);
+    return parse(text, file, errors);
 }
 
 std::optional<int> keycodeFromName(std::string_view name) {

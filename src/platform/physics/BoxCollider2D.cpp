@@ -15,5 +15,5 @@ void BoxCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const {
 } // namespace sb
 
 void sb::BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
-    reflectShared(t).field("size", &BoxCollider2D::size);
+    reflectShared(t).field("size", &BoxCollider2D::size).positive(kMaxShapeSize);
 }

@@ -11,5 +11,5 @@ void CircleCollider2D::makeShapes(const Placement& place, ShapeSink& sink) const
 } // namespace sb
 
 void sb::CircleCollider2D::reflect(TypeBuilder<CircleCollider2D>& t) {
-    reflectShared(t).field("radius", &CircleCollider2D::radius);
+    reflectShared(t).field("radius", &CircleCollider2D::radius).positive(kMaxShapeSize);
 }

@@ -78,7 +78,10 @@ std::vector<Vec2> PolygonCollider2D::outline() const {
     if (!points || !points->is_array()) return out;
     for (const auto& e : *points) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number()) return {};
-        out.push_back({e[0].get<float>(), e[1].get<float>()});
+        double x = e[0].get<double>(), y = e[1].get<double>();
+        // Read as double first: a huge value would not fit a float, and Box2D wants the world's scale.
+        if (!(std::fabs(x) <= kMaxShapeSize && std::fabs(y) <= kMaxShapeSize)) return {};
+        out.push_back({float(x), float(y)});
     }
     return out;
 }
@@ -91,7 +94,7 @@ void PolygonCollider2D::validate(std::vector<std::string>& problems) const {
     }
     std::vector<Vec2> p = outline();
     if (p.size() < 3)
-        problems.push_back("points: expected an array of at least 3 points [x, y], got " + points->dump());
+        problems.push_back("points: expected an array of at least 3 points [x, y], each part from -1000 to 1000");
     else if (std::fabs(signedArea(p)) < 1e-6f)
         problems.push_back("points: the outline encloses no area");
 }

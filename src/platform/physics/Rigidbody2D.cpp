@@ -275,10 +275,10 @@ void Rigidbody2D::setFixedRotation(bool f) {
 
 void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
     t.enumField("bodyType", &Rigidbody2D::bodyType_, {"dynamic", "kinematic", "static"})
-        .field("mass", &Rigidbody2D::mass_)
-        .field("gravityScale", &Rigidbody2D::gravityScale_)
-        .field("linearDamping", &Rigidbody2D::linearDamping_)
-        .field("angularDamping", &Rigidbody2D::angularDamping_)
+        .field("mass", &Rigidbody2D::mass_).range(0, kMaxFileNumber)
+        .field("gravityScale", &Rigidbody2D::gravityScale_).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("linearDamping", &Rigidbody2D::linearDamping_).range(0, kMaxShapeSize)
+        .field("angularDamping", &Rigidbody2D::angularDamping_).range(0, kMaxShapeSize)
         .field("bullet", &Rigidbody2D::bullet_)
         .field("fixedRotation", &Rigidbody2D::fixedRotation_);
 }

@@ -9,6 +9,9 @@ namespace sb {
 /// height / refHeight), so a layout made for 1280x720 is never cut off at any size or aspect. The
 /// canvas itself covers the whole window (in reference pixels: window size / scale), so rects
 /// anchored to a corner or an edge stay there while the spare room goes to the middle.
+/// A canvas below another one lays out its own subtree the same way with its own reference
+/// resolution (covering the whole window, its own rect and scale unused), drawn and hit in its
+/// place among its siblings.
 class Canvas : public Component {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).

@@ -155,6 +155,26 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
         nodes_.push_back(stateOf(o, nullptr, nullptr, nullptr, nullptr));
         return;
     }
+    // A canvas inside a canvas starts afresh: it covers the window and fits its own reference
+    // resolution, so one part of a screen can scale differently (a panel that stays large on a
+    // portrait phone) while keeping its place in the drawing and input order.
+    if (Canvas* nested = enabledCanvas(o)) {
+        RectTransform* nrt = o.getComponent<RectTransform>();
+        nodes_.push_back(stateOf(o, nrt, nullptr, nullptr, nested));
+        float cs = Canvas::scaleFor(nested->referenceResolution, screen_);
+        nested->scale_ = cs;
+        Frame root;
+        root.size = {screen_.x / cs, screen_.y / cs};
+        root.canvasScale = cs;
+        root.screenH = parent.screenH;
+        if (nrt) {
+            nrt->size_ = root.size;
+            nrt->screenRect_ = {0, 0, screen_.x, screen_.y};
+        }
+        for (GameObject* ch : o.children())
+            layoutNode(*ch, root, enclosing);
+        return;
+    }
     Frame f;
     f.canvasScale = parent.canvasScale;
     f.screenH = parent.screenH;

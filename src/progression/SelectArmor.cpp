@@ -1,0 +1,24 @@
+#include "progression/SelectArmor.h"
+
+#include "core/Display.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Settings.h"
+
+namespace stickbox {
+
+void SelectArmor::OnClickCreateItem() {
+    sb::Settings& settings = engine().settings();
+    if (settings.getInt(gameObject().name(), freeItem) != 1) return;
+    settings.setInt("Armor", skinNum);
+    if (Display* d = Display::of(scene())) d->WearArmor(skinNum);
+}
+
+} // namespace stickbox
+
+void stickbox::SelectArmor::reflect(sb::TypeBuilder<SelectArmor>& t) {
+    t.field("freeItem", &SelectArmor::freeItem)
+        .field("skinNum", &SelectArmor::skinNum)
+        .handler("OnClickCreateItem", &SelectArmor::OnClickCreateItem);
+}

@@ -1,0 +1,24 @@
+#include "progression/SelectBG.h"
+
+#include "core/Display.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Settings.h"
+
+namespace stickbox {
+
+void SelectBG::OnClickCreateItem() {
+    sb::Settings& settings = engine().settings();
+    if (settings.getInt(gameObject().name(), freeItem) != 1) return;
+    settings.setInt("BG", skinNum);
+    if (Display* d = Display::of(scene())) d->ChangeBG(skinNum);
+}
+
+} // namespace stickbox
+
+void stickbox::SelectBG::reflect(sb::TypeBuilder<SelectBG>& t) {
+    t.field("freeItem", &SelectBG::freeItem)
+        .field("skinNum", &SelectBG::skinNum)
+        .handler("OnClickCreateItem", &SelectBG::OnClickCreateItem);
+}
