@@ -291,7 +291,7 @@ namespace {
 constexpr Vec2 kScreen{1280, 720};
 // The banner strip: the banner art at a size that leaves the top corners to the game (cash on the
 // left, the watch-ad button on the right).
-constexpr float kBannerScale = 0.55f;
+constexpr float kBannerScale = 0.5f;
 
 GameObject* uiChild(Scene& scene, GameObject* parent, const std::string& name) {
     GameObject* o = scene.createObject(name);
@@ -373,8 +373,8 @@ void SimulatedAds::buildOverlay(Scene& scene) {
         rect(strip, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kScreen.x * k, 100 * k}, {0, 0});
         image(strip, art.sprite("ui/ad_banner"));
         text(inArt(uiChild(scene, strip, "Headline"), 240, 14, 740, 66, k),
-             "Boing Boots: bounce twice as high!", 21, kInk, true);
-        text(inArt(uiChild(scene, strip, "Shop"), 1024, 16, 192, 58, k), "SHOP", 22, kWhite, true);
+             "Boing Boots: bounce twice as high!", 18, kInk, true);
+        text(inArt(uiChild(scene, strip, "Shop"), 1024, 16, 192, 58, k), "SHOP", 20, kWhite, true);
         strip->setActive(false);
         banner_ = strip;
     }
