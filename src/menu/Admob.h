@@ -48,6 +48,9 @@ class Admob : public sb::Component {
 
     /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).
     bool interstitialIsLoaded() const;
+    /// A shown interstitial's delayed reload is pending (loadGo), and the seconds summed toward it.
+    bool reloadPending() const { return loadGo; }
+    float reloadTimer() const { return loadTimer; }
 
     void HandleRewardedAdLoaded();
     void HandleRewardedAdFailedToLoad(const std::string& message);
