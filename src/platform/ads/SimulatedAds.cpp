@@ -409,9 +409,9 @@ void SimulatedAds::buildOverlay(Scene& scene) {
         inArt(ring, 1104, 64, 92, 92);
         countdown_ = text(ring, "5", 44, kWhite, true);
         countdownRing_ = ring;
-        text(inArt(uiChild(scene, card, "Headline"), 370, 566, 650, 62), "BOING BOOTS", 40, kInk,
+        text(inArt(uiChild(scene, card, "Headline"), 370, 566, 650, 62), "BOING BOOTS", 40, kWhite,
              true, TextAlignment::Left);
-        status_ = text(inArt(uiChild(scene, card, "Status"), 370, 626, 650, 56), "", 27, kInk, false,
+        status_ = text(inArt(uiChild(scene, card, "Status"), 370, 626, 650, 56), "", 27, {1, 0.88f, 0.45f, 1}, false,
                        TextAlignment::Left);
         rewardClose_ = closeButton(card, {1150, 110});
         rewarded_ = card->parent();
@@ -441,7 +441,7 @@ void SimulatedAds::syncOverlay(Scene& scene) {
     setActive(rewardClose_, rewardPaid_);
     if (countdown_) countdown_->setText(std::to_string(int(std::ceil(rewardLeft_))));
     if (status_)
-        status_->setText(rewardPaid_ ? "Reward earned! Close the ad to collect it." : "Keep watching to earn your reward");
+        status_->setText(rewardPaid_ ? "Reward earned! You can close the ad now." : "Keep watching to earn your reward");
     if (rewardPaid_ && !rewardSoundPlayed_) {
         rewardSoundPlayed_ = true;
         if (auto* sound = root->getComponent<AudioSource>()) sound->play();
