@@ -4,11 +4,15 @@
 // N = 100, 1000, 2000 and 5000. Each frame is timed twice, side by side: the engine's whole physics
 // frame (PhysicsSystem::physics: the fixed step, event delivery, pose write-back) and a raw Box2D
 // world built with the same bodies stepping once. "falling" covers the first 4 s (the drop and the
-// landing), "resting" 5 s once the pile has had 14 s to settle. Counters give the median and 95th
-// percentile in milliseconds and the engine/raw ratio; a table of the ratios per N is printed at
-// the end. Also: a circle query of radius 7 among 1000 resting bodies, heap bytes per loose body
-// (our own allocations, counted by the operator new below; Box2D's own pool is not in it), and
-// heap allocations per physics frame at rest.
+// landing), "resting" 5 s once the pile has had 14 s to settle. Each N runs twice: with the
+// engine's own continuous-collision policy and settle rule ("fast": fast bodies swept, raw Box2D
+// without its time of impact) and with Box2D's time of impact for every body ("toi": the engine
+// without sweeps or settle rule, raw Box2D with its default continuous physics). Counters give the
+// median and 95th percentile in milliseconds, the engine/raw ratio, the bodies still awake at the
+// end and the loose bodies that left the box (escapes); a table per N is printed at the end.
+// Also: a circle query of radius 7 among 1000 resting bodies, heap bytes per loose body (our own
+// allocations, counted by the operator new below; Box2D's own pool is not in it), and heap
+// allocations per physics frame at rest.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -98,6 +102,8 @@ namespace {
 using namespace sb;
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
+// Boundaries twice Box2D's longest step thick, as in the play scene.
+constexpr float kWall = 2 * PhysicsWorld::kMaxTravelPerStep;
 
 // ---- the layout shared by both worlds ---------------------------------------------------------
 
@@ -182,10 +188,10 @@ struct EngineWorld {
 
         std::vector<std::unique_ptr<GameObject>> owned;
         std::vector<GameObject*> roots;
-        // Walls: floor and two sides, bodiless colliders.
+        // Walls: floor and two sides, bodiless colliders, as thick as the game's boundaries.
         const float w = l.width, h = l.wallHeight;
-        const Vec2 wallPos[3] = {{0, -0.5f}, {-w / 2 - 0.5f, h / 2}, {w / 2 + 0.5f, h / 2}};
-        const Vec2 wallSize[3] = {{w + 2, 1}, {1, h}, {1, h}};
+        const Vec2 wallPos[3] = {{0, -kWall / 2}, {-w / 2 - kWall / 2, h / 2}, {w / 2 + kWall / 2, h / 2}};
+        const Vec2 wallSize[3] = {{w + 2 * kWall, kWall}, {kWall, h}, {kWall, h}};
         for (int i = 0; i < 3; ++i) {
             auto wall = object("wall", wallPos[i]);
             wall->addComponent<BoxCollider2D>()->size = wallSize[i];
@@ -244,19 +250,40 @@ struct EngineWorld {
         heapPerBody = l.items.empty() ? 0 : (g_liveBytes.load() - before) / (long long)l.items.size();
     }
 
+    void setPolicy(bool toi) {
+        PhysicsWorld* w = PhysicsWorld::of(scene());
+        w->setContinuousPolicy(toi ? ContinuousPolicy::Everything : ContinuousPolicy::FastBodies);
+        w->setSettleRule(!toi);
+    }
+
     void frame() { physics->physics(scene(), kDt); }
+
+    /// Moving bodies awake now, and loose bodies outside the box.
+    void census(const Layout& l, int& awake, int& escapes) {
+        awake = escapes = 0;
+        for (b2Body* b = PhysicsWorld::of(scene())->world().GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            awake += b->IsAwake();
+            escapes += !b->GetJointList() && outside(l, b->GetPosition());
+        }
+    }
+    static bool outside(const Layout& l, b2Vec2 p) {
+        return p.y < -0.5f || std::fabs(p.x) > l.width / 2 + 0.5f;
+    }
 };
 
 // ---- the raw Box2D world, built the same way --------------------------------------------------
 
 struct RawWorld {
     std::unique_ptr<b2World> world;
+    bool toi = false;
 
     void build(const Layout& l) {
         world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+        world->SetContinuousPhysics(toi);
         const float w = l.width, h = l.wallHeight;
-        const Vec2 wallPos[3] = {{0, -0.5f}, {-w / 2 - 0.5f, h / 2}, {w / 2 + 0.5f, h / 2}};
-        const Vec2 wallSize[3] = {{w + 2, 1}, {1, h}, {1, h}};
+        const Vec2 wallPos[3] = {{0, -kWall / 2}, {-w / 2 - kWall / 2, h / 2}, {w / 2 + kWall / 2, h / 2}};
+        const Vec2 wallSize[3] = {{w + 2 * kWall, kWall}, {kWall, h}, {kWall, h}};
         for (int i = 0; i < 3; ++i) {
             b2BodyDef d;
             d.position.Set(wallPos[i].x, wallPos[i].y);
@@ -323,6 +350,15 @@ struct RawWorld {
     }
 
     void frame() { world->Step(kDt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations); }
+
+    void census(const Layout& l, int& awake, int& escapes) {
+        awake = escapes = 0;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            awake += b->IsAwake();
+            escapes += !b->GetJointList() && EngineWorld::outside(l, b->GetPosition());
+        }
+    }
 };
 
 // ---- the drop, timed frame by frame -------------------------------------------------------------
@@ -334,6 +370,8 @@ struct DropRun {
     Times falling, resting;
     long long heapPerBody = 0;
     double allocsPerRestFrame = 0;
+    int awakeEngine = 0, awakeRaw = 0, escapesEngine = 0, escapesRaw = 0, bodies = 0;
+    uint64_t swept = 0;
 };
 
 double percentile(std::vector<double> v, double q) {
@@ -354,23 +392,26 @@ template <class F> double timeMs(F&& f) {
 
 constexpr int kFallingFrames = 240, kSettleFrames = 600, kRestFrames = 300;
 
-std::map<int, DropRun>& runs() {
-    static std::map<int, DropRun> r;
+// Keyed by (N, 1 for Box2D's time of impact everywhere).
+std::map<std::pair<int, int>, DropRun>& runs() {
+    static std::map<std::pair<int, int>, DropRun> r;
     return r;
 }
 // The 1000-body world is kept for the query benchmark.
 std::unique_ptr<EngineWorld> g_queryEngine;
 std::unique_ptr<RawWorld> g_queryRaw;
 
-const DropRun& runDrop(int n) {
-    auto it = runs().find(n);
+const DropRun& runDrop(int n, int toi = 0) {
+    auto it = runs().find({n, toi});
     if (it != runs().end()) return it->second;
-    DropRun& r = runs()[n];
+    DropRun& r = runs()[{n, toi}];
     Layout l = layoutFor(n);
     auto eng = std::make_unique<EngineWorld>();
     eng->build(l);
+    eng->setPolicy(toi != 0);
     r.heapPerBody = eng->heapPerBody;
     auto raw = std::make_unique<RawWorld>();
+    raw->toi = toi != 0;
     raw->build(l);
     // Reserved, so that the only allocations counted in the timed frames are the engine's.
     for (Times* t : {&r.falling, &r.resting}) {
@@ -393,14 +434,23 @@ const DropRun& runDrop(int n) {
         r.resting.raw.push_back(timeMs([&] { raw->frame(); }));
     }
     r.allocsPerRestFrame = double(allocs) / kRestFrames;
-    if (n == 1000) {
+    eng->census(l, r.awakeEngine, r.escapesEngine);
+    raw->census(l, r.awakeRaw, r.escapesRaw);
+    r.bodies = n + 10;
+    r.swept = PhysicsWorld::of(eng->scene())->sweptCount();
+    if (n == 1000 && toi == 0) {
         g_queryEngine = std::move(eng);
         g_queryRaw = std::move(raw);
     }
     return r;
 }
 
-void report(benchmark::State& st, const Times& t) {
+void report(benchmark::State& st, const DropRun& r, const Times& t) {
+    st.counters["awake_engine"] = r.awakeEngine;
+    st.counters["awake_raw"] = r.awakeRaw;
+    st.counters["escapes_engine"] = r.escapesEngine;
+    st.counters["escapes_raw"] = r.escapesRaw;
+    st.counters["swept"] = double(r.swept);
     double em = median(t.engine), ep = percentile(t.engine, 0.95);
     double rm = median(t.raw), rp = percentile(t.raw, 0.95);
     st.counters["engine_med_ms"] = em;
@@ -412,33 +462,29 @@ void report(benchmark::State& st, const Times& t) {
 }
 
 void BM_DropFalling(benchmark::State& st) {
-    const DropRun& r = runDrop(int(st.range(0)));
+    const DropRun& r = runDrop(int(st.range(0)), int(st.range(1)));
     for (auto _ : st)
         st.SetIterationTime(median(r.falling.engine) / 1000.0);
-    report(st, r.falling);
+    report(st, r, r.falling);
 }
 BENCHMARK(BM_DropFalling)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
+    ->ArgNames({"n", "toi"})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_DropResting(benchmark::State& st) {
-    const DropRun& r = runDrop(int(st.range(0)));
+    const DropRun& r = runDrop(int(st.range(0)), int(st.range(1)));
     for (auto _ : st)
         st.SetIterationTime(median(r.resting.engine) / 1000.0);
-    report(st, r.resting);
+    report(st, r, r.resting);
     st.counters["heap_B_per_body"] = double(r.heapPerBody);
     st.counters["allocs_per_frame"] = r.allocsPerRestFrame;
 }
 BENCHMARK(BM_DropResting)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
+    ->ArgNames({"n", "toi"})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -489,10 +535,12 @@ void BM_RawCircleQueryRadius7Among1000(benchmark::State& st) {
 BENCHMARK(BM_RawCircleQueryRadius7Among1000)->Unit(benchmark::kMicrosecond);
 
 void printRatios() {
-    std::printf("\nengine / raw Box2D, physics frame (ms: median / p95)\n");
-    std::printf("%6s | %-28s %-28s %6s | %-28s %-28s %6s\n", "N", "falling engine", "falling raw", "ratio",
-                "resting engine", "resting raw", "ratio");
-    for (auto& [n, r] : runs()) {
+    std::printf(
+        "\nengine / raw Box2D, physics frame (ms: median / p95); awake and escaped bodies at the end\n");
+    std::printf("%6s %-5s | %-18s %-18s %5s | %-18s %-18s %5s | %-11s %-7s %s\n", "N", "ccd",
+                "falling engine", "falling raw", "ratio", "resting engine", "resting raw", "ratio",
+                "awake e/raw", "escapes", "swept");
+    for (auto& [key, r] : runs()) {
         auto cell = [](const std::vector<double>& v) {
             static char buf[4][64];
             static int k = 0;
@@ -502,15 +550,19 @@ void printRatios() {
         };
         double fr = median(r.falling.engine) / median(r.falling.raw);
         double rr = median(r.resting.engine) / median(r.resting.raw);
-        std::printf("%6d | %-28s %-28s %6.2f | %-28s %-28s %6.2f\n", n, cell(r.falling.engine),
-                    cell(r.falling.raw), fr, cell(r.resting.engine), cell(r.resting.raw), rr);
+        char awake[32], esc[32];
+        std::snprintf(awake, sizeof awake, "%d/%d", r.awakeEngine, r.awakeRaw);
+        std::snprintf(esc, sizeof esc, "%d/%d", r.escapesEngine, r.escapesRaw);
+        std::printf("%6d %-5s | %-18s %-18s %5.2f | %-18s %-18s %5.2f | %-11s %-7s %llu\n", key.first,
+                    key.second ? "toi" : "fast", cell(r.falling.engine), cell(r.falling.raw), fr,
+                    cell(r.resting.engine), cell(r.resting.raw), rr, awake, esc, (unsigned long long)r.swept);
     }
     std::printf("heap per loose body (ours, beyond Box2D's pool):");
-    for (auto& [n, r] : runs())
-        std::printf(" N=%d: %lld B", n, r.heapPerBody);
+    for (auto& [key, r] : runs())
+        if (!key.second) std::printf(" N=%d: %lld B", key.first, r.heapPerBody);
     std::printf("\nheap allocations per physics frame at rest:");
-    for (auto& [n, r] : runs())
-        std::printf(" N=%d: %.2f", n, r.allocsPerRestFrame);
+    for (auto& [key, r] : runs())
+        std::printf(" N=%d %s: %.2f", key.first, key.second ? "toi" : "fast", r.allocsPerRestFrame);
     std::printf("\n");
 }
 

@@ -90,6 +90,9 @@ def main():
     ap.add_argument("--trials", type=int, default=200)
     ap.add_argument("--seed", type=int, default=None, help="seed of the kill times (default: the clock)")
     args = ap.parse_args()
+    # The game runs in a scratch folder of its own, so paths given relative to here must not move.
+    args.game = os.path.abspath(args.game)
+    args.assets = os.path.abspath(args.assets)
     seed = args.seed if args.seed is not None else int(time.time())
     rng = random.Random(seed)
 

@@ -31,7 +31,7 @@ void StickPress::update(float) {
     } else if (press) {
         Camera* cam = scene().mainCamera();
         Vec2 p = input.pointerPosition();
-        if (cam && rig) rig->movePosition(cam->screenToWorld({p.x, p.y, 100}).xy());
+        if (cam && rig) rig->dragTo(cam->screenToWorld({p.x, p.y, 100}).xy());
     }
 }
 

@@ -401,17 +401,35 @@ TEST(Shapes, AChildColliderFollowsWhenItsObjectMovesOnTheBody) {
     EXPECT_NEAR(s.find("Cart/Wheel")->position().y, 0.75f, 0.03f);
 }
 
-TEST(Bullets, OnlyABulletStopsAtAThinMovingPlank) {
-    PhysicsScene s("bullets");
-    ASSERT_TRUE(s.loaded);
-    // 110 units/s moves 1.8 units a step, far more than plank and ball are thick.
-    s.body("BallA")->setVelocity({110, 0});
-    s.body("BallB")->setVelocity({110, 0});
-    s.frames(10);
-    EXPECT_LT(s.find("BallA")->position().x, 4.6f);
-    EXPECT_EQ(s.probe("BallA")->with(Seen::ContactBegin, "PlankA").size(), 1u);
-    EXPECT_GT(s.find("BallB")->position().x, 10.0f);
-    EXPECT_TRUE(s.probe("BallB")->seen.empty());
+TEST(Bullets, AFastSmallBallStopsAtAThinMovingPlank) {
+    struct Case {
+        ContinuousPolicy policy;
+        bool plainBallStops; // BallB, not marked bullet
+    };
+    // Box2D's own time of impact stops only bullets at moving bodies; the sweep of fast bodies
+    // stops any unhinged body that moves farther in a step than half its own size.
+    const Case cases[] = {{ContinuousPolicy::FastBodies, true}, {ContinuousPolicy::Everything, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.policy));
+        PhysicsScene s("bullets");
+        ASSERT_TRUE(s.loaded);
+        s.world().setContinuousPolicy(c.policy);
+        // 110 units/s moves 1.8 units a step, far more than plank and ball are thick.
+        s.body("BallA")->setVelocity({110, 0});
+        s.body("BallB")->setVelocity({110, 0});
+        s.frames(10);
+        EXPECT_LT(s.find("BallA")->position().x, 4.6f);
+        EXPECT_EQ(s.probe("BallA")->with(Seen::ContactBegin, "PlankA").size(), 1u);
+        if (c.plainBallStops) {
+            EXPECT_LT(s.find("BallB")->position().x, 4.6f);
+            ASSERT_EQ(s.probe("BallB")->with(Seen::ContactBegin, "PlankB").size(), 1u);
+            // The impact is reported at the speed the ball flew at, not the one it was slowed to.
+            EXPECT_GT(s.probe("BallB")->with(Seen::ContactBegin, "PlankB")[0].contact.velocity.x, 100.0f);
+        } else {
+            EXPECT_GT(s.find("BallB")->position().x, 10.0f);
+            EXPECT_TRUE(s.probe("BallB")->seen.empty());
+        }
+    }
 }
 
 } // namespace

@@ -57,6 +57,10 @@ float HingeJoint2D::jointAngle() const {
     return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg : 0.0f;
 }
 
+float HingeJoint2D::gap() const {
+    return joint_ ? (joint_->GetAnchorB() - joint_->GetAnchorA()).Length() : 0.0f;
+}
+
 void HingeJoint2D::create() {
     if (joint_ || gone_ || lostConnected_ || !gameObject().scene()) return;
     Rigidbody2D* own = ownBodyOf(gameObject());

@@ -40,6 +40,9 @@ class HingeJoint2D : public Component {
 
     /// Current joint angle in degrees (see above); 0 when there is no joint.
     float jointAngle() const;
+    /// How far apart the pivot points on the two bodies are now, in units: about 0 while the joint
+    /// holds; a joint pulled apart shows here. 0 when there is no joint.
+    float gap() const;
     /// The joint exists in the world now.
     bool connected() const { return joint_ != nullptr; }
     /// Remakes the joint after fields were changed by code.

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -104,6 +106,303 @@ void PhysicsWorld::queueMove(Rigidbody2D* rb) {
     moves_.push_back(Ref<Rigidbody2D>(rb));
 }
 
+void PhysicsWorld::queueDrag(Rigidbody2D* rb) {
+    if (rb->dragStep_ == 0 && !rb->drag_) drags_.push_back(rb);
+    rb->dragStep_ = steps_ + 1;
+}
+
+void PhysicsWorld::endDrag(Rigidbody2D* rb) {
+    if (rb->drag_) world_->DestroyJoint(rb->drag_);
+    rb->drag_ = nullptr;
+    drags_.erase(std::remove(drags_.begin(), drags_.end(), rb), drags_.end());
+    rb->dragStep_ = 0;
+}
+
+void PhysicsWorld::applyDrags() {
+    for (size_t i = 0; i < drags_.size();) {
+        Rigidbody2D* rb = drags_[i];
+        b2Body* b = rb->existingBody();
+        if (rb->dragStep_ != steps_ + 1 || !b || !b->IsEnabled() || b->GetType() != b2_dynamicBody) {
+            // No call since the last step: let go.
+            if (rb->drag_) world_->DestroyJoint(rb->drag_);
+            rb->drag_ = nullptr;
+            rb->dragStep_ = 0;
+            drags_.erase(drags_.begin() + long(i));
+            continue;
+        }
+        const b2Vec2 target{rb->dragTarget_.x, rb->dragTarget_.y};
+        if (!rb->drag_) {
+            // Scaled by the held body's own mass, not by what hangs on it: a hand lifts the figure
+            // but cannot pull harder than its arm's joints can pass on.
+            const float m = b->GetMass();
+            const float omega = 2 * b2_pi * kDragFrequency;
+            b2MouseJointDef d;
+            d.bodyA = ground_;
+            d.bodyB = b;
+            // The pull holds the body's origin: the offset of the grab is dropped.
+            d.target = b->GetPosition();
+            d.maxForce = kDragAcceleration * m;
+            d.stiffness = m * omega * omega;
+            d.damping = 2 * m * kDragDampingRatio * omega;
+            rb->drag_ = world_->CreateJoint(&d);
+            b->SetAwake(true);
+        }
+        static_cast<b2MouseJoint*>(rb->drag_)->SetTarget(target);
+        ++i;
+    }
+}
+
+namespace {
+
+bool hasHinge(const b2Body* b) {
+    for (const b2JointEdge* e = b->GetJointList(); e; e = e->next)
+        if (e->joint->GetType() != e_mouseJoint) return true;
+    return false;
+}
+
+bool filtersCollide(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) return fa.groupIndex > 0;
+    return (fa.maskBits & fb.categoryBits) != 0 && (fa.categoryBits & fb.maskBits) != 0;
+}
+
+b2Sweep sweepOf(const b2Body* b, float h) {
+    b2Sweep s;
+    s.localCenter = b->GetLocalCenter();
+    s.c0 = b->GetWorldCenter();
+    s.a0 = b->GetAngle();
+    b2Vec2 v = b->GetLinearVelocity();
+    // Box2D never moves a body farther than this in a step.
+    const float travel = h * v.Length();
+    if (travel > PhysicsWorld::kMaxTravelPerStep) v *= PhysicsWorld::kMaxTravelPerStep / travel;
+    s.c = s.c0 + h * v;
+    s.a = s.a0 + h * b->GetAngularVelocity();
+    s.alpha0 = 0;
+    return s;
+}
+
+} // namespace
+
+void PhysicsWorld::sweepFastBodies() {
+    const float h = kStep;
+    // Too slow to cross even the thinnest part of anything between two steps.
+    constexpr float kMinTravel = 0.05f;
+    // How far a swept body goes into what it meets (units): the contact resolves that at once.
+    constexpr float kSweepDepth = 0.03f;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float travel = h * v.Length();
+        if (travel < kMinTravel) continue;
+        if (!b->IsBullet() && hasHinge(b)) continue;
+        b2AABB now;
+        bool any = false;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b->GetTransform(), c);
+                if (any)
+                    now.Combine(box);
+                else
+                    now = box;
+                any = true;
+            }
+        }
+        if (!any) continue;
+        const b2Vec2 extent = now.upperBound - now.lowerBound;
+        // Half its thickness per step: whatever it meets, it overlaps in some step and is stopped.
+        if (!b->IsBullet() && travel <= 0.5f * std::min(extent.x, extent.y)) continue;
+        const b2Sweep sweep = sweepOf(b, h);
+        b2AABB swept = now;
+        {
+            b2Vec2 d = sweep.c - sweep.c0;
+            b2AABB moved;
+            moved.lowerBound = now.lowerBound + d;
+            moved.upperBound = now.upperBound + d;
+            swept.Combine(moved);
+            // Room for the turn, and for what moves toward it.
+            const float grow = 0.5f * extent.Length() + kMaxTravelPerStep;
+            swept.lowerBound -= b2Vec2{grow, grow};
+            swept.upperBound += b2Vec2{grow, grow};
+        }
+        struct Gather : b2QueryCallback {
+            std::vector<b2Fixture*>* out;
+            b2Body* self;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody() != self && !f->IsSensor() && f->GetBody()->IsEnabled()) out->push_back(f);
+                return true;
+            }
+        } gather;
+        sweepScratch_.clear();
+        gather.out = &sweepScratch_;
+        gather.self = b;
+        world_->QueryAABB(&gather, swept);
+        // Pairs within the shapes' skin now are the step's contacts' to resolve, at full speed:
+        // the bodies it touches are left out of the sweep.
+        auto eachPair = [&](b2Fixture* other, auto&& fn) {
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->IsSensor() || !filtersCollide(f, other)) continue;
+                for (int ca = 0; ca < f->GetShape()->GetChildCount(); ++ca)
+                    for (int cb = 0; cb < other->GetShape()->GetChildCount(); ++cb) {
+                        b2DistanceProxy pa, pb;
+                        pa.Set(f->GetShape(), ca);
+                        pb.Set(other->GetShape(), cb);
+                        if (!fn(pa, pb)) return;
+                    }
+            }
+        };
+        touchingScratch_.clear();
+        for (b2Fixture* other : sweepScratch_) {
+            b2Body* ob = other->GetBody();
+            eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
+                b2DistanceInput near;
+                near.proxyA = pa;
+                near.proxyB = pb;
+                near.transformA = b->GetTransform();
+                near.transformB = ob->GetTransform();
+                near.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput gap;
+                b2Distance(&gap, &cache, &near);
+                if (gap.distance >= pa.m_radius + pb.m_radius) return true;
+                touchingScratch_.push_back(ob);
+                return false;
+            });
+        }
+        // Already in touch with something that moves: that contact takes the blow in this step
+        // and carries the body with it; slowing the body now would hand the blow to nobody.
+        bool pressing = false;
+        for (b2Body* t : touchingScratch_)
+            pressing = pressing || t->GetType() != b2_staticBody;
+        if (pressing) continue;
+        float first = 1.0f;
+        for (b2Fixture* other : sweepScratch_) {
+            b2Body* ob = other->GetBody();
+            if (std::find(touchingScratch_.begin(), touchingScratch_.end(), ob) != touchingScratch_.end())
+                continue;
+            b2Sweep otherSweep;
+            if (ob->GetType() == b2_staticBody) {
+                otherSweep.localCenter = ob->GetLocalCenter();
+                otherSweep.c0 = otherSweep.c = ob->GetWorldCenter();
+                otherSweep.a0 = otherSweep.a = ob->GetAngle();
+                otherSweep.alpha0 = 0;
+            } else {
+                otherSweep = sweepOf(ob, h);
+            }
+            eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
+                b2TOIInput in;
+                in.proxyA = pa;
+                in.proxyB = pb;
+                in.sweepA = sweep;
+                in.sweepB = otherSweep;
+                in.tMax = first;
+                b2TOIOutput out;
+                b2TimeOfImpact(&out, &in);
+                if (out.state == b2TOIOutput::e_touching && out.t < first) first = out.t;
+                return true;
+            });
+        }
+        // Stop a little way into the touch, so that the step's contacts surely see it even when
+        // what it hits moved more than foreseen; the rest of the speed comes back after the step.
+        first += kSweepDepth / travel;
+        if (first >= 1.0f) continue;
+        const b2Vec2 keep = first * v;
+        slowed_.push_back({b, Vec2{v.x - keep.x, v.y - keep.y}});
+        b->SetLinearVelocity(keep);
+        ++swept_;
+    }
+}
+
+void PhysicsWorld::restoreSwept() {
+    for (const Slowed& s : slowed_) {
+        b2Vec2 v = s.body->GetLinearVelocity();
+        s.body->SetLinearVelocity(v + b2Vec2{s.lost.x, s.lost.y});
+    }
+    slowed_.clear();
+}
+
+void PhysicsWorld::settle() {
+    const float h = kStep;
+    bool someSettled = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+        if (!rb) continue;
+        // Still: it trembles in place (less than kSettleDrift from where it was kSettleTime ago,
+        // turned less than kSettleTurn) and is not flying. Woken after we put it to sleep: it
+        // counts afresh.
+        const b2Vec2 v = b->GetLinearVelocity();
+        const b2Vec2 p = b->GetPosition();
+        const Vec2 drift{p.x - rb->stillAt_.x, p.y - rb->stillAt_.y};
+        if (rb->drag_ || rb->settled_ || b2Dot(v, v) > kSettleSpeed * kSettleSpeed ||
+            std::fabs(b->GetAngularVelocity()) > kSettleSpin ||
+            drift.x * drift.x + drift.y * drift.y > kSettleDrift * kSettleDrift ||
+            std::fabs(b->GetAngle() - rb->stillAngle_) > kSettleTurn) {
+            rb->stillFor_ = 0;
+            rb->stillAt_ = {p.x, p.y};
+            rb->stillAngle_ = b->GetAngle();
+            rb->settled_ = false;
+            continue;
+        }
+        rb->stillFor_ += h;
+        someSettled = someSettled || rb->stillFor_ >= kSettleTime;
+    }
+    // The groups are looked for a few times a second: a pile falls asleep a little later, for
+    // much less work.
+    if (!someSettled || steps_ % kSettleEvery != 0) return;
+    // Group the awake bodies as Box2D's islands do (touching contacts and joints, never through a
+    // static body). A group goes to sleep at once when none of it is held, none moves faster than
+    // the settle speed, and all but one in fifty have been still long enough: in a pile of
+    // thousands some body always creeps a little, and waiting for all would wait for ever. Box2D
+    // wakes the group as a whole when something touches, pushes or moves any of it.
+    ++settleMark_;
+    for (b2Body* seed = world_->GetBodyList(); seed; seed = seed->GetNext()) {
+        if (seed->GetType() == b2_staticBody || !seed->IsAwake() || !seed->IsEnabled()) continue;
+        auto* seedRb = reinterpret_cast<Rigidbody2D*>(seed->GetUserData().pointer);
+        if (!seedRb || seedRb->settleMark_ == settleMark_) continue;
+        seedRb->settleMark_ = settleMark_;
+        groupScratch_.clear();
+        groupScratch_.push_back(seed);
+        bool still = true;
+        size_t late = 0;
+        for (size_t k = 0; k < groupScratch_.size(); ++k) {
+            b2Body* b = groupScratch_[k];
+            auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+            const b2Vec2 v = b->GetLinearVelocity();
+            still = still && rb && !rb->drag_ && b2Dot(v, v) <= kSettleSpeed * kSettleSpeed &&
+                    std::fabs(b->GetAngularVelocity()) <= kSettleSpin;
+            late += rb && rb->stillFor_ < kSettleTime;
+            auto visit = [&](b2Body* other) {
+                if (other->GetType() == b2_staticBody || !other->IsEnabled()) return;
+                auto* orb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
+                if (!orb) {
+                    still = false;
+                    return;
+                }
+                if (orb->settleMark_ == settleMark_) return;
+                orb->settleMark_ = settleMark_;
+                // A sleeping body in the group is woken with it by Box2D anyway: it counts as still.
+                if (!other->IsAwake()) orb->stillFor_ = kSettleTime;
+                groupScratch_.push_back(other);
+            };
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+                if (e->contact->IsEnabled() && e->contact->IsTouching() &&
+                    !e->contact->GetFixtureA()->IsSensor() && !e->contact->GetFixtureB()->IsSensor())
+                    visit(e->other);
+            for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
+                visit(e->other);
+        }
+        if (!still || late > groupScratch_.size() / 50) continue;
+        for (b2Body* b : groupScratch_) {
+            b->SetAwake(false);
+            reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)->settled_ = true;
+        }
+    }
+}
+
 void PhysicsWorld::bodyCreated(Rigidbody2D* rb) {
     if (rb->depth_ > 0) ++nestedBodies_;
 }
@@ -146,10 +445,15 @@ void PhysicsWorld::advance(float dt) {
 void PhysicsWorld::step() {
     Vec2 g = scene_.gravity();
     world_->SetGravity({g.x, g.y});
+    world_->SetContinuousPhysics(continuous_ == ContinuousPolicy::Everything);
+    applyDrags();
     applyMoves();
+    if (continuous_ == ContinuousPolicy::FastBodies) sweepFastBodies();
     begins_.clear();
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     ++steps_;
+    restoreSwept();
+    if (settleRule_) settle();
     writePoses();
     sweepPairs();
     deliver();

@@ -1,9 +1,11 @@
 #pragma once
 // The Box2D world of one scene, with the fixed-step clock and the event queue.
 //
-// Each step: pending movePosition velocities are set, the world steps 1/60 s (8 velocity and 3
-// position iterations, gravity from the scene), every moving body's pose is written back to its
-// object, and then the step's events are delivered on the main thread, never from inside Box2D:
+// Each step: pending dragTo pulls and movePosition velocities are set, fast bodies are swept (see
+// ContinuousPolicy), the world steps 1/60 s (8 velocity and up to 8 position iterations, gravity
+// from the scene), still groups are put to sleep (the settle rule), every moving body's pose is
+// written back to its object, and then the step's events are delivered on the main thread, never
+// from inside Box2D:
 //   1. onContactBegin for solid contacts that began, and onOverlapBegin for trigger overlaps that
 //      began, in the order of the colliders' creation (the older collider's pair first; within a
 //      pair the older collider's side first);
@@ -31,18 +33,67 @@
 class b2World;
 class b2Body;
 class b2Contact;
+class b2Fixture;
 
 namespace sb {
 
 class Collider2D;
 class Rigidbody2D;
 
+/// How fast bodies are kept from passing through others between two steps.
+enum class ContinuousPolicy {
+    /// Box2D's own time of impact for every moving body against the static world, every step. It
+    /// rescans the contact list per event (most of a crowded step) and moves bodies back after the
+    /// joints were solved, which tears jointed figures apart.
+    Everything,
+    /// The default. Bodies without hinges that could cross something in one step (faster than half
+    /// their own thickness per step, or marked `bullet`) are swept before the step against every
+    /// body, moving ones included, and slowed for that step to stop where they would touch; the
+    /// speed they lost is given back after the step, so the impact happens at full speed in the
+    /// next one. Hinged bodies (the figure) rely on the boundaries being thicker than Box2D's
+    /// largest step (see kMaxTravelPerStep).
+    FastBodies,
+};
+
 class PhysicsWorld : public SceneExtension {
   public:
     static constexpr float kStep = 1.0f / 60.0f; ///< seconds per physics step
     static constexpr int kMaxStepsPerFrame = 5;  ///< a slow frame drops the time beyond this
     static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 3;
+    /// Position iterations stop early once everything fits, so a resting world pays for one; a
+    /// figure whipped about needs the rest to keep its joints closed.
+    static constexpr int kPositionIterations = 8;
+    /// dragTo: the pull's stiffness (Hz), damping ratio and force limit (acceleration of the held
+    /// body alone, units/s², times its mass). Stiff enough to follow a finger within a few frames;
+    /// limited so that a light limb cannot be pulled harder than the joints behind it hold.
+    static constexpr float kDragFrequency = 20.0f;
+    static constexpr float kDragDampingRatio = 0.7f;
+    static constexpr float kDragAcceleration = 2000.0f;
+    /// The farthest any body moves in one step (Box2D caps it), units: world boundaries at least
+    /// twice as thick as this hold everything, swept or not.
+    static constexpr float kMaxTravelPerStep = 2.0f;
+
+    /// The settle rule: Box2D puts a pile to sleep only when every body in it has stayed under
+    /// 0.01 units/s for half a second, and in a pile of a thousand one always trembles faster, so
+    /// the pile is solved every step for good. Here a body is still while it stays within
+    /// kSettleDrift of where it was, turned less than kSettleTurn and moves slower than
+    /// kSettleSpeed; a group of touching or jointed bodies none of which is held or moving faster,
+    /// and all but one in fifty of which have been still for kSettleTime, is put to sleep. Box2D
+    /// wakes the whole group again when anything touches, pushes or moves one of it, and a woken
+    /// body counts afresh.
+    static constexpr float kSettleSpeed = 0.2f; ///< units/s
+    static constexpr float kSettleSpin = 0.5f;  ///< radians/s
+    static constexpr float kSettleDrift = 0.1f; ///< units
+    static constexpr float kSettleTurn = 0.3f;  ///< radians
+    static constexpr float kSettleTime = 1.0f;  ///< seconds
+    static constexpr int kSettleEvery = 10;     ///< steps between looks for groups to put to sleep
+    bool settleRule() const { return settleRule_; }
+    void setSettleRule(bool on) { settleRule_ = on; }
+
+    ContinuousPolicy continuousPolicy() const { return continuous_; }
+    void setContinuousPolicy(ContinuousPolicy p) { continuous_ = p; }
+    /// Bodies slowed by the sweep since the scene began (for benchmarks and tests).
+    uint64_t sweptCount() const { return swept_; }
 
     /// The world of the scene, made on first use.
     static PhysicsWorld* of(Scene& scene);
@@ -67,6 +118,8 @@ class PhysicsWorld : public SceneExtension {
     b2Body* groundBody() const { return ground_; }
     int16_t groupFor(const GameObject& root);
     void queueMove(Rigidbody2D* rb);
+    void queueDrag(Rigidbody2D* rb);
+    void endDrag(Rigidbody2D* rb);
     void bodyCreated(Rigidbody2D* rb);
     void bodyDestroyed(Rigidbody2D* rb);
     uint32_t nextQueryStamp() { return ++queryStamp_; }
@@ -98,6 +151,10 @@ class PhysicsWorld : public SceneExtension {
     void beginContact(b2Contact* c);
     void endContact(b2Contact* c);
     void applyMoves();
+    void applyDrags();
+    void sweepFastBodies();
+    void restoreSwept();
+    void settle();
     void writePoses();
     void sweepPairs();
     void deliver();
@@ -117,6 +174,19 @@ class PhysicsWorld : public SceneExtension {
     bool groupsWrapped_ = false;
     std::unordered_map<const GameObject*, std::pair<ObjectRef, int16_t>> groups_;
     std::vector<Ref<Rigidbody2D>> moves_;
+    std::vector<Rigidbody2D*> drags_; // bodies with a pull; each takes itself out when destroyed
+    ContinuousPolicy continuous_ = ContinuousPolicy::FastBodies;
+    uint64_t swept_ = 0;
+    bool settleRule_ = true;
+    struct Slowed {
+        b2Body* body;
+        Vec2 lost; // velocity taken away for the step, units/s
+    };
+    std::vector<Slowed> slowed_;
+    std::vector<b2Fixture*> sweepScratch_;
+    std::vector<b2Body*> touchingScratch_;
+    std::vector<b2Body*> groupScratch_;
+    uint64_t settleMark_ = 0;
     int nestedBodies_ = 0;
     std::vector<Rigidbody2D*> syncScratch_;
 

@@ -84,6 +84,7 @@ void Rigidbody2D::createBody() {
 
 void Rigidbody2D::destroyBody() {
     if (!body_) return;
+    world_->endDrag(this);
     // Joints and fixtures first, so their components never hold what Box2D freed.
     std::vector<HingeJoint2D*> joints = joints_;
     for (HingeJoint2D* j : joints)
@@ -215,6 +216,18 @@ void Rigidbody2D::movePosition(Vec2 target) {
     if (!body()) return;
     moveTarget_ = target;
     world_->queueMove(this);
+}
+
+void Rigidbody2D::dragTo(Vec2 target) {
+    if (!finiteOrLogged("dragTo", target)) return;
+    b2Body* b = body();
+    if (!b) return;
+    if (b->GetType() != b2_dynamicBody) {
+        movePosition(target);
+        return;
+    }
+    dragTarget_ = target;
+    world_->queueDrag(this);
 }
 
 float Rigidbody2D::getMass() const {

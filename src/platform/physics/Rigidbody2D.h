@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 
 class b2Body;
+class b2Joint;
 
 namespace sb {
 
@@ -35,8 +36,9 @@ class Rigidbody2D : public Component {
     float linearDamping() const { return linearDamping_; }
     /// Per second; slows the turning.
     float angularDamping() const { return angularDamping_; }
-    /// Continuous collision against other moving bodies too (fast, small items). Costly: only for
-    /// bodies that need it. Moving bodies never tunnel through static ones in any case.
+    /// Swept before every step in which it moves, even when hinged or slow for its size (see
+    /// ContinuousPolicy); under ContinuousPolicy::Everything, Box2D's time of impact against other
+    /// moving bodies too. Fast unhinged bodies are swept without it.
     bool isBullet() const { return bullet_; }
     bool hasFixedRotation() const { return fixedRotation_; }
 
@@ -71,6 +73,16 @@ class Rigidbody2D : public Component {
     /// still stop it short. The rotation is not touched. Static bodies are set in place instead. A
     /// target that is not finite is refused with a log line (it would poison the Box2D world).
     void movePosition(Vec2 target);
+    /// Pulls the body toward `target` (world units) at the next step, the way a held object follows a
+    /// finger: a stiff spring on the body's origin whose force is limited by the mass of the body and
+    /// of everything jointed to it, so that a light limb is never yanked out of its joints and a
+    /// shake cannot fling a figure faster than a throw. Call it every frame while held; the pull
+    /// ends at the first step that had no call, and the body flies on with its speed. The rotation
+    /// is left free. Static and kinematic bodies are moved as by movePosition. A target that is not
+    /// finite is refused with a log line.
+    void dragTo(Vec2 target);
+    /// Being pulled by dragTo now.
+    bool dragged() const { return drag_ != nullptr; }
     /// Mass in kilograms as the body has it now (the one set, or from the solid colliders; triggers
     /// weigh nothing).
     float getMass() const;
@@ -110,6 +122,17 @@ class Rigidbody2D : public Component {
     bool gone_ = false;        // onDestroy ran
     int depth_ = 0;            // bodies above this one in the hierarchy (pose write-back order)
     bool syncedAwake_ = false; // was awake at the last pose write-back
+    // PhysicsWorld::settle: seconds it has barely moved, from where, and whether the rule put
+    // it to sleep.
+    float stillFor_ = 0;
+    Vec2 stillAt_;
+    float stillAngle_ = 0;
+    bool settled_ = false;
+    uint64_t settleMark_ = 0; // PhysicsWorld::settle's last look at its group
+    // dragTo: the pull (a Box2D mouse joint) and the step the last call asked for.
+    b2Joint* drag_ = nullptr;
+    Vec2 dragTarget_;
+    uint64_t dragStep_ = 0;
     // movePosition and addForce bookkeeping for the next step.
     bool moveQueued_ = false;
     Vec2 moveTarget_;
