@@ -345,7 +345,7 @@ UIText* text(RectTransform* r, std::string s, int size, Color color, bool bold,
 
 constexpr Color kInk{0.13f, 0.11f, 0.2f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBackdrop{0.06f, 0.04f, 0.12f, 0.9f};
+constexpr Color kBackdrop{0.1f, 0.06f, 0.18f, 1};
 
 } // namespace
 
