@@ -15,9 +15,11 @@ struct RunResult {
 };
 
 RunResult run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"stickbox", "--headless", "--scene", "2", "--frames", "3", "--settings", ":memory:"});
+    args.insert(args.begin(),
+                {"stickbox", "--headless", "--scene", "2", "--frames", "3", "--settings", ":memory:"});
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     std::ostringstream out, err;
     int status = sb::runStickbox(int(argv.size()), argv.data(), nullptr, out, err);
     return {status, err.str()};
@@ -45,8 +47,10 @@ TEST(SimulateAdsFlag, PretendsToBeAndroidUnlessThePlatformIsGiven) {
     for (const Case& c : cases) {
         RunResult r = run(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
-        for (const auto& s : c.logged) EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
-        for (const auto& s : c.notLogged) EXPECT_EQ(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+        for (const auto& s : c.logged)
+            EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+        for (const auto& s : c.notLogged)
+            EXPECT_EQ(r.err.find(s), std::string::npos) << s << "\n" << r.err;
     }
 }
 

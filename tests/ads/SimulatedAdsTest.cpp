@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/ads/NullAds.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/app/TestGame.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Scene.h"
@@ -26,7 +26,8 @@ constexpr const char* kUnit = "ca-app-pub-0000000000000000/3000000001";
 
 /// The engine sandbox scene with the simulated ads installed.
 struct AdsGame {
-    explicit AdsGame(SimulatedAdsOptions o = {}) : game(TestGameOptions{}), ads(installSimulatedAds(game.engine(), o)) {
+    explicit AdsGame(SimulatedAdsOptions o = {})
+        : game(TestGameOptions{}), ads(installSimulatedAds(game.engine(), o)) {
         EXPECT_TRUE(game.loadScene(2));
         game.frames(1);
     }
@@ -50,9 +51,11 @@ struct Recorder {
             });
         };
         ad.onAdLoaded.subscribe([on] { on("loaded"); });
-        ad.onAdFailedToLoad.subscribe([on](const AdErrorEventArgs& e) { on("failed to load: " + e.message); });
+        ad.onAdFailedToLoad.subscribe(
+            [on](const AdErrorEventArgs& e) { on("failed to load: " + e.message); });
         ad.onAdOpening.subscribe([on] { on("opening"); });
-        ad.onAdFailedToShow.subscribe([on](const AdErrorEventArgs& e) { on("failed to show: " + e.message); });
+        ad.onAdFailedToShow.subscribe(
+            [on](const AdErrorEventArgs& e) { on("failed to show: " + e.message); });
         ad.onUserEarnedReward.subscribe([on](const Reward&) { on("reward"); });
         ad.onAdClosed.subscribe([on] { on("closed"); });
     }
@@ -96,7 +99,8 @@ TEST(SimulatedAds, RewardedEventsAreRaisedOnAWorkerAndReachTheMainThreadByTheNex
     Recorder r(*ad, g.game.engine().mainThread());
     ad->loadAd(AdRequest{});
     // The frame that finishes the load raises the event; the next frame's start runs what it posted.
-    while (!ad->isLoaded()) g.game.frames(1);
+    while (!ad->isLoaded())
+        g.game.frames(1);
     EXPECT_TRUE(r.seen.empty());
     g.game.frames(1);
     EXPECT_EQ(r.seen, Seen{"loaded"});
@@ -119,13 +123,26 @@ TEST(SimulatedAds, FailuresAreReportedWithTheirMessages) {
     failShow.failShow[size_t(AdFormat::Rewarded)] = true;
     const std::string badId = "\": expected ca-app-pub-<16 digits>/<10 digits>";
     const Case cases[] = {
-        {"no fill", failLoad, kUnit, Show::No, {std::string("failed to load: ") + SimulatedAds::kNoFillMessage}},
-        {"a malformed unit id", {}, "stickbox-rewarded", Show::No,
+        {"no fill",
+         failLoad,
+         kUnit,
+         Show::No,
+         {std::string("failed to load: ") + SimulatedAds::kNoFillMessage}},
+        {"a malformed unit id",
+         {},
+         "stickbox-rewarded",
+         Show::No,
          {"failed to load: Invalid ad unit id \"stickbox-rewarded" + badId}},
         {"an empty unit id", {}, "", Show::No, {"failed to load: Invalid ad unit id \"" + badId}},
-        {"a show that fails", failShow, kUnit, Show::AfterLoad,
+        {"a show that fails",
+         failShow,
+         kUnit,
+         Show::AfterLoad,
          {"loaded", std::string("failed to show: ") + SimulatedAds::kShowFailedMessage}},
-        {"a show before the load", {}, kUnit, Show::BeforeLoad,
+        {"a show before the load",
+         {},
+         kUnit,
+         Show::BeforeLoad,
          {std::string("failed to show: ") + SimulatedAds::kNotLoadedMessage, "loaded"}},
     };
     for (const Case& c : cases) {
@@ -165,7 +182,8 @@ TEST(SimulatedAds, InterstitialCoversTheScreenUntilItsCloseButtonIsClicked) {
     // It takes every press, so the game underneath gets none.
     UiLayout& layout = UiLayout::of(g.game.scene());
     layout.ensure(g.game.scene(), g.game.engine().screenSize());
-    for (Vec2 p : {Vec2{5, 5}, Vec2{640, 360}, Vec2{1275, 715}}) EXPECT_TRUE(layout.blocksAt(p));
+    for (Vec2 p : {Vec2{5, 5}, Vec2{640, 360}, Vec2{1275, 715}})
+        EXPECT_TRUE(layout.blocksAt(p));
 
     ASSERT_TRUE(g.game.click("AdClose"));
     EXPECT_FALSE(g.ads.showing(AdFormat::Interstitial));
@@ -184,7 +202,8 @@ TEST(SimulatedAds, InterstitialCoversTheScreenUntilItsCloseButtonIsClicked) {
 
 TEST(SimulatedAds, BannerIsOnScreenWhileShownAndLoaded) {
     AdsGame g;
-    auto banner = g.ads.createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
+    auto banner =
+        g.ads.createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
     banner->loadAd(AdRequest{});
     banner->hide();
     g.game.seconds(1.5f);
@@ -207,7 +226,8 @@ TEST(SimulatedAds, BannerIsOnScreenWhileShownAndLoaded) {
 
     // A banner that fails to load never shows.
     g.ads.options().failLoad[size_t(AdFormat::Banner)] = true;
-    auto other = g.ads.createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
+    auto other =
+        g.ads.createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
     other->loadAd(AdRequest{});
     other->show();
     g.game.seconds(1.5f);
@@ -242,7 +262,8 @@ TEST(SimulatedAds, RewardedCountsDownPaysOnceThenOffersItsClose) {
     EXPECT_EQ(r.seen, (Seen{"loaded", "opening", "reward", "closed"}));
     EXPECT_FALSE(g.ads.showing(AdFormat::Rewarded));
     EXPECT_TRUE(r.allOnMain);
-    for (auto id : r.raisedOn) EXPECT_NE(id, std::this_thread::get_id());
+    for (auto id : r.raisedOn)
+        EXPECT_NE(id, std::this_thread::get_id());
 }
 
 TEST(SimulatedAds, ClosingARewardedAdEarlyPaysNothing) {
@@ -309,7 +330,8 @@ TEST(NullAds, NeverLoadShowOrRaise) {
     AdsSdk* sdk = game.engine().ads();
     ASSERT_NE(dynamic_cast<NullAds*>(sdk), nullptr) << "an engine starts with the null ads";
     auto inter = sdk->createInterstitial("ca-app-pub-0000000000000000/1000000001");
-    auto banner = sdk->createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
+    auto banner =
+        sdk->createBanner("ca-app-pub-0000000000000000/2000000001", AdSize::Banner, AdPosition::Top);
     auto rewarded = sdk->createRewarded(kUnit);
     Recorder r(*rewarded, game.engine().mainThread());
     inter->loadAd(AdRequest{});
@@ -327,10 +349,12 @@ TEST(NullAds, NeverLoadShowOrRaise) {
 }
 
 TEST(AdUnitId, HasTheSdkForm) {
-    for (const char* ok : {"ca-app-pub-0000000000000000/1000000001", "ca-app-pub-1234567890123456/0987654321"})
+    for (const char* ok :
+         {"ca-app-pub-0000000000000000/1000000001", "ca-app-pub-1234567890123456/0987654321"})
         EXPECT_TRUE(isAdUnitId(ok)) << ok;
-    for (const char* bad : {"", "stickbox-test-banner-android", "ca-app-pub-000000000000000/1000000001",
-                            "ca-app-pub-0000000000000000/100000001", "ca-app-pub-0000000000000000~1000000001",
-                            "ca-app-pub-00000000000000x0/1000000001", "ca-app-pub-0000000000000000/1000000001 "})
+    for (const char* bad :
+         {"", "stickbox-test-banner-android", "ca-app-pub-000000000000000/1000000001",
+          "ca-app-pub-0000000000000000/100000001", "ca-app-pub-0000000000000000~1000000001",
+          "ca-app-pub-00000000000000x0/1000000001", "ca-app-pub-0000000000000000/1000000001 "})
         EXPECT_FALSE(isAdUnitId(bad)) << bad;
 }

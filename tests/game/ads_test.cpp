@@ -51,7 +51,8 @@ struct AdsPlay {
     }
     /// Frames of exactly `dt` seconds (sums of halves and quarters are exact in floats).
     void framesOf(float dt, int n) {
-        for (int i = 0; i < n; ++i) p.game.engine().runFrame(dt);
+        for (int i = 0; i < n; ++i)
+            p.game.engine().runFrame(dt);
     }
 
     PlayScene p;
@@ -80,12 +81,12 @@ TEST(Admob, MakesTheAdsOfThePhonePlatformsWithTheirOwnUnitIds) {
         const char* brokenKey;
         bool interstitialLoads, rewardedLoads;
     };
-    for (Case c : {Case{"android", "adUnitInterstitialIos", true, true},
-                   Case{"android", "adUnitInterstitialAndroid", false, true},
-                   Case{"android", "adUnitRewardedAndroid", true, false},
-                   Case{"ios", "adUnitRewardedAndroid", true, true},
-                   Case{"ios", "adUnitRewardedIos", true, false},
-                   Case{"ios", "adUnitInterstitialIos", false, true}}) {
+    for (Case c :
+         {Case{"android", "adUnitInterstitialIos", true, true},
+          Case{"android", "adUnitInterstitialAndroid", false, true},
+          Case{"android", "adUnitRewardedAndroid", true, false},
+          Case{"ios", "adUnitRewardedAndroid", true, true}, Case{"ios", "adUnitRewardedIos", true, false},
+          Case{"ios", "adUnitInterstitialIos", false, true}}) {
         AdsPlay a(c.platform, {}, {std::string(c.brokenKey) + "=not-an-id"});
         Admob* ad = a.admob();
         ASSERT_NE(ad, nullptr);

@@ -51,7 +51,8 @@ template <class... Args> class AdEvent {
             std::lock_guard lock(mutex_);
             now = handlers_;
         }
-        for (const Handler& h : now) h(args...);
+        for (const Handler& h : now)
+            h(args...);
     }
 
   private:

@@ -8,7 +8,8 @@ namespace sb {
 class NullAds : public AdsSdk {
   public:
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
 };
 

@@ -31,7 +31,8 @@ std::array<bool, 3> formatsIn(const std::string& list) {
     size_t begin = 0;
     while (begin <= list.size() && !list.empty()) {
         size_t end = list.find(',', begin);
-        std::string_view name = std::string_view(list).substr(begin, end == std::string::npos ? end : end - begin);
+        std::string_view name =
+            std::string_view(list).substr(begin, end == std::string::npos ? end : end - begin);
         for (size_t i = 0; i < on.size(); ++i)
             if (name == kFormatNames[i]) on[i] = true;
         if (end == std::string::npos) break;
@@ -188,7 +189,8 @@ bool SimulatedAds::fullScreenUp() const {
 bool SimulatedAds::showing(AdFormat format) const {
     if (format == AdFormat::Banner) {
         for (const auto& w : ads_)
-            if (auto ad = w.lock(); ad && ad->format == AdFormat::Banner && static_cast<Banner&>(*ad).onScreen())
+            if (auto ad = w.lock();
+                ad && ad->format == AdFormat::Banner && static_cast<Banner&>(*ad).onScreen())
                 return true;
         return false;
     }
@@ -274,7 +276,8 @@ void SimulatedAds::flushEvents() {
     outbox_.clear();
     auto signal = std::make_shared<Signal>(done);
     bool queued = engine_.workers().submit([events, signal](std::stop_token) mutable {
-        for (auto& e : *events) e();
+        for (auto& e : *events)
+            e();
         signal.reset();
     });
     signal.reset();
@@ -397,8 +400,7 @@ void SimulatedAds::buildOverlay(Scene& scene) {
              {0.62f, 0.07f, 0.24f, 1}, true);
         text(inArt(uiChild(scene, card, "Body"), 696, 204, 488, 100),
              "The soda with lift-off: twice the fizz, zero gravity.", 27, kInk, false);
-        text(inArt(uiChild(scene, card, "Install"), 744, 444, 392, 102), "DRINK UP!", 40, kWhite,
-             true);
+        text(inArt(uiChild(scene, card, "Install"), 744, 444, 392, 102), "DRINK UP!", 40, kWhite, true);
         closeButton(card, {1220, 60});
         interstitial_ = card->parent();
     }
@@ -409,10 +411,10 @@ void SimulatedAds::buildOverlay(Scene& scene) {
         inArt(ring, 1104, 64, 92, 92);
         countdown_ = text(ring, "5", 44, kWhite, true);
         countdownRing_ = ring;
-        text(inArt(uiChild(scene, card, "Headline"), 370, 566, 650, 62), "BOING BOOTS", 40, kWhite,
-             true, TextAlignment::Left);
-        status_ = text(inArt(uiChild(scene, card, "Status"), 370, 626, 650, 56), "", 27, {1, 0.88f, 0.45f, 1}, false,
-                       TextAlignment::Left);
+        text(inArt(uiChild(scene, card, "Headline"), 370, 566, 650, 62), "BOING BOOTS", 40, kWhite, true,
+             TextAlignment::Left);
+        status_ = text(inArt(uiChild(scene, card, "Status"), 370, 626, 650, 56), "", 27, {1, 0.88f, 0.45f, 1},
+                       false, TextAlignment::Left);
         rewardClose_ = closeButton(card, {1150, 110});
         rewarded_ = card->parent();
     }
@@ -441,7 +443,8 @@ void SimulatedAds::syncOverlay(Scene& scene) {
     setActive(rewardClose_, rewardPaid_);
     if (countdown_) countdown_->setText(std::to_string(int(std::ceil(rewardLeft_))));
     if (status_)
-        status_->setText(rewardPaid_ ? "Reward earned! You can close the ad now." : "Keep watching to earn your reward");
+        status_->setText(rewardPaid_ ? "Reward earned! You can close the ad now."
+                                     : "Keep watching to earn your reward");
     if (rewardPaid_ && !rewardSoundPlayed_) {
         rewardSoundPlayed_ = true;
         if (auto* sound = root->getComponent<AudioSource>()) sound->play();

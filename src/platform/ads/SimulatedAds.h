@@ -49,7 +49,8 @@ class SimulatedAds : public AdsSdk {
     ~SimulatedAds() override;
 
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
 
     /// Main thread, once a frame after the per-frame steps (SimulatedAdsClock calls it): advances
