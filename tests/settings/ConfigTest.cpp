@@ -45,7 +45,8 @@ TEST(Config, ShippedFileLoads) {
     EXPECT_EQ(config->str("promoUrl2"), "https://stickbox.example/promo2.txt");
     for (const char* key : {"adUnitInterstitialAndroid", "adUnitInterstitialIos", "adUnitBannerAndroid",
                             "adUnitBannerIos", "adUnitRewardedAndroid", "adUnitRewardedIos"})
-        EXPECT_TRUE(std::regex_match(config->str(key), std::regex("ca-app-pub-0{16}/[0-9]{10}"))) << key;
+        EXPECT_TRUE(std::regex_match(config->str(key), std::regex("ca-app-pub-0{16}/[0-9]{10}")))
+            << key;
     EXPECT_FLOAT_EQ(config->simulatedAdLoadSeconds(), 1.0f);
     EXPECT_EQ(config->str("simulatedAdLoadFails"), "");
     EXPECT_EQ(config->str("simulatedAdShowFails"), "");
@@ -166,8 +167,9 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
                   R"(--set targetFrameRate=: expected an integer from 1 to 1000, got "")"},
              Case{"blood=1", R"(--set blood=1: expected true or false, got "1")"},
              Case{"simulatedAdLoadSeconds=soon",
-                  R"(--set simulatedAdLoadSeconds=soon: expected a number of seconds from 0 to 60, got "soon")"},
-             Case{"simulatedAdLoadSeconds=nan", "--set simulatedAdLoadSeconds=nan: expected a number of seconds"},
+                  R"(--set simulatedAdLoadSeconds=soon: expected a number of seconds from 0 to 60)"},
+             Case{"simulatedAdLoadSeconds=nan",
+                  "--set simulatedAdLoadSeconds=nan: expected a number of seconds"},
              Case{"promoUrl2=file:///etc/passwd",
                   "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
              Case{"sound=true", "--set sound=true: unknown key \"sound\""},

@@ -47,8 +47,10 @@ bool isAdFormatList(const std::string& s) {
     size_t begin = 0;
     while (true) {
         size_t end = s.find(',', begin);
-        std::string_view name = std::string_view(s).substr(begin, end == std::string::npos ? end : end - begin);
-        if (std::find(std::begin(kAdFormats), std::end(kAdFormats), name) == std::end(kAdFormats)) return false;
+        std::string_view name =
+            std::string_view(s).substr(begin, end == std::string::npos ? end : end - begin);
+        if (std::find(std::begin(kAdFormats), std::end(kAdFormats), name) == std::end(kAdFormats))
+            return false;
         if (end == std::string::npos) return true;
         begin = end + 1;
     }
@@ -169,7 +171,8 @@ std::variant<std::string, int, bool, double> check(Kind kind, const json& v, std
         return {};
     case Kind::AdFormats:
         if (v.is_string() && isAdFormatList(v.get_ref<const std::string&>())) return v.get<std::string>();
-        error = "expected \"\" or ad formats separated by commas (interstitial, banner, rewarded), got " + shown(v);
+        error = "expected \"\" or ad formats separated by commas (interstitial, banner, rewarded), got " +
+                shown(v);
         return {};
     }
     return {};
