@@ -18,6 +18,11 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Heavy.h"
+#include "weapons/HitSound.h"
+#include "weapons/Rotate.h"
+#include "weapons/Ventilator.h"
+#include "weapons/Wall.h"
 
 using namespace stickbox;
 
@@ -40,4 +45,9 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Heavy>("Heavy");
+    r.add<Wall>("Wall");
+    r.add<Ventilator>("Ventilator");
+    r.add<Rotate>("Rotate");
+    r.add<HitSound>("HitSound");
 }
