@@ -2,6 +2,7 @@
 // Shared set-up of the game tests: the real play scene (or menu), headless, seeded, with a settings
 // file of its own, and short ways to reach the figure and the controller.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -28,7 +29,10 @@ class TempSettingsFile {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        path_ = (std::filesystem::temp_directory_path() / ("stickbox-game-" + name + ".db")).string();
+        // The process id too: the same test may be running at once in another build or checkout.
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("stickbox-game-" + name + "-" + std::to_string(::getpid()) + ".db"))
+                    .string();
         remove();
     }
     ~TempSettingsFile() { remove(); }
