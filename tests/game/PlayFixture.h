@@ -2,9 +2,9 @@
 // Shared set-up of the game tests: the real play scene (or menu), headless, seeded, with a settings
 // file of its own, and short ways to reach the figure and the controller.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -29,10 +29,11 @@ class TempSettingsFile {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        // The process id too: the same test may be running at once in another build or checkout.
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("stickbox-game-" + name + "-" + std::to_string(::getpid()) + ".db"))
-                    .string();
+        // The process id and a count keep two suites running at once (two build folders), and two
+        // files in one test, from sharing a file.
+        static int count = 0;
+        name += "_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+        path_ = (std::filesystem::temp_directory_path() / ("stickbox-game-" + name + ".db")).string();
         remove();
     }
     ~TempSettingsFile() { remove(); }
