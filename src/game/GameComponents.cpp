@@ -18,6 +18,15 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Fire.h"
+#include "weapons/Glove.h"
+#include "weapons/GunShot.h"
+#include "weapons/Molotov.h"
+#include "weapons/Noz.h"
+#include "weapons/Pegla.h"
+#include "weapons/Smoke.h"
+#include "weapons/Taser.h"
+#include "weapons/Weapon.h"
 
 using namespace stickbox;
 
@@ -40,4 +49,13 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Weapon>("Weapon");
+    r.add<GunShot>("GunShot");
+    r.add<Noz>("Noz");
+    r.add<Pegla>("Pegla");
+    r.add<Taser>("Taser");
+    r.add<Glove>("Glove");
+    r.add<Molotov>("Molotov");
+    r.add<Fire>("Fire");
+    r.add<Smoke>("Smoke");
 }

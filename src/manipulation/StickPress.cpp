@@ -10,6 +10,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "weapons/Smoke.h"
+#include "weapons/Weapon.h"
 
 namespace stickbox {
 
@@ -41,7 +43,14 @@ void StickPress::onPress() {
     startRoutine(WaitAndCheckClick());
     pressPos = engine().input().pointerPosition();
     Display* d = Display::of(scene());
-    if (!d) return;
+    if (d) selectIn(*d);
+    // Every press on a gun starts one more firing loop, a quick click too.
+    if (gameObject().compareTag("gun"))
+        if (auto* weapon = gameObject().getComponent<Weapon>()) weapon->CallShot();
+}
+
+void StickPress::selectIn(Display& display) {
+    Display* d = &display;
     d->pressedInst = &gameObject();
     d->otherButtonsOff();
     // Attack items show their detonation button and become the one it sets off.
@@ -55,6 +64,13 @@ void StickPress::onPress() {
     } else if (name == "c4(Clone)") {
         if (d->c4Button) d->c4Button->setActive(true);
         d->globalC4 = &gameObject();
+    } else if (name == "smokeGranate(Clone)") {
+        // A grenade that has smoked already offers no button.
+        const Smoke* smoke = gameObject().getComponent<Smoke>();
+        if (smoke && !smoke->smoked) {
+            if (d->smokeButton) d->smokeButton->setActive(true);
+            d->globalSmoke = &gameObject();
+        }
     }
 }
 
