@@ -21,11 +21,16 @@
 #include "weapons/Fire.h"
 #include "weapons/Glove.h"
 #include "weapons/GunShot.h"
+#include "weapons/Heavy.h"
+#include "weapons/HitSound.h"
 #include "weapons/Molotov.h"
 #include "weapons/Noz.h"
 #include "weapons/Pegla.h"
+#include "weapons/Rotate.h"
 #include "weapons/Smoke.h"
 #include "weapons/Taser.h"
+#include "weapons/Ventilator.h"
+#include "weapons/Wall.h"
 #include "weapons/Weapon.h"
 
 using namespace stickbox;
@@ -49,6 +54,11 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Heavy>("Heavy");
+    r.add<Wall>("Wall");
+    r.add<Ventilator>("Ventilator");
+    r.add<Rotate>("Rotate");
+    r.add<HitSound>("HitSound");
     r.add<Weapon>("Weapon");
     r.add<GunShot>("GunShot");
     r.add<Noz>("Noz");

@@ -30,6 +30,8 @@ struct Contact {
     Vec2 velocity;         ///< self body's linear velocity at the step, units/s
     Vec2 otherVelocity;    ///< other body's linear velocity at the step, units/s
     Vec2 relativeVelocity; ///< otherVelocity - velocity
+    float angularVelocity = 0;      ///< self body's angular velocity at the step, degrees/s, CCW positive
+    float otherAngularVelocity = 0; ///< other body's angular velocity at the step, degrees/s
 };
 
 class Component {

@@ -568,6 +568,10 @@ void PhysicsWorld::beginContact(b2Contact* c) {
     b2Vec2 va = fa->GetBody()->GetLinearVelocity(), vb = fb->GetBody()->GetLinearVelocity();
     e.velA = older ? v2(va) : v2(vb);
     e.velB = older ? v2(vb) : v2(va);
+    const float wa = fa->GetBody()->GetAngularVelocity() * kRadToDeg;
+    const float wb = fb->GetBody()->GetAngularVelocity() * kRadToDeg;
+    e.spinA = older ? wa : wb;
+    e.spinB = older ? wb : wa;
     begins_.push_back(e);
 }
 
@@ -659,6 +663,8 @@ void PhysicsWorld::deliver() {
             ca.velocity = e.velA;
             ca.otherVelocity = e.velB;
             ca.relativeVelocity = e.velB - e.velA;
+            ca.angularVelocity = e.spinA;
+            ca.otherAngularVelocity = e.spinB;
             if (!deliverSide(e.a, e.b, [&](Component* c) { c->onContactBegin(ca); })) continue;
             Contact cb = ca;
             cb.self = e.b;
@@ -669,6 +675,8 @@ void PhysicsWorld::deliver() {
             cb.velocity = e.velB;
             cb.otherVelocity = e.velA;
             cb.relativeVelocity = e.velA - e.velB;
+            cb.angularVelocity = e.spinB;
+            cb.otherAngularVelocity = e.spinA;
             deliverSide(e.b, e.a, [&](Component* c) { c->onContactBegin(cb); });
         }
     }

@@ -140,6 +140,7 @@ class PhysicsWorld : public SceneExtension {
         Vec2 points[2];
         Vec2 normal; // from a to b
         Vec2 velA, velB;
+        float spinA, spinB; // degrees/s
     };
     struct Pair {
         Collider2D* trigger;
