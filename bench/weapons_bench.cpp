@@ -66,7 +66,8 @@ struct Battle {
         std::erase_if(flames, [](const sb::ObjectRef& f) { return !f; });
         while (flames.size() < 30) {
             const float i = float(flames.size() + frame);
-            flames.push_back(spawn(game, "Flame", {-2.0f + std::fmod(i * 0.37f, 4.0f), -3.0f + std::fmod(i * 0.53f, 3.0f)}));
+            flames.push_back(spawn(game, "Flame",
+                                   {-2.0f + std::fmod(i * 0.37f, 4.0f), -3.0f + std::fmod(i * 0.53f, 3.0f)}));
         }
     }
     void step() {

@@ -641,3 +641,59 @@ TEST(Teardown, DestroyingThingsWithPendingRoutinesIsSafe) {
     a.game.seconds(1.5f);
     EXPECT_LT(a.stick()->health, 100);
 }
+
+// Every item of pages 1 to 3 comes out of its slot into the scene and the delete-all list.
+TEST(WeaponSlots, EverySlotSpawnsItsItem) {
+    Arena a;
+    ASSERT_TRUE(a.game.click("Inventory/Toggle"));
+    a.game.seconds(0.5f);
+    struct Case {
+        int page;
+        const char* slot;
+        const char* item;
+    };
+    const Case cases[] = {
+        {1, "slotPistol", "Pistol"},   {1, "slotRevolver", "Revolver"}, {1, "slotSmg", "Smg"},
+        {1, "slotShotgun", "Shotgun"}, {1, "slotRifle", "Rifle"},       {1, "slotSniper", "Sniper"},
+        {2, "slotKnife", "Knife"},     {2, "slotGlove", "Glove"},       {2, "slotIron", "Iron"},
+        {2, "slotTaser", "Taser"},     {3, "slotMolotov", "Molotov"}};
+    size_t listed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        a.game.settings().setInt(c.slot, 1);
+        ASSERT_TRUE(a.game.click("Tabs/Tab" + std::to_string(c.page)));
+        // A bought slot's lock is gone once the page shows it again; unlocked here by the store.
+        if (sb::GameObject* lock = a.game.scene().findByPath(
+                std::string("Page") + std::to_string(c.page) + "/" + c.slot + "/Lock", false))
+            lock->setActive(false);
+        ASSERT_TRUE(a.game.click(std::string("Page") + std::to_string(c.page) + "/" + c.slot));
+        EXPECT_EQ(a.named(std::string(c.item) + "(Clone)").size(), 1u);
+        EXPECT_EQ(a.display()->globalList.size(), ++listed);
+        a.game.frames(1);
+    }
+}
+
+// Held on the figure, each gun kills it; so does a knife pressed into it again and again.
+TEST(WeaponSlots, EachGunAndTheKnifeKillTheFigure) {
+    for (const char* prefab : {"Pistol", "Revolver", "Smg", "Shotgun", "Rifle", "Sniper"}) {
+        Arena a;
+        sb::GameObject* gun = a.spawn(prefab, {3, -0.6f});
+        a.game.frames(1);
+        a.grab(gun);
+        for (int s = 0; s < 40 && a.stick()->stay; ++s)
+            a.game.seconds(0.5f);
+        EXPECT_FALSE(a.stick()->stay)
+            << prefab << ": health " << a.stick()->health << " shots " << a.shots(gun) << " gun at "
+            << gun->position().x << ", " << gun->position().y << " body at " << a.body()->position().x << ", "
+            << a.body()->position().y;
+    }
+    Arena a;
+    sb::GameObject* knife = a.spawn("Knife", {1.6f, -0.2f});
+    a.game.frames(1);
+    for (int cut = 0; cut < 60 && a.stick()->stay; ++cut) {
+        pressInto(a, knife, 1 + cut % 4);
+        a.holdAt(a.body()->position().xy() + Vec2{1.6f, 0.4f}, 10);
+        a.release();
+    }
+    EXPECT_FALSE(a.stick()->stay) << "knife: health " << a.stick()->health;
+}
