@@ -43,15 +43,12 @@ void Display::start() {
     spawnFigure();
 
     Settings& settings = engine().settings();
-    // A stored cash outside 0..cap (an old build or a hand-edited save) is read as the nearest
-    // value in range; the row itself stays as it is until the game next pays or spends.
-    const int stored = settings.getInt("cash", 0);
-    cashSlot() = std::clamp(stored, 0, kCashCap);
-    if (cashSlot() != stored)
-        engine().log().warning("stored \"cash\" ", stored, " is outside 0..", kCashCap, "; playing with ", cashSlot());
+    // A stored number outside its range (an old build or a hand-edited save) reads as its default,
+    // with a warning; the row itself stays as it is until the game next writes that key.
+    cashSlot() = settings.getInt("cash", 0, Settings::Range{0, kCashCap});
     showCash();
-    WearArmor(settings.getInt("Armor", 0));
-    ChangeBG(settings.getInt("BG", 1));
+    WearArmor(storedArmor());
+    ChangeBG(settings.getInt("BG", 1, Settings::Range{1, std::max(1, int(bgSprite.size()))}));
 
     if (engine().platform() == "ios") {
         globalGame = engine().config().str("iosStoreLink");
@@ -242,6 +239,10 @@ void Display::validate(std::vector<std::string>& problems) const {
 
     if (bg && !bg->getComponent<SpriteRenderer>())
         problems.push_back("bg: \"" + bg->name() + "\" has no SpriteRenderer to show the background on");
+}
+
+int Display::storedArmor() {
+    return engine().settings().getInt("Armor", 0, Settings::Range{0, int(skins.size() / 3)});
 }
 
 void Display::showAd() {

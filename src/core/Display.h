@@ -127,6 +127,8 @@ class Display : public sb::Component {
     void validate(std::vector<std::string>& problems) const override;
     /// Shows the interstitial ad and asks for the next one (both gates end here).
     void showAd();
+    /// The stored armor skin ("Armor"), or 0 when the stored number names no skin of the table.
+    int storedArmor();
 
   private:
     void pan();

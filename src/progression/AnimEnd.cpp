@@ -19,7 +19,7 @@ void AnimEnd::AnimationEnd(std::string) {
         if (GameObject* root = body->parent()) scene().destroy(root);
     d->spawnFigure();
     if (d->giftUI) d->giftUI->setActive(false);
-    d->WearArmor(engine().settings().getInt("Armor", 0));
+    d->WearArmor(d->storedArmor());
     d->addCash(d->plusGift);
 }
 

@@ -9,9 +9,10 @@ using namespace sbtest;
 TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
-                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--settings PATH",
-                            "--assets DIR", "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
+    for (const char* opt :
+         {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE", "--record FILE",
+          "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH", "--assets DIR",
+          "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
 }
@@ -107,7 +108,8 @@ TEST(CommandLine, ScriptObjectWithoutMatchEndsTheRunWithOne) {
     RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "300",
                        "--input", script("missing_object.txt"), "--dump-state", dump});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(script("missing_object.txt") + ":3: no active object matches @Crate"), std::string::npos)
+    EXPECT_NE(r.err.find(script("missing_object.txt") + ":3: no active object matches @Crate"),
+              std::string::npos)
         << r.err;
     // The run ended at the failing line (0.2 s), and the dump shows where it stood.
     EXPECT_EQ(readJson(dump)["frame"], 12);

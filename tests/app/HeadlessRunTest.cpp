@@ -35,12 +35,13 @@ TEST(HeadlessRun, ScriptedFallingBoxLandsInTheDump) {
     expectLanded(d);
 }
 
-TEST(HeadlessRun, WithoutFramesTheRunEndsWithTheScript) {
+TEST(HeadlessRun, WithoutFramesTheRunEndsASecondAfterTheScript) {
     std::string dump = tempPath("until_done.json");
     RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--input",
                        script("falling_box.txt"), "--dump-state", dump});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readJson(dump)["frame"], 66) << "the last line is at 1.10 s";
+    // What the last line starts (a click's scene change, a throw) gets a second to happen.
+    EXPECT_EQ(readJson(dump)["frame"], 126) << "the last line is at 1.10 s";
 }
 
 TEST(HeadlessRun, ScreenshotShowsTheLastFrame) {

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,7 +27,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/app/SaveNotice.h"
+#include "platform/engine/Settings.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
@@ -111,7 +117,139 @@ double SleepingFramePacer::waitForFrame(double target) {
     return elapsed;
 }
 
-std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene) {
+WindowGeometry fitWindow(WindowGeometry usable) {
+    int w = std::max(1, usable.width * 8 / 10), h = std::max(1, usable.height * 8 / 10);
+    if (w * 9 > h * 16)
+        w = h * 16 / 9;
+    else
+        h = w * 9 / 16;
+    // Below this the UI is unusable; a display smaller still gets all of itself.
+    w = std::min(std::max(w, 320), usable.width);
+    h = std::min(std::max(h, 180), usable.height);
+    return {usable.x + (usable.width - w) / 2, usable.y + (usable.height - h) / 2, w, h};
+}
+
+WindowGeometry keepOnDisplay(WindowGeometry r, WindowGeometry usable) {
+    r.width = std::clamp(r.width, 1, std::max(1, usable.width));
+    r.height = std::clamp(r.height, 1, std::max(1, usable.height));
+    long long ox = std::max(0, std::min(r.x + r.width, usable.x + usable.width) - std::max(r.x, usable.x));
+    long long oy = std::max(0, std::min(r.y + r.height, usable.y + usable.height) - std::max(r.y, usable.y));
+    if (ox * oy * 4 < (long long)r.width * r.height) {
+        r.x = usable.x + (usable.width - r.width) / 2;
+        r.y = usable.y + (usable.height - r.height) / 2;
+    }
+    return r;
+}
+
+namespace {
+
+constexpr Settings::Range kWindowPlaceRange{-100000, 100000};
+constexpr Settings::Range kWindowSizeRange{1, 100000};
+
+/// The window a windowed run opens: --window, else the last one (kept on a display), else one fitted
+/// to the display. Leaves the options as they are when the display cannot be asked.
+void chooseWindow(Engine& engine, AppWindow want, RenderOptions& ro) {
+    bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return; // the render system reports it
+    SDL_Rect b{0, 0, 1280, 720};
+    bool known = SDL_GetDisplayUsableBounds(0, &b) == 0 && b.w > 0 && b.h > 0;
+    WindowGeometry usable{b.x, b.y, b.w, b.h};
+    Settings& st = engine.settings();
+    if (want.width > 0) {
+        ro.width = want.width;
+        ro.height = want.height;
+    } else if (st.getInt(kWindowWidthKey, 0, kWindowSizeRange) > 0 &&
+               st.getInt(kWindowHeightKey, 0, kWindowSizeRange) > 0) {
+        WindowGeometry last{st.getInt(kWindowXKey, 0, kWindowPlaceRange),
+                            st.getInt(kWindowYKey, 0, kWindowPlaceRange),
+                            st.getInt(kWindowWidthKey, 0, kWindowSizeRange),
+                            st.getInt(kWindowHeightKey, 0, kWindowSizeRange)};
+        // The display the window was last on, when it is still there.
+        SDL_Point centre{last.x + last.width / 2, last.y + last.height / 2};
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect d;
+            if (SDL_GetDisplayUsableBounds(i, &d) == 0 && SDL_PointInRect(&centre, &d)) {
+                usable = {d.x, d.y, d.w, d.h};
+                known = true;
+                break;
+            }
+        }
+        if (known) last = keepOnDisplay(last, usable);
+        ro.x = last.x;
+        ro.y = last.y;
+        ro.width = last.width;
+        ro.height = last.height;
+    } else if (known) {
+        WindowGeometry fit = fitWindow(usable);
+        ro.width = fit.width;
+        ro.height = fit.height;
+    }
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+/// Escape and Back: the play scenes go back to the menu, the menu quits.
+class BackKey : public Subsystem {
+  public:
+    explicit BackKey(Engine& engine) : engine_(engine) {}
+    void input(Scene& scene, float) override {
+        Input& in = engine_.input();
+        if (!in.keyPressed(SDLK_ESCAPE) && !in.keyPressed(SDLK_AC_BACK)) return;
+        if (scene.index() == 0)
+            engine_.quit();
+        else
+            engine_.requestScene(0);
+    }
+
+  private:
+    Engine& engine_;
+};
+
+/// Times the physics phase for the F3 overlay: one goes just before the physics system, the other
+/// just after it, so the difference is the physics system's own time.
+class PhysicsClock : public Subsystem {
+  public:
+    PhysicsClock(Engine& engine, bool start, std::shared_ptr<uint64_t> mark)
+        : engine_(engine), start_(start), mark_(std::move(mark)) {}
+    void physics(Scene&, float) override {
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (start_)
+            *mark_ = now;
+        else if (*mark_ != 0)
+            engine_.state<FrameStats>().physicsSeconds +=
+                double(now - *mark_) / double(SDL_GetPerformanceFrequency());
+    }
+
+  private:
+    Engine& engine_;
+    bool start_;
+    std::shared_ptr<uint64_t> mark_;
+};
+
+} // namespace
+
+void rememberWindow(Engine& engine) {
+    auto* render = engine.subsystem<RenderSystem>();
+    SDL_Window* w = render ? render->window() : nullptr;
+    if (!w) return;
+    uint32_t flags = SDL_GetWindowFlags(w);
+    if (flags &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    WindowGeometry g;
+    SDL_GetWindowPosition(w, &g.x, &g.y);
+    SDL_GetWindowSize(w, &g.width, &g.height);
+    if (g.width <= 0 || g.height <= 0) return;
+    Settings& st = engine.settings();
+    std::vector<std::pair<std::string, int>> values{
+        {kWindowXKey, g.x}, {kWindowYKey, g.y}, {kWindowWidthKey, g.width}, {kWindowHeightKey, g.height}};
+    bool same = true;
+    for (auto& [k, v] : values)
+        same = same && st.hasKey(k) && st.getInt(k, v - 1) == v;
+    if (!same) st.setInts(values);
+}
+
+std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene,
+                                   AppWindow window) {
     options.headless = headless;
     if (options.assetsDir.empty()) options.assetsDir = findAssetsDir();
     if (options.assetsDir.empty()) {
@@ -136,10 +274,22 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));
+    engine->addSubsystem(std::make_unique<BackKey>(*engine));
+    auto physicsMark = std::make_shared<uint64_t>(0);
+    engine->addSubsystem(std::make_unique<PhysicsClock>(*engine, true, physicsMark));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
+    engine->addSubsystem(std::make_unique<PhysicsClock>(*engine, false, physicsMark));
     // Animation steps whether or not anything is drawn: its events pay gameplay results.
     engine->addSubsystem(std::make_unique<AnimationSystem>());
-    engine->addSubsystem(std::make_unique<RenderSystem>(*engine, headless));
+    RenderOptions ro;
+    ro.headless = headless;
+    if (headless && window.width > 0) {
+        ro.width = window.width;
+        ro.height = window.height;
+    } else if (!headless) {
+        chooseWindow(*engine, window, ro);
+    }
+    engine->addSubsystem(std::make_unique<RenderSystem>(*engine, ro));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
     engine->addSubsystem(std::make_unique<SaveNoticeSystem>(*engine));
     if (!headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
@@ -161,7 +311,9 @@ std::string stickboxUsage() {
            "  --input FILE        replay the scripted input in FILE (the format is in the README)\n"
            "  --record FILE       write this session's input to FILE in the --input format\n"
            "  --dump-state FILE   write the state at the end of the run to FILE as JSON\n"
-           "  --screenshot FILE   write the last frame to FILE as PNG\n"
+           "  --screenshot FILE   write the last frame to FILE as PNG (the name must end in .png)\n"
+           "  --window WxH        window size in screen points (headless: the frame's size in pixels);\n"
+           "                      default: the last window, or one fitted to the display\n"
            "  --settings PATH     stored settings database (default: $STICKBOX_SETTINGS, else the save "
            "folder)\n"
            "  --assets DIR        assets folder (default: assets/ beside the program, ../assets or\n"
@@ -183,7 +335,8 @@ struct CommandLine {
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
-    std::string input, record, dumpState, screenshot, settings, assets, platform;
+    AppWindow window;
+    std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize;
     std::vector<std::string> sets;
 };
 
@@ -195,6 +348,23 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
 // What --platform may pretend to be.
 bool isPlatformName(const std::string& p) {
     return p == "android" || p == "ios" || p == "linux";
+}
+
+bool parseWindowSize(const std::string& v, AppWindow& out) {
+    size_t x = v.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w, h;
+    if (!parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h)) return false;
+    if (w < 160 || h < 160 || w > 16384 || h > 16384) return false;
+    out = {w, h};
+    return true;
+}
+
+bool hasPngExtension(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".png";
 }
 
 /// Reads the options; on a bad one returns false with a message that names it.
@@ -229,6 +399,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--settings"   ? &cl.settings
                             : arg == "--assets"     ? &cl.assets
                             : arg == "--platform"   ? &cl.platform
+                            : arg == "--window"     ? &cl.windowSize
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
         if (!text && !numeric && arg != "--set") {
@@ -252,6 +423,15 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             *text = value;
             if (text == &cl.platform && !isPlatformName(value)) {
                 error = "--platform expects android, ios or linux, got \"" + value + "\"";
+                return false;
+            }
+            if (text == &cl.windowSize && !parseWindowSize(value, cl.window)) {
+                error = "--window expects WIDTHxHEIGHT, each 160 to 16384 (such as 1280x720), got \"" +
+                        value + "\"";
+                return false;
+            }
+            if (text == &cl.screenshot && !hasPngExtension(value)) {
+                error = "--screenshot writes PNG only: the name must end in .png, got \"" + value + "\"";
                 return false;
             }
         } else if (arg == "--set") {
@@ -318,6 +498,65 @@ int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& ou
     return 0;
 }
 
+// Set by SIGTERM and SIGINT; the frame loop ends on the frame that sees it.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int sig) {
+    gStopSignal = sig;
+}
+
+/// Ends the run at the end of the frame a stop signal arrived in, so that the usual exit path
+/// (settings flushed, window remembered, outputs written) runs instead of a kill.
+class StopOnSignal : public Subsystem {
+  public:
+    explicit StopOnSignal(Engine& engine) : engine_(engine) {}
+    void input(Scene&, float) override {
+        if (gStopSignal) engine_.quit();
+    }
+
+  private:
+    Engine& engine_;
+};
+
+/// Our handlers for the run's lifetime, the previous ones back afterwards (tests run many in one
+/// process).
+struct StopSignals {
+    struct sigaction oldTerm {
+    }, oldInt{};
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTERM, &sa, &oldTerm);
+        sigaction(SIGINT, &sa, &oldInt);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+    }
+};
+
+/// Why a windowed run cannot show anything, or "" when a display may be there. SDL itself would
+/// fall back to an invisible driver (or fail with a message about XDG_RUNTIME_DIR) on a machine
+/// with no display at all.
+std::string noDisplayReason() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_VIDEODRIVER")) return ""; // asked for a driver by name: SDL says if it fails
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#endif
+    return "";
+}
+
+std::string noDisplayAdvice() {
+    return "run it headless (--headless, with --frames or --input), or under a virtual display: "
+           "xvfb-run -a ./play.sh";
+}
+
 /// SDL for the run: headless needs none of its subsystems (the renderer draws on a surface).
 struct SdlScope {
     bool ok = true;
@@ -349,6 +588,16 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     if (!cl.input.empty()) {
         std::vector<std::string> errors;
         script = InputScript::load(cl.input, errors);
+        // A line past the end of the run would never play, and the run would seem to ignore it.
+        if (errors.empty() && cl.frames >= 0)
+            for (const ScriptEvent& ev : script->events)
+                if (ev.time > cl.frames / 60.0 + 1e-4)
+                    errors.push_back(
+                        cl.input + ":" + std::to_string(ev.line) + ": time " + formatFloat(float(ev.time)) +
+                        " s lies beyond the end of the run (--frames " + std::to_string(cl.frames) + " is " +
+                        formatFloat(float(cl.frames / 60.0)) + " s)");
+        for (auto& w : script->warnings)
+            err << "[stickbox warning] " << w << "\n";
         if (!errors.empty()) {
             for (auto& e : errors)
                 err << e << "\n";
@@ -356,10 +605,33 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         }
     }
 
+    if (!cl.headless) {
+        std::string reason = noDisplayReason();
+        if (!reason.empty()) {
+            err << "stickbox: no display found (" << reason << ").\n" << noDisplayAdvice() << "\n";
+            return 1;
+        }
+    }
+    // Our own handlers, for headless runs too: SDL's would only queue a quit event for the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Android's Back comes to us as AC_BACK (the menu, or a quit from the menu) instead of closing us.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    StopSignals signals;
     SdlScope sdl(cl.headless);
     if (!sdl.ok) {
         err << "stickbox: cannot start SDL: " << SDL_GetError() << "\n";
+        if (!cl.headless) err << noDisplayAdvice() << "\n";
         return 1;
+    }
+    if (!cl.headless) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string d = driver ? driver : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((d == "offscreen" || d == "dummy") && !(asked && *asked)) {
+            err << "stickbox: no display found (SDL fell back to its " << d << " driver).\n"
+                << noDisplayAdvice() << "\n";
+            return 1;
+        }
     }
 
     EngineOptions o;
@@ -374,12 +646,15 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     std::unique_ptr<Engine> engine;
     try {
-        engine = makeEngine(o, cl.headless, registerGame, cl.scene);
+        engine = makeEngine(o, cl.headless, registerGame, cl.scene, cl.window);
     } catch (const std::exception& e) {
         err << "stickbox: " << e.what() << "\n";
+        if (!cl.headless) err << noDisplayAdvice() << "\n";
         return 1;
     }
-    if (!cl.platform.empty()) engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
+    engine->addSubsystem(std::make_unique<StopOnSignal>(*engine));
+    if (!cl.platform.empty())
+        engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (!engine->scene()) {
         err << "stickbox: scene " << cl.scene << " could not be loaded\n";
         return 1;
@@ -392,8 +667,10 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     }
     int frames = cl.frames;
     if (script) {
+        // One second past the last line, so that what the last line starts (a click's scene
+        // change, a throw) has happened by the end of the run.
+        if (frames < 0 && cl.headless) frames = int(std::ceil((script->lastTime() + 1.0) * 60.0 - 1e-6));
         input->playScript(std::move(*script));
-        if (frames < 0 && cl.headless) input->setQuitWhenScriptDone(true);
     } else if (frames < 0 && cl.headless) {
         frames = 60;
     }
@@ -401,6 +678,11 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         if (auto* audio = engine->subsystem<AudioSystem>()) audio->setMuted(true);
 
     engine->run(frames);
+    if (gStopSignal)
+        engine->log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
+                           ": saving and exiting");
+    rememberWindow(*engine);
+    engine->settings().flushPending();
 
     int status = 0;
     input->stopRecording();

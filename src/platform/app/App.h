@@ -17,14 +17,44 @@ void registerEngineComponents(Registry& r);
 /// What registers the game's components with an engine's registry.
 using RegisterFn = void (*)(Registry&);
 
+/// A window's place and size in screen points.
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The size a window opens at on a display whose usable area (without panels and docks) is `usable`:
+/// 80% of it at 16:9, centred in it, never larger than it.
+WindowGeometry fitWindow(WindowGeometry usable);
+/// A remembered window fitted back onto the display: no larger than `usable`, and moved inside it
+/// when less than a quarter of it would lie on the display (a monitor since unplugged).
+WindowGeometry keepOnDisplay(WindowGeometry remembered, WindowGeometry usable);
+
+/// What the app layer asks of the window beyond the engine's options.
+struct AppWindow {
+    /// --window WxH: the size of the window, or of the headless frame; 0 picks it (a window fitted
+    /// to the display or the size it had last time, 1280x720 headless).
+    int width = 0, height = 0;
+};
+
+/// Settings keys of the window's last place and size (screen points).
+inline constexpr const char* kWindowXKey = "window.x";
+inline constexpr const char* kWindowYKey = "window.y";
+inline constexpr const char* kWindowWidthKey = "window.width";
+inline constexpr const char* kWindowHeightKey = "window.height";
+
+/// Stores the window's place and size in the engine's settings (not while fullscreen, maximised or
+/// minimised: the next start wants the plain window back). Nothing happens headless.
+void rememberWindow(Engine& engine);
+
 /// An engine with its areas added in frame order: input, physics, rendering and UI, audio. Registers
 /// the engine's components and, when given, the game's (`registerGame`). Fills in what only the
 /// platform knows when the options leave it empty: the assets folder (findAssetsDir), the save in the
 /// pref path (defaultSettingsPath) and the running platform. Windowed engines get a frame pacer. With
 /// `scene` >= 0 that scene is loaded; a failed load is logged and leaves engine->scene() empty.
 /// Throws std::runtime_error when the engine cannot be made.
+/// Escape and Android's Back (AC_BACK) go back to the menu (scene 0); in the menu they quit.
 std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame = nullptr,
-                                   int scene = -1);
+                                   int scene = -1, AppWindow window = {});
 
 /// The folders where the game looks for its assets, in order: <exe>/assets, <exe>/../assets (a
 /// build folder inside the source tree) and <exe>/../share/stickbox/assets (an installed game).

@@ -5,6 +5,7 @@
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/WorldScale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -96,8 +97,9 @@ bool parsePosition(std::string_view rest, ScriptPosition& at, std::string& error
     bool world = at.kind == ScriptPosition::Kind::World;
     float limit = world ? float(kWorldExtent) : kMaxScreenCoordinate;
     if (!(std::fabs(at.value.x) <= limit && std::fabs(at.value.y) <= limit)) {
-        error = std::string(world ? "world positions" : "screen positions") + " must lie within -" + formatFloat(limit) +
-                " to " + formatFloat(limit) + ", got " + std::string(w) + " " + std::string(wy);
+        error = std::string(world ? "world positions" : "screen positions") + " must lie within -" +
+                formatFloat(limit) + " to " + formatFloat(limit) + ", got " + std::string(w) + " " +
+                std::string(wy);
         return false;
     }
     if (!rest.empty()) {
@@ -112,6 +114,11 @@ bool parseLine(std::string_view text, ScriptEvent& ev, std::string& error) {
     std::string_view timeWord = nextWord(rest);
     if (!parseNumber(timeWord, ev.time) || !std::isfinite(ev.time) || ev.time < 0) {
         error = "expected a time in seconds (0 or more) at the start, got \"" + std::string(timeWord) + "\"";
+        return false;
+    }
+    if (ev.time > kMaxScriptSeconds) {
+        error = "time " + std::string(timeWord) + " s is beyond a day (" +
+                std::to_string(int(kMaxScriptSeconds)) + " s); scripts cover one run";
         return false;
     }
     std::string_view verb = nextWord(rest);
@@ -178,6 +185,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& file,
                                std::vector<std::string>& errors) {
     InputScript script;
     script.file = file;
+    const std::string name = file.empty() ? std::string("script") : file;
     int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -197,20 +205,32 @@ InputScript InputScript::parse(std::string_view text, const std::string& file,
         ScriptEvent ev;
         ev.line = lineNo;
         std::string error;
-        if (parseLine(line, ev, error))
+        if (parseLine(line, ev, error)) {
+            if (!script.events.empty() && ev.time < script.events.back().time)
+                script.warnings.push_back(name + ":" + std::to_string(lineNo) + ": time " +
+                                          formatFloat(float(ev.time)) + " comes before the line above it (" +
+                                          formatFloat(float(script.events.back().time)) +
+                                          "); lines apply in file order, so it applies right after that one");
             script.events.push_back(std::move(ev));
-        else
-            errors.push_back((file.empty() ? std::string("script") : file) + ":" + std::to_string(lineNo) +
-                             ": " + error);
+        } else {
+            errors.push_back(name + ":" + std::to_string(lineNo) + ": " + error);
+        }
     }
     return script;
+}
+
+double InputScript::lastTime() const {
+    double t = 0;
+    for (const ScriptEvent& e : events)
+        t = std::max(t, e.time);
+    return t;
 }
 
 InputScript InputScript::load(const std::string& file, std::vector<std::string>& errors) {
     std::string text, error;
     if (!readContentFile(file, kMaxInputScriptBytes, text, error)) {
         errors.push_back(file + ": cannot use it as the input script: " + error);
-        return InputScript{file, {}};
+        return InputScript{file, {}, {}};
     }
     return parse(text, file, errors);
 }

@@ -62,6 +62,11 @@ struct ScriptEvent {
 struct InputScript {
     std::string file; ///< for messages; "" for scripts made in memory
     std::vector<ScriptEvent> events;
+    /// "FILE:LINE: ..." for lines that parse but are likely mistakes (a time earlier than the line
+    /// before it: it applies right after that line, not at its own time).
+    std::vector<std::string> warnings;
+    /// The latest time of any line (0 for an empty script).
+    double lastTime() const;
 
     /// Parses script text. Every unreadable line adds "FILE:LINE: what is wrong" to `errors`; the
     /// result is usable only when no error was added.
@@ -70,6 +75,9 @@ struct InputScript {
     /// Reads and parses a file; an unreadable file is one error.
     static InputScript load(const std::string& file, std::vector<std::string>& errors);
 };
+
+/// No script line may lie further ahead than this: a typo such as 1e9 would make a run endless.
+constexpr double kMaxScriptSeconds = 24 * 60 * 60;
 
 /// SDL keycode of a key name as SDL spells it ("F11", "Space", "A"), or nullopt for an unknown name.
 std::optional<int> keycodeFromName(std::string_view name);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/engine/Camera.h"
@@ -58,9 +59,10 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
         videoInit_ = true;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        window_ =
+            SDL_CreateWindow(options_.title.c_str(), options_.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             options_.y.value_or(SDL_WINDOWPOS_CENTERED), options_.width, options_.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
         if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 320, 180);
         // Frames are paced by the engine's loop, so no vsync here.
@@ -91,6 +93,7 @@ RenderSystem::~RenderSystem() {
     // Textures still held by sprites and texts see the expired token and leave the renderer alone.
     ctx_->token.reset();
     pausedText_.reset();
+    statsText_.reset();
     blitter_.reset();
     text_.reset();
     if (ctx_->renderer) SDL_DestroyRenderer(ctx_->renderer);
@@ -109,6 +112,7 @@ void RenderSystem::createHeadlessTarget(int w, int h) {
     // A new renderer: every texture of the old one is gone with it.
     ctx_->token = std::make_shared<int>(0);
     pausedText_.reset();
+    statsText_.reset();
     blitter_->clear();
     if (ctx_->renderer) SDL_DestroyRenderer(ctx_->renderer);
     if (target_) SDL_FreeSurface(target_);
@@ -227,10 +231,58 @@ void RenderSystem::input(Scene&, float) {
     Input& in = engine_.input();
     if (in.keyPressed(SDLK_F11)) toggleFullscreen();
     if (in.keyPressed(SDLK_F12)) shotPending_ = true;
+    if (in.keyPressed(SDLK_F3)) {
+        showStats_ = !showStats_;
+        statsLine_.clear();
+        statsFrames_ = 0;
+        statsWindowStart_ = statsLast_ = 0;
+    }
+}
+
+void RenderSystem::measureFrame() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double physics = engine_.state<FrameStats>().physicsSeconds;
+    if (statsWindowStart_ == 0) {
+        statsWindowStart_ = statsLast_ = now;
+        statsPhysicsStart_ = physics;
+        return;
+    }
+    statsLast_ = now;
+    ++statsFrames_;
+    double span = double(now - statsWindowStart_) / double(SDL_GetPerformanceFrequency());
+    if (span < 0.5) return;
+    double frameMs = span * 1000.0 / statsFrames_;
+    double share = 100.0 * (physics - statsPhysicsStart_) / span;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f FPS  physics %.1f%%", frameMs, statsFrames_ / span, share);
+    statsLine_ = buf;
+    statsWindowStart_ = now;
+    statsPhysicsStart_ = physics;
+    statsFrames_ = 0;
+}
+
+void RenderSystem::drawStats() {
+    if (statsLine_.empty()) return;
+    Vec2 screen = engine_.screenSize();
+    int px = std::max(12, int(std::lround(22 * screen.y / 720.0f)));
+    if (!statsText_) statsText_ = std::make_shared<TextRenderData>();
+    if (!statsText_->tex.ownedBy(ctx_->token) || statsText_->pixelSize != px ||
+        statsText_->text != statsLine_)
+        text_->render(*statsText_, statsLine_, px, true, 0, -1);
+    SDL_Texture* tex = statsText_->tex.texture;
+    if (!tex) return;
+    float w = float(statsText_->tex.width), h = float(statsText_->tex.height), pad = px * 0.3f;
+    SDL_SetRenderDrawColor(ctx_->renderer, 0, 0, 0, 160);
+    SDL_FRect back{0, 0, w + 2 * pad, h + 2 * pad};
+    SDL_RenderFillRectF(ctx_->renderer, &back);
+    SDL_FRect dst{pad, pad, w, h};
+    applyColor(statsText_->tex, {1, 1, 0.6f, 1});
+    SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
 }
 
 void RenderSystem::draw(Scene& scene) {
     syncScreenSize();
+    if (showStats_) measureFrame();
     bool lazy = options_.headless && !options_.drawEveryFrame;
     if (lazy)
         drawnSinceChange_ = false;
@@ -341,6 +393,7 @@ void RenderSystem::render(Scene& scene) {
     drawWorld();
     drawUi(layout);
     if (engine_.paused()) drawPausedOverlay();
+    if (showStats_) drawStats();
     if (options_.headless) SDL_RenderFlush(ctx_->renderer);
     drawnSinceChange_ = true;
 }

@@ -33,6 +33,8 @@ struct RenderOptions {
     bool headless = true;
     /// Window size in screen points, or the headless target in pixels.
     int width = 1280, height = 720;
+    /// Where the window opens, in screen points; unset: centred on the first display.
+    std::optional<int> x, y;
     std::string title = "Stickbox";
     /// Headless only. A headless frame changes nothing in the game, so by default it is drawn only
     /// when something looks at it (screenshot(), pixel(), F12): the same picture for a fraction of
@@ -41,13 +43,20 @@ struct RenderOptions {
     bool drawEveryFrame = false;
 };
 
+/// What the F3 overlay reads besides its own clock, per engine (Engine::state): seconds spent in the
+/// physics phase, added up by whoever times it (the app layer wraps the physics system).
+struct FrameStats {
+    double physicsSeconds = 0;
+};
+
 /// An 8-bit RGBA colour read back from the last frame.
 struct Rgba8 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
 /// Frame phases:
-/// - input: window keys (F11 fullscreen, F12 screenshot into the pref path). UI pointer input is the
+/// - input: window keys (F11 fullscreen, F12 screenshot into the pref path, F3 the frame-time
+///   overlay: frame time, FPS and the physics share, averaged over half a second). UI pointer input is the
 ///   input layer's (UiInput), animation steps the AnimationSystem's.
 /// - draw: clears with the main camera's background colour, draws enabled SpriteRenderers of active
 ///   objects in sortingOrder then scene order, then each active Canvas's UI in scene order, then
@@ -79,6 +88,11 @@ class RenderSystem : public Subsystem {
 
     bool headless() const { return options_.headless; }
     bool fullscreen() const { return fullscreen_; }
+    /// The SDL window, nullptr headless.
+    SDL_Window* window() const { return window_; }
+    bool statsShown() const { return showStats_; }
+    /// The overlay's current line ("" until the first half second has been measured).
+    const std::string& statsLine() const { return statsLine_; }
     void toggleFullscreen();
     /// Window coordinates (screen points) to drawable pixels, for high-density screens.
     Vec2 windowToPixels(Vec2 point) const;
@@ -110,6 +124,8 @@ class RenderSystem : public Subsystem {
     void drawWorld();
     void drawUi(const UiLayout& layout);
     void drawPausedOverlay();
+    void measureFrame();
+    void drawStats();
     bool readFrame(SDL_Surface*& out);
     std::string prefShotPath() const;
 
@@ -133,6 +149,13 @@ class RenderSystem : public Subsystem {
     std::shared_ptr<const Sprite> pausedSprite_;
     bool pausedSpriteLooked_ = false;
     std::shared_ptr<TextRenderData> pausedText_;
+    // F3 overlay: wall time between draws, averaged over a window of about half a second.
+    bool showStats_ = false;
+    uint64_t statsLast_ = 0, statsWindowStart_ = 0;
+    int statsFrames_ = 0;
+    double statsPhysicsStart_ = 0;
+    std::string statsLine_;
+    std::shared_ptr<TextRenderData> statsText_;
     int spritesDrawn_ = 0, uiDrawn_ = 0;
 };
 
