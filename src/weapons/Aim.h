@@ -1,6 +1,6 @@
 #pragma once
 // What the held weapons share: the aiming step that turns a held gun or hand tool toward the
-// figure, and the push with which a hit throws a struck part.
+// figure, the hand tools' hit, and the push with which a hit throws a struck part.
 #include <string>
 #include <vector>
 
@@ -51,8 +51,9 @@ void aimAt(sb::GameObject& item, sb::Vec3 target, AimKind kind, float& rot_z, sb
 /// The one place where the weapons' push factors meet our physics. The factors (3000 for a shot,
 /// 10000 for a cut, burn or shock) are forces for one step on a much heavier figure; ours weighs
 /// about 10 kg (a forearm 0.45 kg, the body 2.4 kg), and at face value a cut would fling it off
-/// the screen. A tenth, the same scale as the impact objects', makes a cut throw a limb about a body
-/// length and a shot jolt the body.
+/// the screen (a cut gives the whole jointed figure 18 units/s). A quarter makes a cut or a burn
+/// throw the struck limb and the figure with it about a body length, and a shot jolt the body by
+/// a unit or two a second. The impact objects scale their harder blows by a tenth (ImpactHit.h).
 inline constexpr float kWeaponPushScale = 0.25f;
 
 /// Adds a push for the next physics step (force mode, not an impulse): the unit vector from `from`

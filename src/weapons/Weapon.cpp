@@ -54,6 +54,9 @@ void Weapon::validate(std::vector<std::string>& problems) const {
     const GameObject* shot = o.child(kShotChild);
     if (!shot || !shot->getComponent<GunShot>())
         problems.push_back("child 0 of \"" + o.name() + "\" must be the shot object with GunShot");
+    else if (shot->activeSelf())
+        problems.push_back("child 0 of \"" + o.name() +
+                           "\" (the shot object) must start inactive: it shows only at a shot");
     if (!o.getComponent<AudioSource>()) problems.push_back("Weapon needs an AudioSource with the shot sound");
 }
 

@@ -194,7 +194,9 @@ TEST(Spawning, EmptyFramesOfPagesWaitingForItemsDoNothing) {
     ASSERT_TRUE(p.game.click("Tabs/Tab3"));
     for (int i = 1; i < page(p, 3)->childCount(); ++i) {
         sb::GameObject* frame = page(p, 3)->child(i);
-        if (frame->name().rfind("slotBlast", 0) == 0) ASSERT_TRUE(p.game.click(frame->path()));
+        if (frame->name().rfind("slotBlast", 0) == 0) {
+            ASSERT_TRUE(p.game.click(frame->path()));
+        }
     }
     p.game.frames(1);
     EXPECT_EQ(p.game.scene().objectCount(), before);

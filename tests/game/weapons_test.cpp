@@ -105,8 +105,9 @@ TEST(Aiming, OffsetsAndMirrorsOfEveryAimedItem) {
         EXPECT_NEAR(angleGap(item->eulerAngles().z, c.rotation), 0, 0.01f);
         EXPECT_FLOAT_EQ(item->localScale().x, c.sx);
         EXPECT_FLOAT_EQ(item->localScale().y, c.sy);
-        if (kAimRules[int(c.kind)].mirror != AimMirror::None)
+        if (kAimRules[int(c.kind)].mirror != AimMirror::None) {
             EXPECT_EQ(item->localScale().z, 0) << "the depth scale becomes 0";
+        }
         EXPECT_NEAR(diff.length(), 1, 1e-5f);
     }
     // Right on the target: aims at 0 degrees (plus the offset).
