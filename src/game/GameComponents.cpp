@@ -10,6 +10,7 @@
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
 #include "menu/Admob.h"
+#include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
@@ -68,4 +69,5 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Molotov>("Molotov");
     r.add<Fire>("Fire");
     r.add<Smoke>("Smoke");
+    r.add<LoadPicture>("LoadPicture");
 }

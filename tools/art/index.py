@@ -100,6 +100,8 @@ USES = {
                      "(just after the pop); same size and origin as items/toaster",
     "items/fan_icon": "inventory icon of the fan",
     # UI
+    "ui/promo_frame": "gold frame laid over the downloaded promo picture (hollow middle)",
+    "ui/promo_bg": "card behind the promo picture, with the caption plate below it",
     "ui/coin": "cash coin", "ui/cash_panel": "cash counter plate", "ui/gift_panel": "death gift card with rays",
     "ui/gift_box": "gift box", "ui/button_next": "Next button", "ui/button_watch_ad": "watch-ad-for-cash button",
     "ui/button_play": "menu Play button", "ui/mode_on": "sound on", "ui/mode_off": "sound off",

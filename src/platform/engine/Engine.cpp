@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options)
       context_(std::make_unique<ObjectContext>(*registry_, log_)),
       mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)) {
     if (options_.logSink) log_.setSink(options_.logSink);
+    log_.setLevel(options_.logLevel);
     if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
     prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
@@ -148,6 +149,9 @@ void Engine::runFrame(float dt) {
 int Engine::run(int maxFrames) {
     for (int n = 0; !quit_ && (maxFrames < 0 || n < maxFrames); ++n) {
         if (options_.headless || !pacer_) {
+            // A headless run with a pacer (--realtime) keeps its fixed frame time and only waits out
+            // each frame, so downloads and other outside work get real time to answer.
+            if (pacer_) pacer_->waitForFrame(1.0 / targetFrameRate_);
             runFrame(1.0f / 60.0f);
             continue;
         }

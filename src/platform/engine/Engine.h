@@ -65,6 +65,8 @@ struct EngineOptions {
     std::string platform;
     /// Where the engine's log lines go from its construction on; empty: stderr.
     LogSink logSink;
+    /// Lines below this level are dropped (--log-level; debug shows why a download failed).
+    LogLevel logLevel = LogLevel::Info;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
@@ -140,7 +142,8 @@ class Engine {
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
     /// game time and run as fast as they can; windowed frames are paced to the target frame rate by
-    /// the frame pacer (without one they run unpaced at 1/60 s each).
+    /// the frame pacer (without one they run unpaced at 1/60 s each). A headless engine given a pacer
+    /// still takes 1/60 s of game time per frame but waits each one out in real time.
     int run(int maxFrames);
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
