@@ -28,11 +28,29 @@ namespace {
 struct CashCounter {
     int value = 0;
 };
+
+/// The Display found on the scene's main camera, kept while both live: most of the game's
+/// components ask for it every frame.
+struct DisplayOfScene : SceneExtension {
+    ComponentRef camera;
+    Ref<Display> display;
+};
 } // namespace
 
 Display* Display::of(const Scene& scene) {
     Camera* cam = scene.mainCamera();
-    return cam ? cam->gameObject().getComponent<Display>() : nullptr;
+    if (!cam) return nullptr;
+    auto* found = scene.extension<DisplayOfScene>();
+    if (found && found->camera.get() == cam)
+        if (Display* d = found->display.get()) return d;
+    Display* d = cam->gameObject().getComponent<Display>();
+    // None is not kept: a Display added to the camera later is found then.
+    if (!d) return nullptr;
+    // What is kept is a look-up's result, not the scene's state, so a const scene may keep it.
+    if (!found) found = &const_cast<Scene&>(scene).setExtension(std::make_unique<DisplayOfScene>());
+    found->camera = ComponentRef(cam);
+    found->display = d;
+    return d;
 }
 
 void Display::start() {

@@ -342,3 +342,42 @@ TEST(SoundMode, StoredModeMutesThePlayScene) {
     ASSERT_TRUE(p.start());
     EXPECT_TRUE(p.game.engine().subsystem<sb::AudioSystem>()->muted());
 }
+
+// Display::of keeps what it found and looks again when the main camera or its Display goes away.
+TEST(DisplayOf, FollowsTheMainCameraAndItsDisplay) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::Scene& s = p.game.scene();
+    sb::Camera* first = p.camera();
+    Display* original = first->gameObject().getComponent<Display>();
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(Display::of(s), original);
+    EXPECT_EQ(Display::of(s), original);
+
+    // A second main camera with its own Display takes over while the first is disabled.
+    sb::GameObject* other = s.createObject("Camera2");
+    other->setTag("MainCamera");
+    auto* otherDisplay = other->addComponent<Display>();
+    other->addComponent<sb::Camera>();
+    EXPECT_EQ(Display::of(s), original); // the first camera still comes first
+    first->setEnabled(false);
+    ASSERT_EQ(s.mainCamera(), other->getComponent<sb::Camera>());
+    EXPECT_EQ(Display::of(s), otherDisplay);
+    first->setEnabled(true);
+    other->getComponent<sb::Camera>()->setEnabled(false);
+    ASSERT_EQ(s.mainCamera(), first);
+    EXPECT_EQ(Display::of(s), original);
+
+    // The Display destroyed: none, until the camera gets a new one.
+    s.destroy(original);
+    s.flushDestroyed(0);
+    EXPECT_EQ(Display::of(s), nullptr);
+    auto* fresh = first->gameObject().addComponent<Display>();
+    EXPECT_EQ(Display::of(s), fresh);
+
+    // The camera's object destroyed: the other camera's Display.
+    other->getComponent<sb::Camera>()->setEnabled(true);
+    s.destroy(&first->gameObject());
+    s.flushDestroyed(0);
+    EXPECT_EQ(Display::of(s), otherDisplay);
+}
