@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/Animator.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace stickbox {
@@ -199,7 +200,27 @@ void Display::otherButtonsOff() {
 }
 
 void Display::showCash() {
-    if (cashText) cashText->setText(std::to_string(cashSlot()));
+    if (!cashText) return;
+    std::string digits = std::to_string(cashSlot());
+    cashText->setText(digits);
+    fitCashPlate(cashText->gameObject(), digits.size());
+}
+
+void Display::fitCashPlate(GameObject& textObject, size_t digits) {
+    auto* text = textObject.getComponent<RectTransform>();
+    auto* plate = textObject.parent() ? textObject.parent()->getComponent<RectTransform>() : nullptr;
+    if (!text || !plate) return;
+    if (cashTextWidth_ < 0) {
+        // The widths the scene gives are the smallest; the plate only ever grows from them.
+        cashTextWidth_ = text->sizeDelta.x;
+        cashPlateWidth_ = plate->sizeDelta.x;
+    }
+    // The font's digits all have one advance (0.7 em in bold), so the count gives the width.
+    const float need = float(digits) * 0.7f * float(cashText->fontSize);
+    const float grow = std::max(0.0f, need - cashTextWidth_);
+    text->sizeDelta.x = cashTextWidth_ + grow;
+    // A grown plate leaves the text clear of its rounded end.
+    plate->sizeDelta.x = cashPlateWidth_ + grow + std::min(grow, 16.0f);
 }
 
 void Display::validate(std::vector<std::string>& problems) const {

@@ -133,7 +133,10 @@ class Display : public sb::Component {
   private:
     void pan();
     void showCash();
+    /// Widens the cash text and its plate (the text's parent) so that `digits` digits fit.
+    void fitCashPlate(sb::GameObject& textObject, size_t digits);
     int& cashSlot() const;
+    float cashTextWidth_ = -1, cashPlateWidth_ = -1;
 
     /// World position of the finger when the pan gesture began.
     sb::Vec2 pressedPos;

@@ -718,6 +718,10 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
             status = 1;
         }
     }
+    // After the last frame's picture and before the dump, so that the dump shows what the game
+    // saved on its way out (a gift on show is paid now).
+    engine->applicationQuit();
+    engine->settings().flushPending();
     if (!cl.dumpState.empty() && !writeStateDump(*engine, cl.dumpState, error)) {
         err << "stickbox: " << error << "\n";
         status = 1;

@@ -148,9 +148,13 @@ class Engine {
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    /// The app is ending: tells every active, enabled component once (onApplicationQuit). The
+    /// destructor does it when nobody did before.
+    void applicationQuit();
 
-    /// While paused only input and drawing run: the clock, physics, routines and sound stop.
-    void setPaused(bool p) { paused_ = p; }
+    /// While paused only input and drawing run: the clock, physics, routines and sound stop. A
+    /// change tells every active, enabled component (onApplicationPause).
+    void setPaused(bool p);
     bool paused() const { return paused_; }
 
     int targetFrameRate() const { return targetFrameRate_; }
@@ -196,6 +200,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
     bool quit_ = false;
+    bool quitNotified_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
     int targetFrameRate_ = 60;
