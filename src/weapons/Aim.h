@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "weapons/PushScale.h"
 
 namespace sb {
 class Component;
@@ -47,14 +48,6 @@ void aimAtFigure(sb::Component& self, AimKind kind, float& rot_z, sb::Vec3& diff
 
 /// The same step with the target given: the angle and scale it sets, without the held test.
 void aimAt(sb::GameObject& item, sb::Vec3 target, AimKind kind, float& rot_z, sb::Vec3& diff);
-
-/// The one place where the weapons' push factors meet our physics. The factors (3000 for a shot,
-/// 10000 for a cut, burn or shock) are forces for one step on a much heavier figure; ours weighs
-/// about 10 kg (a forearm 0.45 kg, the body 2.4 kg), and at face value a cut would fling it off
-/// the screen (a cut gives the whole jointed figure 18 units/s). A quarter makes a cut or a burn
-/// throw the struck limb and the figure with it about a body length, and a shot jolt the body by
-/// a unit or two a second. The impact objects scale their harder blows by a tenth (ImpactHit.h).
-inline constexpr float kWeaponPushScale = 0.25f;
 
 /// Adds a push for the next physics step (force mode, not an impulse): the unit vector from `from`
 /// to `to` in three components (none for a gap of 0.00001 or less) times `factor` and
