@@ -21,11 +21,20 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Fire.h"
+#include "weapons/Glove.h"
+#include "weapons/GunShot.h"
 #include "weapons/Heavy.h"
 #include "weapons/HitSound.h"
+#include "weapons/Molotov.h"
+#include "weapons/Noz.h"
+#include "weapons/Pegla.h"
 #include "weapons/Rotate.h"
+#include "weapons/Smoke.h"
+#include "weapons/Taser.h"
 #include "weapons/Ventilator.h"
 #include "weapons/Wall.h"
+#include "weapons/Weapon.h"
 #include "weapons/Tesla.h"
 #include "weapons/Toster.h"
 
@@ -56,6 +65,15 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<Weapon>("Weapon");
+    r.add<GunShot>("GunShot");
+    r.add<Noz>("Noz");
+    r.add<Pegla>("Pegla");
+    r.add<Taser>("Taser");
+    r.add<Glove>("Glove");
+    r.add<Molotov>("Molotov");
+    r.add<Fire>("Fire");
+    r.add<Smoke>("Smoke");
     r.add<LoadPicture>("LoadPicture");
     r.add<buttonGlobalGO>("buttonGlobalGO");
     r.add<Tesla>("Tesla");
