@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "weapons/Smoke.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -349,4 +350,33 @@ TEST(StaleDetonation, GrenadeBinnedThenClicked) {
     EXPECT_TRUE(p.named("explosion(Clone)").empty());
     EXPECT_FALSE(button->activeSelf());
     EXPECT_EQ(p.stick()->health, health);
+}
+
+// The smoke grenade: a press shows the smoke button; its click puts a smoke cloud where the grenade
+// lies, removes the grenade and hides the button at once. One that has smoked offers no button.
+TEST(SmokeGrenade, ReplacedByItsCloud) {
+    AttackScene p;
+    ASSERT_TRUE(p.start());
+    sb::GameObject* g = p.spawn("smokeGranate", {3, -2.8f});
+    sb::ObjectRef gRef = g;
+    p.game.seconds(0.5f);
+    p.press(g);
+    sb::GameObject* button = p.button("AttackSmoke");
+    ASSERT_TRUE(button->activeSelf());
+    ASSERT_EQ(p.display()->globalSmoke.get(), g);
+    const sb::Vec3 at = g->position();
+    ASSERT_TRUE(p.game.click("Canvas/AttackSmoke"));
+    EXPECT_FALSE(gRef);
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_FALSE(p.display()->globalSmoke);
+    auto clouds = p.named(p.display()->smokeEffect->name() + "(Clone)");
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_LT((clouds[0]->position() - at).length(), 0.3f);
+    EXPECT_TRUE(p.named("explosion(Clone)").empty()) << "smoke, no blast";
+
+    sb::GameObject* used = p.spawn("smokeGranate", {-3, -2.8f});
+    used->getComponent<Smoke>()->smoked = true;
+    p.game.seconds(0.5f);
+    p.press(used);
+    EXPECT_FALSE(button->activeSelf()) << "a grenade that has smoked offers no button";
 }
