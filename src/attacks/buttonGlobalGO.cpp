@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "weapons/PushScale.h"
 
 namespace stickbox {
 
@@ -22,9 +23,6 @@ constexpr BlastKind kGranata{6, 20, 6000, 3};
 constexpr BlastKind kC4{7, 40, 6000, 3};
 constexpr float kC4Fuse = 0.63f;
 constexpr float kTurnOffDelay = 0.5f;
-/// The push is a force for one step on a much heavier figure than ours (about 9 kg) and lighter
-/// items; a tenth, as for the impact objects, blows things a few body lengths, not off the screen.
-constexpr float kForceScale = 0.1f;
 } // namespace
 
 void blastAt(Display& d, Vec2 centre, const BlastKind& kind) {
@@ -41,7 +39,7 @@ void blastAt(Display& d, Vec2 centre, const BlastKind& kind) {
         // The same force near the centre and at the rim; none for a body right at the centre.
         const Vec3 gap = o.position() - Vec3{centre.x, centre.y, 0};
         if (gap.length() <= 0.00001f) continue;
-        const Vec3 push = gap.normalized() * (kind.force * kForceScale);
+        const Vec3 push = gap.normalized() * (kind.force * kBlastPushScale);
         body->addForce(push.xy());
     }
     if (d.explosion) {

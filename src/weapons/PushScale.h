@@ -1,6 +1,6 @@
 #pragma once
 // The one place where the game's push factors meet our physics. Every push of a weapon, tool,
-// impact object or machine is its designed factor times one of these scales, applied as a force
+// impact object, machine, hazard or blast is its designed factor times one of these scales, applied as a force
 // for one physics step; the figure (about 10 kg, a forearm 0.45 kg) would be flung off the arena
 // by the factors at face value.
 
@@ -20,5 +20,17 @@ inline constexpr float kWeaponPushScale = 0.25f;
 /// A tenth lets a struck limb fly at 30 to 60 units/s while the figure stumbles a few units and
 /// stays on screen. Every such push goes through pushAway or pushSideways (ImpactHit.h).
 inline constexpr float kPushScale = 0.1f;
+
+/// Blasts of the detonation buttons. A tenth, as for the impact objects, blows things a few body
+/// lengths, not off the screen.
+inline constexpr float kBlastPushScale = 0.1f;
+
+/// The toaster's fling of the copy. A tenth, so the copy flies a few units up, not into the ceiling.
+inline constexpr float kToasterPushScale = 0.1f;
+
+/// The tesla coil's sideways throw. A figure carried into the zone has all ten parts thrown at
+/// once: a fortieth jolts a limb and sends the whole figure a few units, where a tenth flung it out
+/// of sight.
+inline constexpr float kTeslaPushScale = 0.025f;
 
 } // namespace stickbox

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "weapons/PushScale.h"
 
 namespace stickbox {
 
@@ -21,10 +22,6 @@ using namespace sb;
 namespace {
 /// The shock's sideways throw, as a force for one step.
 constexpr float kThrow = 40000;
-/// The throw is a force for one step on a much heavier figure than ours (about 9 kg), and a figure
-/// carried into the zone has all ten parts thrown at once: a fortieth jolts a limb and sends the
-/// whole figure a few units, where a tenth flung it out of sight.
-constexpr float kForceScale = 0.025f;
 constexpr int kArcSprites = 4;
 /// The arc sprite's length in world units at scale 1 (effects/arc_*).
 constexpr float kArcLength = 1.2f;
@@ -41,7 +38,7 @@ void Tesla::onOverlapBegin(Collider2D& other) {
     const Vec2 at = part.position().xy();
     // Right of the coil goes right; straight above it goes left.
     if (auto* body = part.getComponent<Rigidbody2D>())
-        body->addForce({(at.x - coil.x > 0 ? kThrow : -kThrow) * kForceScale, 0});
+        body->addForce({(at.x - coil.x > 0 ? kThrow : -kThrow) * kTeslaPushScale, 0});
 
     Random& rnd = engine().random();
     for (int i = 0; i < 4; ++i)

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "weapons/PushScale.h"
 
 namespace stickbox {
 
@@ -21,8 +22,6 @@ using namespace sb;
 namespace {
 /// The fling of the copy, straight up, as a force for one step on the body.
 constexpr float kFling = 50000;
-/// As for the coil: a tenth, so the copy flies a few units up rather than into the ceiling.
-constexpr float kForceScale = 0.1f;
 constexpr float kToastSeconds = 2.0f;
 /// The copy's root appears this far above the toaster. Our figure hangs 1.7 units below its root,
 /// so at 1.5 its feet would start inside the toaster and kick it away; here they clear the slot.
@@ -68,7 +67,7 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
     scene.destroy(gone);
 
     if (auto* rb = body ? body->getComponent<Rigidbody2D>() : nullptr)
-        rb->addForce({0, kFling * kForceScale});
+        rb->addForce({0, kFling * kToasterPushScale});
     if (auto* stick = copy->getComponent<Stick>()) {
         if (prevDead) {
             // Its death and gift were counted when it died: it comes out dead, and no gift again.
