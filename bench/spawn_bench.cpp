@@ -72,7 +72,7 @@ struct SpawnScene {
             static_cast<sb::SpriteRenderer*>(crate->addComponent(*engine->registry().find("SpriteRenderer")));
         sr->setSprite(engine->assets().sprite("items/safe_icon"));
         crate->setActive(false);
-        sb::GameObject* slot = scene.findByPath("Page1/slotGun1");
+        sb::GameObject* slot = scene.findByPath("Page1/slotPistol");
         button = slot->getComponent<sb::UIButton>();
         button->interactable = true;
         auto* ci = slot->getComponent<stickbox::CreateInstance>();

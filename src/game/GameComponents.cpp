@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "attacks/buttonGlobalGO.h"
 #include "core/CameraButton.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
@@ -11,6 +12,7 @@
 #include "figure/Stick.h"
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
+#include "manipulation/bin.h"
 #include "menu/Admob.h"
 #include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
@@ -23,11 +25,22 @@
 #include "progression/SelectBG.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
+#include "weapons/Fire.h"
+#include "weapons/Glove.h"
+#include "weapons/GunShot.h"
 #include "weapons/Heavy.h"
 #include "weapons/HitSound.h"
+#include "weapons/Molotov.h"
+#include "weapons/Noz.h"
+#include "weapons/Pegla.h"
 #include "weapons/Rotate.h"
+#include "weapons/Smoke.h"
+#include "weapons/Taser.h"
 #include "weapons/Ventilator.h"
 #include "weapons/Wall.h"
+#include "weapons/Weapon.h"
+#include "weapons/Tesla.h"
+#include "weapons/Toster.h"
 
 using namespace stickbox;
 
@@ -39,6 +52,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<SenkaRot>("SenkaRot");
     r.add<Bleeding>("Bleeding");
     r.add<StickPress>("StickPress");
+    r.add<bin>("bin");
     r.add<NextButton>("NextButton");
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
@@ -59,5 +73,17 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<Weapon>("Weapon");
+    r.add<GunShot>("GunShot");
+    r.add<Noz>("Noz");
+    r.add<Pegla>("Pegla");
+    r.add<Taser>("Taser");
+    r.add<Glove>("Glove");
+    r.add<Molotov>("Molotov");
+    r.add<Fire>("Fire");
+    r.add<Smoke>("Smoke");
     r.add<LoadPicture>("LoadPicture");
+    r.add<buttonGlobalGO>("buttonGlobalGO");
+    r.add<Tesla>("Tesla");
+    r.add<Toster>("Toster");
 }

@@ -10,6 +10,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "weapons/Smoke.h"
+#include "weapons/Weapon.h"
 
 namespace stickbox {
 
@@ -41,20 +43,44 @@ void StickPress::onPress() {
     startRoutine(WaitAndCheckClick());
     pressPos = engine().input().pointerPosition();
     Display* d = Display::of(scene());
-    if (!d) return;
-    d->pressedInst = &gameObject();
-    d->otherButtonsOff();
-    // Attack items show their detonation button and become the one it sets off.
+    if (d) selectIn(*d);
+    // Every press on a gun starts one more firing loop, a quick click too.
+    if (gameObject().compareTag("gun"))
+        if (auto* weapon = gameObject().getComponent<Weapon>()) weapon->CallShot();
+}
+
+namespace {
+
+/// The attack items a press records, by clone name: the button it shows and the field that
+/// remembers it for that button.
+struct AttackItem {
+    const char* name;
+    ObjectRef Display::*button;
+    ObjectRef Display::*item;
+};
+constexpr AttackItem kAttackItems[] = {
+    {"kasikara(Clone)", &Display::kasikaraButton, &Display::globalKasikara},
+    {"granata(Clone)", &Display::granataButton, &Display::globalGranata},
+    {"c4(Clone)", &Display::c4Button, &Display::globalC4},
+    {"smokeGranate(Clone)", &Display::smokeButton, &Display::globalSmoke},
+};
+
+} // namespace
+
+void StickPress::selectIn(Display& d) {
+    d.pressedInst = &gameObject();
+    d.otherButtonsOff();
     const std::string& name = gameObject().name();
-    if (name == "kasikara(Clone)") {
-        if (d->kasikaraButton) d->kasikaraButton->setActive(true);
-        d->globalKasikara = &gameObject();
-    } else if (name == "granata(Clone)") {
-        if (d->granataButton) d->granataButton->setActive(true);
-        d->globalGranata = &gameObject();
-    } else if (name == "c4(Clone)") {
-        if (d->c4Button) d->c4Button->setActive(true);
-        d->globalC4 = &gameObject();
+    for (const AttackItem& a : kAttackItems) {
+        if (name != a.name) continue;
+        // A smoke grenade that has smoked already offers no button.
+        if (a.item == &Display::globalSmoke) {
+            const Smoke* smoke = gameObject().getComponent<Smoke>();
+            if (!smoke || smoke->smoked) return;
+        }
+        if (GameObject* button = (d.*a.button).get()) button->setActive(true);
+        d.*a.item = &gameObject();
+        return;
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace stickbox {
 
+class Display;
+
 class StickPress : public sb::Component {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
@@ -31,6 +33,8 @@ class StickPress : public sb::Component {
 
   private:
     void onPress();
+    /// Makes this object the held one and shows an attack item's button.
+    void selectIn(Display& d);
     void punch();
     sb::Routine WaitAndCheckClick();
 

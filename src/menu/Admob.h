@@ -2,6 +2,9 @@
 // The ads wrapper on the main camera, beside Display: creates the interstitial, banner and rewarded
 // ads for the running platform, loads and reloads them, shows them and handles the rewarded ad's
 // events. On platforms without ads no ad object exists and every operation does nothing.
+//
+// Main thread only. The SDK raises the rewarded ad's events on its own threads; they are handed to
+// the main thread and the Handle... handlers run there between frames.
 #include <memory>
 #include <string>
 
@@ -45,6 +48,9 @@ class Admob : public sb::Component {
 
     /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).
     bool interstitialIsLoaded() const;
+    /// A shown interstitial's delayed reload is pending (loadGo), and the seconds summed toward it.
+    bool reloadPending() const { return loadGo; }
+    float reloadTimer() const { return loadTimer; }
 
     void HandleRewardedAdLoaded();
     void HandleRewardedAdFailedToLoad(const std::string& message);
@@ -61,6 +67,8 @@ class Admob : public sb::Component {
 
     bool loadGo = false;
     float loadTimer = 0;
+    /// The current rewarded ad has paid its reward.
+    bool rewardPaid = false;
 };
 
 } // namespace stickbox

@@ -1,6 +1,8 @@
 #include "progression/NextButton.h"
 
 #include "core/Display.h"
+#include "menu/Admob.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -24,8 +26,12 @@ Routine NextButton::WaitAndCallAd() {
     co_await wait(0.3f);
     Display* d = Display::of(scene());
     if (!d) co_return;
-    // Interstitials come with the ads wrapper; without it there is never one loaded, so a press
-    // only counts, as on a platform without ads.
+    // Every other press, and only when an interstitial is ready: a press that finds none is not
+    // made up later. The toolbar's 50-second pacing does not hold this path back.
+    Admob* ads = Admob::of(scene());
+    if (engine().platform() != "windows-editor" && (d->adShowCounterNext & 1) == 0 && ads &&
+        ads->interstitialIsLoaded())
+        d->showAd();
     d->adShowCounterNext += 1;
 }
 

@@ -1,12 +1,14 @@
 #include "progression/WatchAd.h"
 
+#include "menu/Admob.h"
 #include "platform/engine/Registry.h"
 
 namespace stickbox {
 
-// Rewarded ads come with the ads wrapper. Until then no rewarded ad is ever loaded, the button stays
-// hidden, and a press does what a press without a loaded ad does: nothing.
-void WatchAd::OnClickWatchAd() {}
+// Shows the rewarded ad when one has loaded; the wrapper pays the reward when it has been watched.
+void WatchAd::OnClickWatchAd() {
+    if (Admob* ads = Admob::of(scene())) ads->ShowRewardedAd();
+}
 
 } // namespace stickbox
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Math.h"
+#include "weapons/PushScale.h"
 
 namespace sb {
 class GameObject;
@@ -14,13 +15,6 @@ class Rigidbody2D;
 namespace stickbox {
 
 class Stick;
-
-/// The one place where the pushes of the impact objects meet our physics. Their factors (17000,
-/// 20000, 30000) are forces for a figure of a real body's weight; ours weighs about 10 kg in all
-/// (a forearm 0.45 kg), and at face value one push flings it across the whole arena in a step.
-/// A tenth lets a struck limb fly at 30 to 60 units/s while the figure stumbles a few units and
-/// stays on screen. Every push goes through pushAway or pushSideways, which apply it.
-inline constexpr float kPushScale = 0.1f;
 
 /// Tags of the body parts that heavy objects and walls hurt, in the order they are tested.
 inline constexpr std::string_view kBluntTags[] = {"telo1", "stick", "glava"};

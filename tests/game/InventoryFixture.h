@@ -17,6 +17,8 @@ inline sb::GameObject* makeSlot(PlayScene& p, const std::string& name, sb::GameO
     sb::GameObject* slot = p.game.scene().findByPath("Page1/" + name, false);
     if (!slot) return nullptr;
     slot->getComponent<sb::UIButton>()->interactable = true;
+    // The slot's own gate is under test, not the shop's lock over it.
+    if (sb::GameObject* lock = slot->findChild("Lock")) lock->setActive(false);
     auto* ci = slot->getComponent<CreateInstance>();
     ci->realItem = item;
     ci->freeItem = freeItem;

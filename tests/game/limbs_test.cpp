@@ -92,6 +92,8 @@ TEST(Limbs, HoldThroughTheWorstShakeAndTheFigureStaysInTheArena) {
             SCOPED_TRACE(std::string(s.name) + ", part " + std::to_string(part));
             PlayScene play;
             ASSERT_TRUE(play.start());
+            // The corner jumps pass through the trash bin, which would take the figure.
+            if (sb::GameObject* bin = play.game.scene().find("Bin")) bin->setActive(false);
             play.game.seconds(1.0f);
             const Arena arena = arenaOf(play.game.scene());
             sb::GameObject* figure = play.figure();

@@ -159,13 +159,13 @@ TEST(Spawning, FreeSlotSpawnsAtTheOriginEachTapAndLockedSlotWaitsForItsKey) {
     ASSERT_TRUE(p.start());
     Display* d = p.display();
     sb::GameObject* item = standInItem(p);
-    ASSERT_TRUE(makeSlot(p, "slotGun1", item, 1));
-    ASSERT_TRUE(makeSlot(p, "slotGun2", item, 0));
+    ASSERT_TRUE(makeSlot(p, "slotPistol", item, 1));
+    ASSERT_TRUE(makeSlot(p, "slotRevolver", item, 0));
 
     // The camera looks elsewhere: items still appear at the world origin.
     p.camera()->gameObject().setPosition({6, 3, -10});
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(p.game.click("Page1/slotGun1"));
+        ASSERT_TRUE(p.game.click("Page1/slotPistol"));
     auto spawned = clonesOf(p, item->name());
     ASSERT_EQ(spawned.size(), 3u);
     ASSERT_EQ(d->globalList.size(), 3u);
@@ -175,14 +175,14 @@ TEST(Spawning, FreeSlotSpawnsAtTheOriginEachTapAndLockedSlotWaitsForItsKey) {
         EXPECT_EQ(spawned[i]->position(), (sb::Vec3{0, 0, 0}));
     }
 
-    ASSERT_TRUE(p.game.click("Page1/slotGun2"));
+    ASSERT_TRUE(p.game.click("Page1/slotRevolver"));
     EXPECT_EQ(d->globalList.size(), 3u) << "locked: the tap does nothing";
-    p.game.settings().setInt("slotGun2", 1);
-    ASSERT_TRUE(p.game.click("Page1/slotGun2"));
+    p.game.settings().setInt("slotRevolver", 1);
+    ASSERT_TRUE(p.game.click("Page1/slotRevolver"));
     EXPECT_EQ(d->globalList.size(), 4u) << "a stored 1 unlocks even freeItem 0";
     // A stored value other than 1 locks even a free slot.
-    p.game.settings().setInt("slotGun1", 0);
-    ASSERT_TRUE(p.game.click("Page1/slotGun1"));
+    p.game.settings().setInt("slotPistol", 0);
+    ASSERT_TRUE(p.game.click("Page1/slotPistol"));
     EXPECT_EQ(d->globalList.size(), 4u);
 }
 
@@ -190,10 +190,13 @@ TEST(Spawning, EmptyFramesOfPagesWaitingForItemsDoNothing) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     size_t before = p.game.scene().objectCount();
-    for (int n : {1, 2, 3}) {
-        ASSERT_TRUE(p.game.click("Tabs/Tab" + std::to_string(n)));
-        sb::GameObject* frame = page(p, n)->child(0);
-        ASSERT_TRUE(p.game.click(frame->path()));
+    // Page 3 keeps frames for the explosives to come, after the molotov.
+    ASSERT_TRUE(p.game.click("Tabs/Tab3"));
+    for (int i = 1; i < page(p, 3)->childCount(); ++i) {
+        sb::GameObject* frame = page(p, 3)->child(i);
+        if (frame->name().rfind("slotBlast", 0) == 0) {
+            ASSERT_TRUE(p.game.click(frame->path()));
+        }
     }
     p.game.frames(1);
     EXPECT_EQ(p.game.scene().objectCount(), before);
@@ -205,9 +208,9 @@ TEST(Spawning, DeleteAllRemovesOnlySpawnedItemsEvenAfterSomeWereGone) {
     ASSERT_TRUE(p.start());
     Display* d = p.display();
     sb::GameObject* item = standInItem(p);
-    ASSERT_TRUE(makeSlot(p, "slotGun1", item, 1));
+    ASSERT_TRUE(makeSlot(p, "slotPistol", item, 1));
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(p.game.click("Page1/slotGun1"));
+        ASSERT_TRUE(p.game.click("Page1/slotPistol"));
     ASSERT_EQ(d->globalList.size(), 4u);
     // The bin (or the item itself) removed two of them already.
     p.game.scene().destroy(d->globalList[1].get());
@@ -225,7 +228,7 @@ TEST(Spawning, DeleteAllRemovesOnlySpawnedItemsEvenAfterSomeWereGone) {
 
     // With nothing left it still runs (and the next spawn starts a fresh list).
     ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
-    ASSERT_TRUE(p.game.click("Page1/slotGun1"));
+    ASSERT_TRUE(p.game.click("Page1/slotPistol"));
     EXPECT_EQ(d->globalList.size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace fs = std::filesystem;
 using sb::Config;
@@ -44,7 +45,11 @@ TEST(Config, ShippedFileLoads) {
     EXPECT_EQ(config->str("promoUrl2"), "https://stickbox.example/promo2.txt");
     for (const char* key : {"adUnitInterstitialAndroid", "adUnitInterstitialIos", "adUnitBannerAndroid",
                             "adUnitBannerIos", "adUnitRewardedAndroid", "adUnitRewardedIos"})
-        EXPECT_EQ(config->str(key).rfind("stickbox-test-", 0), 0u) << key;
+        EXPECT_TRUE(std::regex_match(config->str(key), std::regex("ca-app-pub-0{16}/[0-9]{10}")))
+            << key;
+    EXPECT_FLOAT_EQ(config->simulatedAdLoadSeconds(), 1.0f);
+    EXPECT_EQ(config->str("simulatedAdLoadFails"), "");
+    EXPECT_EQ(config->str("simulatedAdShowFails"), "");
     EXPECT_EQ(config->targetFrameRate(), 60);
     EXPECT_TRUE(config->blood());
 }
@@ -77,6 +82,13 @@ TEST(Config, BadValuesAreReportedWithFileKeyAndExpectation) {
          "/targetFrameRate: expected an integer from 1 to 1000, got 18446744073709551615"},
         {R"({"blood": "yes"})", R"(/blood: expected true or false, got "yes")"},
         {R"({"blood": 1})", "/blood: expected true or false, got 1"},
+        {R"({"simulatedAdLoadSeconds": -1})",
+         "/simulatedAdLoadSeconds: expected a number of seconds from 0 to 60, got -1"},
+        {R"({"simulatedAdLoadSeconds": "1"})",
+         R"(/simulatedAdLoadSeconds: expected a number of seconds from 0 to 60, got "1")"},
+        {R"({"simulatedAdLoadFails": "video"})",
+         R"(/simulatedAdLoadFails: expected "" or ad formats separated by commas (interstitial, banner, rewarded), got "video")"},
+        {R"({"simulatedAdShowFails": "banner,"})", R"(/simulatedAdShowFails: expected "" or ad formats)"},
         {R"({"adUnitBannerIos": 5})", "/adUnitBannerIos: expected a string, got 5"},
         {R"({"adUnitBannerIos": null})", "/adUnitBannerIos: expected a string, got null"},
         {R"({"promoUrl1": "http://stickbox.example/promo1.txt"})",
@@ -132,6 +144,10 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
     EXPECT_TRUE(config.applyOverride("blood=false", error)) << error;
     EXPECT_TRUE(config.applyOverride("promoUrl1=https://x.example/p.txt?a=b", error)) << error;
     EXPECT_TRUE(config.applyOverride("adUnitRewardedIos=", error)) << error;
+    EXPECT_TRUE(config.applyOverride("simulatedAdLoadSeconds=0.25", error)) << error;
+    EXPECT_TRUE(config.applyOverride("simulatedAdShowFails=interstitial,rewarded", error)) << error;
+    EXPECT_FLOAT_EQ(config.simulatedAdLoadSeconds(), 0.25f);
+    EXPECT_EQ(config.str("simulatedAdShowFails"), "interstitial,rewarded");
     EXPECT_EQ(config.targetFrameRate(), 30);
     EXPECT_FALSE(config.blood());
     EXPECT_EQ(config.str("promoUrl1"), "https://x.example/p.txt?a=b"); // only the first '=' splits
@@ -150,6 +166,10 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
              Case{"targetFrameRate=",
                   R"(--set targetFrameRate=: expected an integer from 1 to 1000, got "")"},
              Case{"blood=1", R"(--set blood=1: expected true or false, got "1")"},
+             Case{"simulatedAdLoadSeconds=soon",
+                  R"(--set simulatedAdLoadSeconds=soon: expected a number of seconds from 0 to 60)"},
+             Case{"simulatedAdLoadSeconds=nan",
+                  "--set simulatedAdLoadSeconds=nan: expected a number of seconds"},
              Case{"promoUrl2=file:///etc/passwd",
                   "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
              Case{"sound=true", "--set sound=true: unknown key \"sound\""},

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ads/AdsComponents.h"
+#include "platform/ads/NullAds.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioComponents.h"
@@ -48,6 +51,7 @@ void registerEngineComponents(Registry& r) {
     registerPhysicsComponents(r);
     registerRenderComponents(r);
     registerAudioComponents(r);
+    registerAdsComponents(r);
 }
 
 std::string runningPlatform() {
@@ -306,6 +310,9 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     if (registerGame) registerGame(engine->registry());
     engine->setHttpClient(std::make_unique<CurlHttpClient>(
         engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
+    // No ads SDK is built in: ads never load (the game makes none off Android and iOS anyway).
+    // --simulate-ads swaps in the simulated one.
+    engine->setAds(std::make_unique<NullAds>());
     // A headless run never starts a browser: it logs the link instead.
     if (headless)
         engine->setUrlOpener(std::make_unique<LogUrlOpener>());
@@ -367,6 +374,8 @@ std::string stickboxUsage() {
            "  --realtime          pace headless frames to real time (game time stays 1/60 s a frame),\n"
            "                      so downloads from a local test server can answer during the run\n"
            "  --log-level LEVEL   show log lines from debug, info (default), warning or error up\n"
+           "  --simulate-ads      show our own simulated ads (and pretend to run on android unless\n"
+           "                      --platform says otherwise)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -376,7 +385,8 @@ std::string stickboxUsage() {
 namespace {
 
 struct CommandLine {
-    bool help = false, headless = false, checkAssets = false, mute = false, realtime = false;
+    bool help = false, headless = false, checkAssets = false, mute = false, realtime = false,
+         simulateAds = false;
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
@@ -439,6 +449,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                      : arg == "--headless"          ? &cl.headless
                      : arg == "--check-assets"      ? &cl.checkAssets
                      : arg == "--mute"              ? &cl.mute
+                     : arg == "--simulate-ads"      ? &cl.simulateAds
                      : arg == "--realtime"          ? &cl.realtime
                                                     : nullptr;
         if (flag) {
@@ -704,13 +715,16 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     o.logSink = streamSink(err);
     o.logLevel = cl.logLevel;
     o.platform = cl.platform;
+    // Ads exist only on phones: the simulated ones pretend to run on one unless told which.
+    if (cl.simulateAds && cl.platform.empty()) o.platform = "android";
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
              : cl.headless ? 0
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     std::unique_ptr<Engine> engine;
     try {
-        engine = makeEngine(o, cl.headless, registerGame, cl.scene, cl.window);
+        // The scene is loaded below, once the ads SDK is in place.
+        engine = makeEngine(o, cl.headless, registerGame, -1, cl.window);
     } catch (const std::exception& e) {
         err << "stickbox: " << e.what() << "\n";
         if (!cl.headless) err << noDisplayAdvice() << "\n";
@@ -719,6 +733,15 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     engine->addSubsystem(std::make_unique<StopOnSignal>(*engine));
     if (!cl.platform.empty())
         engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
+    if (cl.simulateAds) {
+        installSimulatedAds(*engine, SimulatedAdsOptions::fromConfig(engine->config()));
+        if (cl.platform.empty())
+            engine->log().info("platform: pretending to run on android (--simulate-ads without --platform)");
+        else if (cl.platform != "android" && cl.platform != "ios")
+            engine->log().warning("--simulate-ads: there are no ads on ", cl.platform, ", so none will show");
+        engine->log().info("ads: simulated (--simulate-ads)");
+    }
+    engine->loadScene(cl.scene);
     if (!engine->scene()) {
         err << "stickbox: scene " << cl.scene << " could not be loaded\n";
         return 1;

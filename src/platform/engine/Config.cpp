@@ -12,7 +12,7 @@ namespace sb {
 using nlohmann::json;
 
 namespace {
-enum class Kind { Link, Download, Id, FrameRate, Flag };
+enum class Kind { Link, Download, Id, FrameRate, Flag, Seconds, AdFormats };
 
 struct Key {
     const char* name;
@@ -33,7 +33,28 @@ constexpr Key kKeys[] = {
     {"targetFrameRate", Kind::FrameRate},
     {"blood", Kind::Flag},
     {"allowLoopbackHttp", Kind::Flag},
+    {"simulatedAdLoadSeconds", Kind::Seconds},
+    {"simulatedAdLoadFails", Kind::AdFormats},
+    {"simulatedAdShowFails", Kind::AdFormats},
 };
+
+// The ad formats a simulated failure may name.
+constexpr std::string_view kAdFormats[] = {"interstitial", "banner", "rewarded"};
+
+// "" or formats from kAdFormats separated by commas ("interstitial,rewarded").
+bool isAdFormatList(const std::string& s) {
+    if (s.empty()) return true;
+    size_t begin = 0;
+    while (true) {
+        size_t end = s.find(',', begin);
+        std::string_view name =
+            std::string_view(s).substr(begin, end == std::string::npos ? end : end - begin);
+        if (std::find(std::begin(kAdFormats), std::end(kAdFormats), name) == std::end(kAdFormats))
+            return false;
+        if (end == std::string::npos) return true;
+        begin = end + 1;
+    }
+}
 
 const Key* findKey(std::string_view name) {
     for (const Key& k : kKeys)
@@ -115,7 +136,7 @@ bool isLoopbackHttpLink(const std::string& s) {
 }
 
 // Checks one value against its key's kind: the value to store, or what was expected.
-std::variant<std::string, int, bool> check(Kind kind, const json& v, std::string& error) {
+std::variant<std::string, int, bool, double> check(Kind kind, const json& v, std::string& error) {
     switch (kind) {
     case Kind::Link:
     case Kind::Download:
@@ -144,6 +165,15 @@ std::variant<std::string, int, bool> check(Kind kind, const json& v, std::string
         if (v.is_boolean()) return v.get<bool>();
         error = "expected true or false, got " + shown(v);
         return {};
+    case Kind::Seconds:
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 60) return v.get<double>();
+        error = "expected a number of seconds from 0 to 60, got " + shown(v);
+        return {};
+    case Kind::AdFormats:
+        if (v.is_string() && isAdFormatList(v.get_ref<const std::string&>())) return v.get<std::string>();
+        error = "expected \"\" or ad formats separated by commas (interstitial, banner, rewarded), got " +
+                shown(v);
+        return {};
     }
     return {};
 }
@@ -154,6 +184,8 @@ void Config::put(std::string_view key, Value value) {
         strings_.insert_or_assign(std::string(key), std::move(*s));
     else if (auto* i = std::get_if<int>(&value))
         targetFrameRate_ = *i;
+    else if (auto* d = std::get_if<double>(&value))
+        simulatedAdLoadSeconds_ = float(*d);
     else if (key == "allowLoopbackHttp")
         allowLoopbackHttp_ = std::get<bool>(value);
     else
@@ -222,6 +254,10 @@ bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) 
         int64_t n = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
         if (ec == std::errc() && end == text.data() + text.size()) v = n;
+    } else if (key->kind == Kind::Seconds) {
+        double d = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc() && end == text.data() + text.size()) v = d;
     } else if (key->kind == Kind::Flag && (text == "true" || text == "false")) {
         v = text == "true";
     }

@@ -21,6 +21,10 @@ namespace sb {
 /// - blood: true or false, default true (blood sprays on or off).
 /// - allowLoopbackHttp: true or false, default false. A test switch: downloads may also use plain
 ///   http:// to 127.0.0.1 and localhost (a local test server), nothing else.
+/// - simulatedAdLoadSeconds: seconds, 0..60, default 1: how long a load of the simulated ads
+///   (--simulate-ads, tests) takes, in game time.
+/// - simulatedAdLoadFails, simulatedAdShowFails: "" (default) or formats separated by commas
+///   (interstitial, banner, rewarded): the simulated ads of those formats fail to load or to show.
 /// Unknown keys are errors, so a misspelt key never goes unnoticed.
 class Config {
   public:
@@ -45,15 +49,18 @@ class Config {
     bool blood() const { return blood_; }
     /// Whether plain http:// to 127.0.0.1 and localhost may be downloaded (tests only).
     bool allowLoopbackHttp() const { return allowLoopbackHttp_; }
+    /// Seconds a simulated ad takes to load, 0..60.
+    float simulatedAdLoadSeconds() const { return simulatedAdLoadSeconds_; }
 
   private:
-    using Value = std::variant<std::string, int, bool>;
+    using Value = std::variant<std::string, int, bool, double>;
     void put(std::string_view key, Value value);
 
     std::map<std::string, std::string, std::less<>> strings_;
     int targetFrameRate_ = 60;
     bool blood_ = true;
     bool allowLoopbackHttp_ = false;
+    float simulatedAdLoadSeconds_ = 1;
 };
 
 } // namespace sb

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/GameObject.h"
@@ -113,6 +114,8 @@ void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
     if (opener) opener->setLog(&log_);
     urlOpener_ = std::move(opener);
 }
+
+void Engine::setAds(std::unique_ptr<AdsSdk> ads) { ads_ = std::move(ads); }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 

@@ -28,6 +28,7 @@ class MainThreadQueue;
 class WorkerPool;
 class HttpClient;
 class UrlOpener;
+class AdsSdk;
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
 /// the order the areas were added.
@@ -113,6 +114,10 @@ class Engine {
     UrlOpener* urlOpener() const { return urlOpener_.get(); }
     void setHttpClient(std::unique_ptr<HttpClient> client);
     void setUrlOpener(std::unique_ptr<UrlOpener> opener);
+    /// The ads SDK: set by makeEngine (the null one, or the simulated one with --simulate-ads).
+    /// nullptr in an engine made without it, which then has no ads at all.
+    AdsSdk* ads() const { return ads_.get(); }
+    void setAds(std::unique_ptr<AdsSdk> ads);
     /// Frames of this engine's timed routines, kept for reuse.
     RoutinePool& routinePool() { return routinePool_; }
 
@@ -215,6 +220,7 @@ class Engine {
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<AdsSdk> ads_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;

@@ -1,0 +1,199 @@
+// A C4 set off among resting items: the frame of the blast and the 60 frames after it, with 1,000
+// and 2,000 items piled around the charge. The play scene headless at 1280x720, every frame drawn
+// by the software renderer, frames of 1/60 s. Reported, not asserted; the goals are no frame over
+// 16.7 ms at 1,000 items and physics under 8 ms a frame at 2,000.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "attacks/buttonGlobalGO.h"
+#include "core/Display.h"
+#include "game/GameComponents.h"
+#include "platform/app/App.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/CoreComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/UiInput.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/AnimationSystem.h"
+#include "platform/render/RenderSystem.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// Two of these bracket the physics system: the second adds the time since the first ran.
+class PhysicsClock : public sb::Subsystem {
+  public:
+    PhysicsClock(bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark, double* total)
+        : start_(start), mark_(std::move(mark)), total_(total) {}
+    void physics(sb::Scene&, float) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (start_)
+            *mark_ = now;
+        else
+            *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
+    }
+
+  private:
+    bool start_;
+    std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
+    double* total_;
+};
+
+struct BlastScene {
+    explicit BlastScene(int items)
+        : dir(std::filesystem::temp_directory_path() /
+              ("stickbox-blast-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+        sb::EngineOptions o;
+        o.assetsDir = STICKBOX_ASSETS_DIR;
+        o.settingsPath = (dir / "settings.db").string();
+        o.seed = 1;
+        o.headless = true;
+        engine = std::make_unique<sb::Engine>(o);
+        sb::registerEngineComponents(engine->registry());
+        registerGameComponents(engine->registry());
+        engine->addSubsystem(std::make_unique<sb::InputSystem>(*engine, true));
+        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
+        auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
+        engine->addSubsystem(std::make_unique<PhysicsClock>(true, mark, &physicsMs));
+        engine->addSubsystem(std::make_unique<sb::PhysicsSystem>());
+        engine->addSubsystem(std::make_unique<PhysicsClock>(false, mark, &physicsMs));
+        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
+        sb::RenderOptions ro;
+        ro.headless = true;
+        ro.drawEveryFrame = true;
+        engine->addSubsystem(std::make_unique<sb::RenderSystem>(*engine, ro));
+        engine->addSubsystem(std::make_unique<sb::AudioSystem>(*engine));
+        if (!engine->loadScene(1)) std::abort();
+        engine->runFrame(kFrame);
+
+        // The small charges, at 0.6 of their size so that 2,000 fit the arena, stacked from the
+        // floor between the walls and left to come to rest.
+        sb::Scene& scene = *engine->scene();
+        std::vector<sb::AssetProblem> problems;
+        sb::GameObject* item = engine->prefabs().get("kasikara", problems);
+        sb::GameObject* c4 = engine->prefabs().get("c4", problems);
+        if (!item || !c4) std::abort();
+        const int columns = 55;
+        for (int i = 0; i < items; ++i) {
+            const float x = -8.1f + 0.3f * float(i % columns), y = -2.9f + 0.3f * float(i / columns);
+            sb::GameObject* o = scene.instantiate(*item, {x, y, 0});
+            o->setLocalScale({0.6f, 0.6f, 1});
+            o->setActive(true);
+        }
+        seconds(12);
+        charge = scene.instantiate(*c4, {0, -2.8f, 0});
+        charge->setActive(true);
+        display = stickbox::Display::of(scene);
+        display->globalC4 = charge;
+        display->c4Button->setActive(true);
+        button = display->c4Button->getComponent<stickbox::buttonGlobalGO>();
+        engine->runFrame(kFrame);
+    }
+    ~BlastScene() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void seconds(float s) {
+        for (int i = 0; i < int(s * 60); ++i)
+            engine->runFrame(kFrame);
+    }
+    /// Runs one frame: its wall time and its physics time, in milliseconds.
+    std::pair<double, double> frame() {
+        const double p0 = physicsMs;
+        auto t0 = std::chrono::steady_clock::now();
+        engine->runFrame(kFrame);
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return {wall, physicsMs - p0};
+    }
+    size_t awake() {
+        size_t n = 0;
+        for (sb::GameObject* o : engine->scene()->allObjects())
+            if (auto* rb = o->getComponent<sb::Rigidbody2D>(); rb && rb->velocity().length() > 0.05f) ++n;
+        return n;
+    }
+
+    std::filesystem::path dir;
+    double physicsMs = 0; // the physics system's time, summed over every frame
+    std::unique_ptr<sb::Engine> engine;
+    stickbox::Display* display = nullptr;
+    stickbox::buttonGlobalGO* button = nullptr;
+    sb::GameObject* charge = nullptr;
+};
+
+// The click, the fuse, then the blast's frame and the 60 after it.
+void BM_C4AmongRestingItems(benchmark::State& state) {
+    const int items = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BlastScene s(items);
+        s.button->OnClickC4();
+        // The fuse: every frame up to the one whose routines set the blast off.
+        sb::ObjectRef c4 = s.charge;
+        int fuseFrames = 0;
+        while (c4 && fuseFrames < 120) {
+            s.frame();
+            ++fuseFrames;
+        }
+        // The blast was set off at the start of that last frame; its pushes act in the next step,
+        // which this loop times first.
+        state.ResumeTiming();
+        double worst = 0, worstPhysics = 0, total = 0;
+        const int frames = 61;
+        for (int f = 0; f < frames; ++f) {
+            auto [wall, physics] = s.frame();
+            total += wall;
+            worst = std::max(worst, wall);
+            worstPhysics = std::max(worstPhysics, physics);
+        }
+        state.PauseTiming();
+        state.counters["items"] = items;
+        state.counters["mean_frame_ms"] = total / frames;
+        state.counters["worst_frame_ms"] = worst;
+        state.counters["worst_physics_ms"] = worstPhysics;
+        state.counters["moving_after"] = double(s.awake());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_C4AmongRestingItems)
+    ->ArgName("items")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The blast alone (the query, the pushes and the damage), without the step that follows it.
+void BM_BlastCall(benchmark::State& state) {
+    BlastScene s(int(state.range(0)));
+    for (auto _ : state) {
+        stickbox::blastAt(*s.display, {0, -2.5f}, {7, 40, 6000, 3});
+        state.PauseTiming();
+        s.engine->runFrame(kFrame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BlastCall)
+    ->ArgName("items")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+#pragma once
+// The molotov bottle: when it strikes a figure part fast enough it shatters and sets four to six
+// flames (Display.fireEffect) around the point of impact, and is gone two seconds later.
+#include "game/GameComponents.h"
+#include "platform/engine/Component.h"
+
+namespace stickbox {
+
+class Molotov : public sb::Component {
+  public:
+    /// Declares the reflected fields and handlers (scene files, clones, state dumps).
+    static void reflect(sb::TypeBuilder<Molotov>& t);
+    /// Speed (units/s) that a strike must pass, sideways (rounded) or vertically.
+    static constexpr float kBreakSpeed = 8;
+    /// Flames per bottle: a draw from kFlamesLo to kFlamesHi - 1 before each flame ends the row.
+    static constexpr int kFlamesLo = 4;
+    static constexpr int kFlamesHi = 7;
+    /// Seconds the broken bottle stays before it is removed.
+    static constexpr float kRemoveAfter = 2;
+    /// Children hidden when it breaks.
+    static constexpr int kHiddenChildren[] = {0, 1};
+
+    void onContactBegin(const sb::Contact& c) override;
+    void validate(std::vector<std::string>& problems) const override;
+
+  private:
+    void shatter();
+    void setFlames(sb::Vec2 p);
+};
+
+} // namespace stickbox
