@@ -57,8 +57,16 @@ def read_store(path):
 
 
 def command(binary, store, script, frames):
+    # The game refuses script lines past the end of the run, so a shorter run gets the lines it
+    # reaches (in a file beside the full script).
+    end = frames / 60.0
+    with open(script) as f:
+        lines = [l for l in f if float(l.split()[0]) <= end]
+    cut = f"{script}.{frames}"
+    with open(cut, "w") as f:
+        f.writelines(lines)
     return [binary, "--headless", "--scene", str(SCENE), "--seed", str(GAME_SEED), "--settings", store,
-            "--input", script, "--frames", str(frames)]
+            "--input", cut, "--frames", str(frames)]
 
 
 def timed_run(binary, store, script, frames):
@@ -84,10 +92,9 @@ def main():
 
         # Calibration: the gift, that the save lands where expected, and how long the run takes to
         # reach just before and just after it on this machine.
-        make_store(store, 1000)
-        timed_run(args.binary, store, script, SAVE_FRAME - 10)
-        if read_store(store)[1].get("cash") != 1000:
-            sys.exit("killtest: the gift was saved earlier than expected; update SAVE_FRAME")
+        # (A run that ends on its own before the save now pays the gift on show at quit, so only a
+        # killed run can show the old cash; the trials' counts of old and new say where the window
+        # lies.)
         make_store(store, 1000)
         timed_run(args.binary, store, script, SAVE_FRAME + 60)
         gift = read_store(store)[1].get("cash", 0) - 1000
