@@ -19,9 +19,13 @@
 
 #include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebMain.h"
+#endif
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -264,7 +268,12 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
-    engine->setHttpClient(std::make_unique<CurlHttpClient>(
+#ifdef __EMSCRIPTEN__
+    using PlatformHttpClient = FetchHttpClient;
+#else
+    using PlatformHttpClient = CurlHttpClient;
+#endif
+    engine->setHttpClient(std::make_unique<PlatformHttpClient>(
         engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
     // A headless run never starts a browser: it logs the link instead.
     if (headless)
@@ -341,7 +350,7 @@ struct CommandLine {
 };
 
 template <class T> bool parseNumber(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = fromChars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
@@ -564,6 +573,8 @@ struct SdlScope {
     ~SdlScope() { SDL_Quit(); }
 };
 
+int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::ostream& err);
+
 } // namespace
 
 int runStickbox(int argc, char** argv, RegisterFn registerGame) {
@@ -616,9 +627,9 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Android's Back comes to us as AC_BACK (the menu, or a quit from the menu) instead of closing us.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    StopSignals signals;
-    SdlScope sdl(cl.headless);
-    if (!sdl.ok) {
+    auto signals = std::make_shared<StopSignals>();
+    auto sdl = std::make_shared<SdlScope>(cl.headless);
+    if (!sdl->ok) {
         err << "stickbox: cannot start SDL: " << SDL_GetError() << "\n";
         if (!cl.headless) err << noDisplayAdvice() << "\n";
         return 1;
@@ -677,28 +688,47 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     if (cl.mute)
         if (auto* audio = engine->subsystem<AudioSystem>()) audio->setMuted(true);
 
+    // What follows the last frame (saves, the recording, screenshot and dump), for either loop.
+    auto finish = [cl, input, &err, sdl, signals](Engine& engine) {
+        return finishRun(engine, cl, *input, err);
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: this returns at once and the page's animation frames run the game.
+    runInBrowser(std::move(engine), frames, script.has_value(), std::move(finish));
+    return 0;
+#else
     engine->run(frames);
+    return finish(*engine);
+#endif
+}
+
+namespace {
+
+int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::ostream& err) {
+    std::string error;
     if (gStopSignal)
-        engine->log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
+        engine.log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
                            ": saving and exiting");
-    rememberWindow(*engine);
-    engine->settings().flushPending();
+    rememberWindow(engine);
+    engine.settings().flushPending();
 
     int status = 0;
-    input->stopRecording();
-    if (input->scriptFailed()) status = 1;
+    input.stopRecording();
+    if (input.scriptFailed()) status = 1;
     if (!cl.screenshot.empty()) {
-        auto* render = engine->subsystem<RenderSystem>();
+        auto* render = engine.subsystem<RenderSystem>();
         if (!render || !render->screenshot(cl.screenshot)) {
             err << "stickbox: cannot write the screenshot " << cl.screenshot << "\n";
             status = 1;
         }
     }
-    if (!cl.dumpState.empty() && !writeStateDump(*engine, cl.dumpState, error)) {
+    if (!cl.dumpState.empty() && !writeStateDump(engine, cl.dumpState, error)) {
         err << "stickbox: " << error << "\n";
         status = 1;
     }
     return status;
 }
+
+} // namespace
 
 } // namespace sb
