@@ -54,3 +54,8 @@ macro(stickbox_web_targets)
     endif()
   endforeach()
 endmacro()
+
+# Test programs that cannot hold in a page, with the reason the configure step prints.
+set(STICKBOX_WEB_SKIPPED_TESTS threads net)
+set(STICKBOX_WEB_SKIP_REASON_threads "worker threads: the web build has none, jobs run in place")
+set(STICKBOX_WEB_SKIP_REASON_net "the curl client against a loopback server thread; the page uses fetch")
