@@ -12,7 +12,8 @@ include_directories(SYSTEM "${STICKBOX_WEB_DEPS}/include")
 
 # Our error paths throw: without these, a throw aborts the page.
 add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# FETCH: every program with the net layer links the fetch client.
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1)
 
 # The curl client is the desktop's; the web has its own on fetch (Web*.cpp files).
 set(STICKBOX_SOURCE_EXCLUDE "/net/HttpClient\\.cpp$")
@@ -28,7 +29,7 @@ function(stickbox_web_game target)
   target_link_options(${target} PRIVATE
     --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-    -lidbfs.js -sFETCH=1 -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1
+    -lidbfs.js -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_keep})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
@@ -40,9 +41,15 @@ endfunction()
 # A test program under node: the real file system (the tests read tests/data and assets/ in place).
 function(stickbox_web_test target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-  add_test(NAME ${target} COMMAND node --no-experimental-fetch $<TARGET_FILE:${target}>
+  # A page's program sees no environment of node's: the filter goes on the command line.
+  string(REPLACE "test_" "" area ${target})
+  set(filter "")
+  if(STICKBOX_WEB_GTEST_EXCLUDE_${area})
+    list(JOIN STICKBOX_WEB_GTEST_EXCLUDE_${area} ":" excluded)
+    set(filter "--gtest_filter=-${excluded}")
+  endif()
+  add_test(NAME ${target} COMMAND node --no-experimental-fetch $<TARGET_FILE:${target}> ${filter}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # The libraries are built static, so their packages name their targets *-static.
@@ -55,7 +62,24 @@ macro(stickbox_web_targets)
   endforeach()
 endmacro()
 
-# Test programs that cannot hold in a page, with the reason the configure step prints.
-set(STICKBOX_WEB_SKIPPED_TESTS threads net)
+# Test programs that cannot hold in a page (yet), with the reason the configure step prints.
+set(STICKBOX_WEB_SKIPPED_TESTS threads net app game)
 set(STICKBOX_WEB_SKIP_REASON_threads "worker threads: the web build has none, jobs run in place")
 set(STICKBOX_WEB_SKIP_REASON_net "the curl client against a loopback server thread; the page uses fetch")
+set(STICKBOX_WEB_SKIP_REASON_app "runs the program in-process, which on the web hands its loop to the browser; the browser test covers it")
+set(STICKBOX_WEB_SKIP_REASON_game "finds the assets beside the program, which under node is /; not yet pointed at assets/")
+# Single tests that cannot hold there, by reason:
+# pipes and devices (node's file system has no mkfifo);
+set(STICKBOX_WEB_GTEST_EXCLUDE_engine ContentFileTest.OnlyRegularFilesOfBoundedSizeAreRead
+  EngineTest.APrefabThatIsAPipeOrDeviceIsAnErrorNotAHang)
+set(STICKBOX_WEB_GTEST_EXCLUDE_input InputScript.DevicesAndPipesAreRefusedByName)
+# the desktop's pref path (XDG folders);
+set(STICKBOX_WEB_GTEST_EXCLUDE_render RenderTest.F12WritesAScreenshotIntoThePrefPath)
+# a second connection, a lock or a killed process (one page holds one exclusive connection);
+set(STICKBOX_WEB_GTEST_EXCLUDE_settings Settings.ASaveThatMeetsALockIsRetriedOnLaterFramesAndAtExit
+  Settings.FailedWriteIsLoggedKeptAndSavedLater Settings.SetIntsStoresAllOrNothing
+  Settings.ValueSurvivesAKilledProcess Settings.WritesAreVisibleToASecondConnectionAtOnce)
+# SDL's dummy audio driver, which mixes on a thread.
+set(STICKBOX_WEB_GTEST_EXCLUDE_audio AudioTest.DeviceOverlapsRestartsMutesPausesAndStops
+  AudioTest.OneShotOutlivesItsSourceALoopDoesNot AudioTest.UnreadableClipIsSilentAndWarnedOnce
+  AudioTest.WhenEveryChannelIsBusyTheOldestSoundGivesWay)
