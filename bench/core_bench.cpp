@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/app/App.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/CoreComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -48,13 +48,14 @@ struct Ticker : Component {
     }
 };
 
+// Scene 2 (the sandbox) has sprites, bodies, colliders, UI and sound: every engine component.
 std::unique_ptr<Engine> makeEngine() {
     EngineOptions o;
     o.assetsDir = STICKBOX_ASSETS_DIR;
     o.settingsPath = (std::filesystem::temp_directory_path() / "stickbox-bench.db").string();
     auto e = std::make_unique<Engine>(o);
     Registry& r = e->registry();
-    registerCoreComponents(r);
+    registerEngineComponents(r);
     r
         .add<Part>("BenchPart")
         .field("health", &Part::health)
@@ -64,7 +65,7 @@ std::unique_ptr<Engine> makeEngine() {
         .field("owner", &Part::owner)
         .field("next", &Part::next);
     r.add<Ticker>("BenchTicker");
-    e->loadScene(2);
+    if (!e->loadScene(2)) std::abort();
     return e;
 }
 

@@ -1,11 +1,13 @@
 // The play scene's costs: start-up to the first frame, one frame with the figure alone, and the
 // peak memory of a headless session. Reported, not asserted.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
@@ -63,13 +66,22 @@ void BM_ProcessStartToFirstPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-// One frame of the play scene with the figure alone, at rest.
+// One frame of the play scene with the figure alone, at rest. beyond_box2d_us is the part of it
+// that is not Box2D's own step (as Box2D times it): the game's code and the engine around it.
 void BM_PlayFrameFigureAlone(benchmark::State& state) {
     sb::TestGame game(options());
     game.loadScene(1);
     game.seconds(3);
-    for (auto _ : state)
+    b2World& world = sb::PhysicsWorld::of(game.scene())->world();
+    using Clock = std::chrono::steady_clock;
+    double frameUs = 0, stepUs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
         game.frames(1);
+        frameUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        stepUs += double(world.GetProfile().step) * 1000.0;
+    }
+    state.counters["beyond_box2d_us"] = (frameUs - stepUs) / double(state.iterations());
 }
 BENCHMARK(BM_PlayFrameFigureAlone)->Unit(benchmark::kMicrosecond);
 
@@ -80,6 +92,7 @@ void BM_PlayFrameFigureAloneDrawn(benchmark::State& state) {
     game.loadScene(1);
     game.seconds(3);
     auto* render = game.engine().subsystem<sb::RenderSystem>();
+    benchmark::DoNotOptimize(render->pixel(640, 360)); // the first picture rasterises every sprite
     for (auto _ : state) {
         game.frames(1);
         benchmark::DoNotOptimize(render->pixel(640, 360));

@@ -1,16 +1,23 @@
 // Drawing costs: one frame from the software renderer at 1280x720 with 1,000 sprites and 50 UI
-// elements, one frame of the real play scene (the big background and the turning sunburst), and
-// how many textures a steady frame creates.
+// elements, one frame of the real play scene (the big background and the turning sunburst), the
+// whole drawn frame of the play scene with a pile of N items (median, 95th percentile and heap
+// allocations per frame), and how many textures a steady frame creates.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/GameComponents.h"
 #include "platform/app/App.h"
@@ -21,10 +28,32 @@
 #include "platform/engine/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+// Heap allocations, counted always (an atomic add is noise next to a frame).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> g_allocs{0};
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace sb;
@@ -162,10 +191,105 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The play scene as the game builds it, with N loose items (four item pictures about half a unit
+// across, boxes and balls with bodies) dropped in rows across the whole world and left 20 s to
+// settle. Then each frame runs the whole loop and is drawn by the software renderer at 1280x720:
+// counters give the frame's median and 95th percentile, the drawing's own median and 95th
+// percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
+// frames are timed (default 180), for a profiler.
+void BM_PlaySceneItemsDrawn(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / ("stickbox-pile-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        EngineOptions o;
+        o.assetsDir = STICKBOX_ASSETS_DIR;
+        o.settingsPath = (dir / "settings.db").string();
+        o.seed = 1;
+        Engine engine(o);
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
+        engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
+        engine.addSubsystem(std::make_unique<UiInput>(engine));
+        engine.addSubsystem(std::make_unique<PhysicsSystem>());
+        engine.addSubsystem(std::make_unique<AnimationSystem>());
+        auto r = std::make_unique<RenderSystem>(engine, RenderOptions{});
+        RenderSystem* render = r.get();
+        engine.addSubsystem(std::move(r));
+        engine.addSubsystem(std::make_unique<AudioSystem>(engine));
+        if (!engine.loadScene(1)) std::abort();
+        Scene& scene = *engine.scene();
+        struct Kind {
+            const char* sprite;
+            float scale;
+            bool ball;
+            Vec2 size; // collider, local units
+        };
+        const Kind kinds[4] = {{"items/bowling_ball", 1.0f, true, {0.44f, 0.44f}},
+                               {"items/charge", 0.9f, false, {0.44f, 0.52f}},
+                               {"items/c4", 0.66f, false, {0.72f, 0.4f}},
+                               {"items/grenade", 1.1f, false, {0.32f, 0.44f}}};
+        // The world is 60 units wide between its walls; rows of 0.58 units from just above the floor.
+        const float spacing = 0.58f;
+        const int cols = int(59.0f / spacing);
+        for (int i = 0; i < n; ++i) {
+            const Kind& k = kinds[i % 4];
+            GameObject* o = scene.createObject("item");
+            float jitter = 0.04f * float((i * 7) % 5 - 2);
+            o->setLocalPosition({-29.4f + float(i % cols) * spacing + jitter, -2.6f + float(i / cols) * spacing, 0});
+            o->setLocalScale({k.scale, k.scale, 1});
+            o->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
+            o->addComponent<Rigidbody2D>();
+            if (k.ball)
+                o->addComponent<CircleCollider2D>()->radius = k.size.x / 2;
+            else
+                o->addComponent<BoxCollider2D>()->size = k.size;
+        }
+        for (int i = 0; i < 20 * 60; ++i) engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
+        benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> frameMs, drawMs;
+        long long allocs = 0, drawAllocs = 0;
+        for (auto _ : state) {
+            long long a0 = g_allocs.load(std::memory_order_relaxed);
+            auto t0 = Clock::now();
+            engine.runFrame(1.0f / 60.0f);
+            long long a1 = g_allocs.load(std::memory_order_relaxed);
+            auto t1 = Clock::now();
+            benchmark::DoNotOptimize(render->pixel(640, 360)); // draws the frame
+            auto t2 = Clock::now();
+            allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+            drawAllocs += g_allocs.load(std::memory_order_relaxed) - a1;
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        }
+        auto pct = [](std::vector<double> v, double q) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+        };
+        state.counters["frame_med_ms"] = pct(frameMs, 0.5);
+        state.counters["frame_p95_ms"] = pct(frameMs, 0.95);
+        state.counters["draw_med_ms"] = pct(drawMs, 0.5);
+        state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
+        state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["draw_allocs_per_frame"] = double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["spritesDrawn"] = render->spritesDrawn();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameTurnedAndMirrored)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaySceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlaySceneItemsDrawn)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(std::getenv("STICKBOX_BENCH_FRAMES") ? std::atoi(std::getenv("STICKBOX_BENCH_FRAMES")) : 180)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

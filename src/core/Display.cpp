@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/Animator.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace stickbox {
@@ -28,11 +29,29 @@ namespace {
 struct CashCounter {
     int value = 0;
 };
+
+/// The Display found on the scene's main camera, kept while both live: most of the game's
+/// components ask for it every frame.
+struct DisplayOfScene : SceneExtension {
+    ComponentRef camera;
+    Ref<Display> display;
+};
 } // namespace
 
 Display* Display::of(const Scene& scene) {
     Camera* cam = scene.mainCamera();
-    return cam ? cam->gameObject().getComponent<Display>() : nullptr;
+    if (!cam) return nullptr;
+    auto* found = scene.extension<DisplayOfScene>();
+    if (found && found->camera.get() == cam)
+        if (Display* d = found->display.get()) return d;
+    Display* d = cam->gameObject().getComponent<Display>();
+    // None is not kept: a Display added to the camera later is found then.
+    if (!d) return nullptr;
+    // What is kept is a look-up's result, not the scene's state, so a const scene may keep it.
+    if (!found) found = &const_cast<Scene&>(scene).setExtension(std::make_unique<DisplayOfScene>());
+    found->camera = ComponentRef(cam);
+    found->display = d;
+    return d;
 }
 
 void Display::start() {
@@ -43,15 +62,12 @@ void Display::start() {
     spawnFigure();
 
     Settings& settings = engine().settings();
-    // A stored cash outside 0..cap (an old build or a hand-edited save) is read as the nearest
-    // value in range; the row itself stays as it is until the game next pays or spends.
-    const int stored = settings.getInt("cash", 0);
-    cashSlot() = std::clamp(stored, 0, kCashCap);
-    if (cashSlot() != stored)
-        engine().log().warning("stored \"cash\" ", stored, " is outside 0..", kCashCap, "; playing with ", cashSlot());
+    // A stored number outside its range (an old build or a hand-edited save) reads as its default,
+    // with a warning; the row itself stays as it is until the game next writes that key.
+    cashSlot() = settings.getInt("cash", 0, Settings::Range{0, kCashCap});
     showCash();
-    WearArmor(settings.getInt("Armor", 0));
-    ChangeBG(settings.getInt("BG", 1));
+    WearArmor(storedArmor());
+    ChangeBG(settings.getInt("BG", 1, Settings::Range{1, std::max(1, int(bgSprite.size()))}));
 
     if (engine().platform() == "ios") {
         globalGame = engine().config().str("iosStoreLink");
@@ -184,7 +200,27 @@ void Display::otherButtonsOff() {
 }
 
 void Display::showCash() {
-    if (cashText) cashText->setText(std::to_string(cashSlot()));
+    if (!cashText) return;
+    std::string digits = std::to_string(cashSlot());
+    cashText->setText(digits);
+    fitCashPlate(cashText->gameObject(), digits.size());
+}
+
+void Display::fitCashPlate(GameObject& textObject, size_t digits) {
+    auto* text = textObject.getComponent<RectTransform>();
+    auto* plate = textObject.parent() ? textObject.parent()->getComponent<RectTransform>() : nullptr;
+    if (!text || !plate) return;
+    if (cashTextWidth_ < 0) {
+        // The widths the scene gives are the smallest; the plate only ever grows from them.
+        cashTextWidth_ = text->sizeDelta.x;
+        cashPlateWidth_ = plate->sizeDelta.x;
+    }
+    // The font's digits all have one advance (0.7 em in bold), so the count gives the width.
+    const float need = float(digits) * 0.7f * float(cashText->fontSize);
+    const float grow = std::max(0.0f, need - cashTextWidth_);
+    text->sizeDelta.x = cashTextWidth_ + grow;
+    // A grown plate leaves the text clear of its rounded end.
+    plate->sizeDelta.x = cashPlateWidth_ + grow + std::min(grow, 16.0f);
 }
 
 void Display::validate(std::vector<std::string>& problems) const {
@@ -242,6 +278,10 @@ void Display::validate(std::vector<std::string>& problems) const {
 
     if (bg && !bg->getComponent<SpriteRenderer>())
         problems.push_back("bg: \"" + bg->name() + "\" has no SpriteRenderer to show the background on");
+}
+
+int Display::storedArmor() {
+    return engine().settings().getInt("Armor", 0, Settings::Range{0, int(skins.size() / 3)});
 }
 
 void Display::showAd() {

@@ -127,11 +127,16 @@ class Display : public sb::Component {
     void validate(std::vector<std::string>& problems) const override;
     /// Shows the interstitial ad and asks for the next one (both gates end here).
     void showAd();
+    /// The stored armor skin ("Armor"), or 0 when the stored number names no skin of the table.
+    int storedArmor();
 
   private:
     void pan();
     void showCash();
+    /// Widens the cash text and its plate (the text's parent) so that `digits` digits fit.
+    void fitCashPlate(sb::GameObject& textObject, size_t digits);
     int& cashSlot() const;
+    float cashTextWidth_ = -1, cashPlateWidth_ = -1;
 
     /// World position of the finger when the pan gesture began.
     sb::Vec2 pressedPos;

@@ -10,6 +10,7 @@
 #include "figure/blood.h"
 #include "manipulation/StickPress.h"
 #include "menu/Admob.h"
+#include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Registry.h"
 #include "progression/AnimEnd.h"
@@ -50,4 +51,5 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Ventilator>("Ventilator");
     r.add<Rotate>("Rotate");
     r.add<HitSound>("HitSound");
+    r.add<LoadPicture>("LoadPicture");
 }

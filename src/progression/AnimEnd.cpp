@@ -19,7 +19,32 @@ void AnimEnd::AnimationEnd(std::string) {
         if (GameObject* root = body->parent()) scene().destroy(root);
     d->spawnFigure();
     if (d->giftUI) d->giftUI->setActive(false);
-    d->WearArmor(engine().settings().getInt("Armor", 0));
+    d->WearArmor(d->storedArmor());
+    payGift();
+}
+
+void AnimEnd::onEnable() {
+    giftOwed_ = true;
+}
+
+void AnimEnd::onApplicationPause(bool paused) {
+    // A phone may end a backgrounded game without another word: pay now rather than never.
+    if (paused) payGift();
+}
+
+void AnimEnd::onApplicationQuit() {
+    payGift();
+}
+
+void AnimEnd::onSceneLeave() {
+    payGift();
+}
+
+void AnimEnd::payGift() {
+    if (!giftOwed_) return;
+    Display* d = Display::of(scene());
+    if (!d) return;
+    giftOwed_ = false;
     d->addCash(d->plusGift);
 }
 

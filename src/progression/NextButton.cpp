@@ -11,10 +11,13 @@ namespace stickbox {
 using namespace sb;
 
 void NextButton::OnClickNextButton() {
-    startRoutine(WaitAndCallAd());
     Display* d = Display::of(scene());
-    if (d && d->giftUI)
-        if (auto* anim = d->giftUI->getComponent<Animator>()) anim->setTrigger("end");
+    Animator* anim = d && d->giftUI ? d->giftUI->getComponent<Animator>() : nullptr;
+    // A player still tapping the dying figure would otherwise close the panel before seeing the
+    // amount: presses count only once the panel's "go" has played out.
+    if (anim && anim->isPlaying() && anim->currentClip() == "go") return;
+    startRoutine(WaitAndCallAd());
+    if (anim) anim->setTrigger("end");
 }
 
 Routine NextButton::WaitAndCallAd() {

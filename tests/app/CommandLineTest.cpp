@@ -12,7 +12,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* opt :
          {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE", "--record FILE",
           "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH", "--assets DIR",
-          "--set KEY=VALUE", "--check-assets", "--mute", "--help"})
+          "--set KEY=VALUE", "--check-assets", "--mute", "--realtime", "--log-level LEVEL", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
 }
@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
                                            BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
                                            BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
                                            BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                                           BadArgs{{"--log-level", "loud"}, "--log-level expects debug, info"},
+                                           BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
                                            BadArgs{{"--dump-state="},
                                                    "--dump-state needs a non-empty value"}));
 

@@ -44,6 +44,28 @@ TEST(HeadlessRun, WithoutFramesTheRunEndsASecondAfterTheScript) {
     EXPECT_EQ(readJson(dump)["frame"], 126) << "the last line is at 1.10 s";
 }
 
+// --window sets the headless frame; upright, the camera fits the width, so the box lands as many
+// pixels below the centre as on a landscape screen of the same short side.
+TEST(HeadlessRun, WindowSizesTheFrameAndThePortraitView) {
+    std::string shot = tempPath("portrait.png");
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "90", "--settings",
+                       ":memory:", "--window", "720x1280", "--screenshot", shot});
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 720);
+    EXPECT_EQ(img->h, 1280);
+    // World (0, -3) at 72 px per unit: (360, 640 + 216).
+    const Uint8* p = static_cast<const Uint8*>(img->pixels) + 856 * img->pitch + 360 * 4;
+    EXPECT_NEAR(p[0], 0x3a, 8);
+    EXPECT_NEAR(p[1], 0x7b, 8);
+    EXPECT_NEAR(p[2], 0xd5, 8);
+    SDL_FreeSurface(img);
+}
+
 TEST(HeadlessRun, ScreenshotShowsTheLastFrame) {
     std::string shot = tempPath("falling.png");
     RunResult r = run({"--headless", "--assets", fixtureAssets(), "--frames", "90", "--settings",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class TempSettingsFile {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
+        // The process id and a count keep two suites running at once (two build folders), and two
+        // files in one test, from sharing a file.
+        static int count = 0;
+        name += "_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
         path_ = (std::filesystem::temp_directory_path() / ("stickbox-game-" + name + ".db")).string();
         remove();
     }

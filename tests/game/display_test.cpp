@@ -160,28 +160,24 @@ constexpr int kCap = Display::kCashCap;
 INSTANTIATE_TEST_SUITE_P(Table, CashArithmetic,
                          ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142},
                                            CashCase{kCap - 10, 59, kCap}, CashCase{kCap, 1, kCap},
-                                           CashCase{2'147'483'600, 42, kCap},
+                                           CashCase{2'147'483'600, 42, 42},
                                            CashCase{INT_MAX, INT_MAX, kCap}, CashCase{100, INT_MAX, kCap},
                                            CashCase{-5, 30, 30}, CashCase{5, -100, 0},
                                            CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
 
-// A stored cash past the cap is played as the cap, with a warning, and the row is left alone until
-// the game next pays or spends.
-TEST(Cash, StoredValueOutsideTheRangeReadsAsTheNearestBound) {
-    struct Case {
-        int stored;
-        const char* shown;
-    };
-    for (Case c : {Case{2'147'483'600, "999999999"}, Case{-40, "0"}}) {
-        SCOPED_TRACE(c.stored);
+// A stored cash outside 0..cap (a hand-edited save) is played as the default, 0, with a warning
+// naming the key, and the row is left alone until the game next pays or spends.
+TEST(Cash, StoredValueOutsideTheRangeReadsAsTheDefault) {
+    for (int stored : {2'147'483'600, Display::kCashCap + 1, -40}) {
+        SCOPED_TRACE(stored);
         TempSettingsFile file;
-        sb::Settings(file.path()).setInt("cash", c.stored);
+        sb::Settings(file.path()).setInt("cash", stored);
         PlayScene p(gameOptions(3, file.path()));
         sb::LogCapture log(p.game.engine().log());
         ASSERT_TRUE(p.start());
-        EXPECT_EQ(p.display()->cashText->text, c.shown);
-        EXPECT_TRUE(log.contains("stored \"cash\"")) << log.text();
-        EXPECT_EQ(p.game.settings().getInt("cash", 0), c.stored);
+        EXPECT_EQ(p.display()->cashText->text, "0");
+        EXPECT_TRUE(log.contains("\"cash\"")) << log.text();
+        EXPECT_EQ(p.game.settings().getInt("cash", 0), stored);
     }
 }
 
@@ -345,4 +341,43 @@ TEST(SoundMode, StoredModeMutesThePlayScene) {
     PlayScene p(gameOptions(3, file.path()));
     ASSERT_TRUE(p.start());
     EXPECT_TRUE(p.game.engine().subsystem<sb::AudioSystem>()->muted());
+}
+
+// Display::of keeps what it found and looks again when the main camera or its Display goes away.
+TEST(DisplayOf, FollowsTheMainCameraAndItsDisplay) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    sb::Scene& s = p.game.scene();
+    sb::Camera* first = p.camera();
+    Display* original = first->gameObject().getComponent<Display>();
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(Display::of(s), original);
+    EXPECT_EQ(Display::of(s), original);
+
+    // A second main camera with its own Display takes over while the first is disabled.
+    sb::GameObject* other = s.createObject("Camera2");
+    other->setTag("MainCamera");
+    auto* otherDisplay = other->addComponent<Display>();
+    other->addComponent<sb::Camera>();
+    EXPECT_EQ(Display::of(s), original); // the first camera still comes first
+    first->setEnabled(false);
+    ASSERT_EQ(s.mainCamera(), other->getComponent<sb::Camera>());
+    EXPECT_EQ(Display::of(s), otherDisplay);
+    first->setEnabled(true);
+    other->getComponent<sb::Camera>()->setEnabled(false);
+    ASSERT_EQ(s.mainCamera(), first);
+    EXPECT_EQ(Display::of(s), original);
+
+    // The Display destroyed: none, until the camera gets a new one.
+    s.destroy(original);
+    s.flushDestroyed(0);
+    EXPECT_EQ(Display::of(s), nullptr);
+    auto* fresh = first->gameObject().addComponent<Display>();
+    EXPECT_EQ(Display::of(s), fresh);
+
+    // The camera's object destroyed: the other camera's Display.
+    other->getComponent<sb::Camera>()->setEnabled(true);
+    s.destroy(&first->gameObject());
+    s.flushDestroyed(0);
+    EXPECT_EQ(Display::of(s), otherDisplay);
 }

@@ -140,11 +140,11 @@ TEST(DeathCycle, WatchAdWithoutALoadedAdDoesNothing) {
     EXPECT_EQ(p.display()->cash(), 0);
 }
 
-// The gift of a death at a cash near the int limit saturates at the cap instead of wrapping to a
-// negative number that the next save would keep.
+// The gift of a death at a cash just below the cap saturates at the cap instead of growing past
+// it (and, past an int, wrapping to a negative number that the next save would keep).
 TEST(DeathCycle, GiftAtTheTopOfTheRangeSaturates) {
     TempSettingsFile file;
-    sb::Settings(file.path()).setInt("cash", 2'147'483'600);
+    sb::Settings(file.path()).setInt("cash", Display::kCashCap - 5);
     PlayScene p(gameOptions(11, file.path()));
     ASSERT_TRUE(p.start());
     killByTaps(p);

@@ -100,10 +100,12 @@ USES = {
                      "(just after the pop); same size and origin as items/toaster",
     "items/fan_icon": "inventory icon of the fan",
     # UI
+    "ui/promo_frame": "gold frame laid over the downloaded promo picture (hollow middle)",
+    "ui/promo_bg": "card behind the promo picture, with the caption plate below it",
     "ui/coin": "cash coin", "ui/cash_panel": "cash counter plate", "ui/gift_panel": "death gift card with rays",
     "ui/gift_box": "gift box", "ui/button_next": "Next button", "ui/button_watch_ad": "watch-ad-for-cash button",
     "ui/button_play": "menu Play button", "ui/mode_on": "sound on", "ui/mode_off": "sound off",
-    "ui/title": "game title", "ui/menu_bg": "menu background", "ui/panel": "inventory panel",
+    "ui/title": "game title", "ui/menu_bg": "menu backdrop, a world sprite of 24 x 20 u (75 px/u): covers every screen from 9:16 to 21:9 at camera size 5, the 16:9 picture in its middle", "ui/panel": "inventory panel",
     "ui/slot": "inventory slot frame", "ui/lock": "lock over a locked slot",
     "ui/price_tag": "price plate under the lock: the price text goes right of the coin, x 40..112 px",
     "ui/slot_locked": "veil that dims a locked slot (between the item icon and the lock)",

@@ -9,7 +9,7 @@ from .catalogue import UI, sprite
 from .figure import *
 from .armor import badge_shield, draw_mannequin
 from .icons import *
-from .backgrounds import cloud, edge_line
+from .backgrounds import cloud
 
 
 def draw_coin(c):
@@ -171,42 +171,75 @@ def draw_sitter(c):
     part(draw_forearm, 12, 42, 11 + ex, -52 + ey, rot=-160)
 
 
+# The menu backdrop covers every screen from 9:16 portrait to 21:9 landscape: the camera's shorter
+# side spans 10 units, so the picture is 24 x 20 units (75 px per unit). It is drawn in the frame of
+# the 1280x720 composition that a 16:9 screen shows, which sits in the middle 1.0875 times larger;
+# sky, rays, hills and a few more props carry on round it for the other shapes.
+MENU_BG_W, MENU_BG_H, MENU_BG_PPU = 1800, 1500, 75
+_MENU_S = 1.0875
+_MENU_X, _MENU_Y = MENU_BG_W / 2 - 640 * _MENU_S, MENU_BG_H / 2 - 360 * _MENU_S
+
+
 def draw_menu_bg(c):
-    W, H = 1280, 720
-    c.rect(0, 0, W, H, fill=c.lin([(0, "#5BC0FF"), (1, "#2F8FE8")]))
+    with c.at(_MENU_X, _MENU_Y, _MENU_S):
+        _menu_scene(c, -_MENU_X / _MENU_S, -_MENU_Y / _MENU_S, (MENU_BG_W - _MENU_X) / _MENU_S,
+                    (MENU_BG_H - _MENU_Y) / _MENU_S)
+
+
+def _menu_scene(c, x0, y0, x1, y1):
+    """The menu in 1280x720 coordinates; (x0, y0)-(x1, y1) is the whole picture in them."""
+    box = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+    span = y1 - y0
+    c.rect(x0, y0, x1 - x0, span,
+           fill=c.lin([(0, "#86D2FF"), ((0 - y0) / span, "#5BC0FF"), ((720 - y0) / span, "#2F8FE8"), (1, "#2F8FE8")],
+                      0, y0, 0, y1, user=True))
     cx, cy = 640, 300
-    box = [(0, 0), (W, 0), (W, H), (0, H)]
     n = 24
+    # Turned half a ray, so that no ray edge runs level across the sky (it read as a seam).
     for i in range(0, n, 2):
-        a0 = math.radians(360 * i / n)
-        a1 = math.radians(360 * (i + 1) / n)
-        wedge = [(cx, cy), (cx + 2000 * math.cos(a0), cy + 2000 * math.sin(a0)),
-                 (cx + 2000 * math.cos(a1), cy + 2000 * math.sin(a1))]
+        a0 = math.radians(360 * (i + 0.5) / n)
+        a1 = math.radians(360 * (i + 1.5) / n)
+        wedge = [(cx, cy), (cx + 3000 * math.cos(a0), cy + 3000 * math.sin(a0)),
+                 (cx + 3000 * math.cos(a1), cy + 3000 * math.sin(a1))]
         c.poly(clip_convex(wedge, box), fill=WHITE, op=0.1)
     c.circle(cx, cy, 260, fill=c.rad([(0, WHITE, 0.35), (1, WHITE, 0)], cx, cy, 260, user=True))
     rng = random.Random(71)
     cols = [YELLOW, PINK, WHITE, ORANGE, GREEN_HI]
-    for i in range(30):
-        x = rng.uniform(20, W - 20)
-        y = rng.uniform(20, 540)
+    for i in range(56):
+        x = rng.uniform(x0 + 20, x1 - 20)
+        y = rng.uniform(y0 + 20, 540)
         if abs(x - cx) < 380 and 40 < y < 560:
             continue
         with c.at(x, y, rot=rng.uniform(0, 180)):
             c.rect(-7, -3.5, 14, 7, rx=2, fill=cols[i % len(cols)], stroke=INK, sw=2)
-    cloud(c, 1150, 560, 1.1, shade="#CFE7FA", line="#5E9BD0", lw=3)
-    cloud(c, 560, 600, 0.8, shade="#CFE7FA", line="#5E9BD0", lw=3)
-    # hills
-    back = [(x, 600 - 30 * math.sin(x / 210.0 + 0.6)) for x in range(0, W + 1, 40)]
-    c.poly(back + [(W, H), (0, H)], fill="#3FB356")
-    edge_line(c, back, INK, U_LINE)
-    front = [(x, 652 - 22 * math.sin(x / 160.0 + 2.2)) for x in range(0, W + 1, 40)]
-    c.poly(front + [(W, H), (0, H)], fill=c.lin([(0, GREEN_HI), (1, GREEN)]))
-    edge_line(c, front, INK, U_LINE)
-    # props float round the edges, the figure waves from the hill
+    for x, y, s in ((1150, 560, 1.1), (560, 600, 0.8), (300, -210, 0.9), (980, -150, 0.7), (-80, 470, 0.9),
+                    (1390, 420, 0.8)):
+        cloud(c, x, y, s, shade="#CFE7FA", line="#5E9BD0", lw=3)
+    # hills, on to the picture's ends and down to its bottom
+    xs = range(int(x0) - 40, int(x1) + 41, 40)
+    back = [(x, 600 - 30 * math.sin(x / 210.0 + 0.6)) for x in xs]
+    c.poly(back + [(x1 + 40, y1), (x0 - 40, y1)], fill="#3FB356")
+    # the edges run on past the picture's sides, where the picture cuts them
+    c.poly(back, closed=False, stroke=INK, sw=U_LINE, lc="butt")
+    front = [(x, 652 - 22 * math.sin(x / 160.0 + 2.2)) for x in xs]
+    c.poly(front + [(x1 + 40, y1), (x0 - 40, y1)], fill=c.lin([(0, GREEN_HI), (0.25, GREEN), (1, "#2E9A47")]))
+    c.poly(front, closed=False, stroke=INK, sw=U_LINE, lc="butt")
+    # tufts of grass on the slope a tall screen shows below the hills
+    for i in range(40):
+        x = rng.uniform(x0 + 30, x1 - 30)
+        y = rng.uniform(720, y1 - 30)
+        with c.at(x, y, rng.uniform(0.7, 1.2)):
+            for dx, h, lean in ((-6, 16, -4), (0, 22, 0), (6, 15, 4)):
+                c.line(dx, 0, dx + lean, -h, stroke="#2C8A40", sw=3)
+    # props float round the edges, the figure waves from the hill; the outer ones show on wide
+    # screens, the ones above and below on tall ones
     props = [(icon_lightning, 80, 90, 0.8, 14), (icon_knife, 100, 210, 0.85, 20), (icon_grenade, 70, 340, 0.75, -18),
              (icon_star, 410, 310, 0.45, 10), (icon_bomb, 1180, 190, 0.9, -14), (icon_c4, 1170, 330, 0.75, 10),
              (icon_pistol, 1000, 330, 0.85, 12), (icon_anvil, 1070, 470, 0.8, 8), (icon_fire, 1205, 455, 0.7, -8),
-             (icon_star, 900, 540, 0.45, -12)]
+             (icon_star, 900, 540, 0.45, -12), (icon_star, -60, 150, 0.5, 8), (icon_smoke, -90, 300, 0.7, 0),
+             (icon_fire, 1360, 160, 0.6, 10), (icon_star, 1380, 290, 0.45, -20), (icon_star, 330, 40, 0.4, 18),
+             (icon_star, 960, 70, 0.4, -6), (icon_grenade, 470, 860, 0.7, 64), (icon_anvil, 830, 800, 0.75, -6),
+             (icon_star, 640, 930, 0.45, 12)]
     for fn, x, y, s, r in props:
         with c.at(x, y, s, rot=r, stroke=1):
             fn(c)
@@ -313,7 +346,7 @@ sprite("ui/button_play", 320, 120, draw_button_play, UI)
 sprite("ui/mode_on", 120, 120, lambda c: draw_mode(c, True), UI)
 sprite("ui/mode_off", 120, 120, lambda c: draw_mode(c, False), UI)
 sprite("ui/title", 900, 220, draw_title, UI)
-sprite("ui/menu_bg", 1280, 720, draw_menu_bg, UI)
+sprite("ui/menu_bg", MENU_BG_W, MENU_BG_H, draw_menu_bg, {"ppu": MENU_BG_PPU, "pivot": [0.5, 0.5]})
 sprite("ui/toolbar_zoom_in", 96, 96, lambda c: toolbar(c, lambda c: icon_magnifier(c, True)), UI)
 sprite("ui/toolbar_zoom_out", 96, 96, lambda c: toolbar(c, lambda c: icon_magnifier(c, False)), UI)
 sprite("ui/toolbar_move_off", 96, 96, lambda c: toolbar(c, icon_hand), UI)

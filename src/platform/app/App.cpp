@@ -331,6 +331,9 @@ std::string stickboxUsage() {
            "  --check-assets      load every scene and prefab, print every problem; exit 1 if there is one\n"
            "  --mute              start with the sound muted\n"
            "  --platform NAME     pretend to run on android, ios or linux (try the phone-only paths)\n"
+           "  --realtime          pace headless frames to real time (game time stays 1/60 s a frame),\n"
+           "                      so downloads from a local test server can answer during the run\n"
+           "  --log-level LEVEL   show log lines from debug, info (default), warning or error up\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -340,13 +343,14 @@ std::string stickboxUsage() {
 namespace {
 
 struct CommandLine {
-    bool help = false, headless = false, checkAssets = false, mute = false;
+    bool help = false, headless = false, checkAssets = false, mute = false, realtime = false;
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
     AppWindow window;
     std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize;
     std::vector<std::string> sets;
+    LogLevel logLevel = LogLevel::Info;
 };
 
 template <class T> bool parseNumber(const std::string& s, T& out) {
@@ -357,6 +361,16 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
 // What --platform may pretend to be.
 bool isPlatformName(const std::string& p) {
     return p == "android" || p == "ios" || p == "linux";
+}
+
+// The names --log-level takes, lowest first.
+bool parseLogLevel(const std::string& name, LogLevel& out) {
+    for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (name == logLevelName(l)) {
+            out = l;
+            return true;
+        }
+    return false;
 }
 
 bool parseWindowSize(const std::string& v, AppWindow& out) {
@@ -392,6 +406,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                      : arg == "--headless"          ? &cl.headless
                      : arg == "--check-assets"      ? &cl.checkAssets
                      : arg == "--mute"              ? &cl.mute
+                     : arg == "--realtime"          ? &cl.realtime
                                                     : nullptr;
         if (flag) {
             if (inlineValue) {
@@ -411,7 +426,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--window"     ? &cl.windowSize
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
-        if (!text && !numeric && arg != "--set") {
+        if (!text && !numeric && arg != "--set" && arg != "--log-level") {
             error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument \"" + arg + "\"";
             return false;
         }
@@ -441,6 +456,11 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             }
             if (text == &cl.screenshot && !hasPngExtension(value)) {
                 error = "--screenshot writes PNG only: the name must end in .png, got \"" + value + "\"";
+                return false;
+            }
+        } else if (arg == "--log-level") {
+            if (!parseLogLevel(value, cl.logLevel)) {
+                error = "--log-level expects debug, info, warning or error, got \"" + value + "\"";
                 return false;
             }
         } else if (arg == "--set") {
@@ -485,6 +505,7 @@ int checkAssets(const CommandLine& cl, RegisterFn registerGame, std::ostream& ou
     o.settingsPath = ":memory:"; // a check never touches the player's save
     o.configOverrides = cl.sets;
     o.logSink = streamSink(err);
+    o.logLevel = cl.logLevel;
     o.platform = cl.platform;
     std::vector<AssetProblem> problems;
     try {
@@ -650,6 +671,7 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     o.settingsPath = cl.settings;
     o.configOverrides = cl.sets;
     o.logSink = streamSink(err);
+    o.logLevel = cl.logLevel;
     o.platform = cl.platform;
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
     o.seed = cl.seed       ? *cl.seed
@@ -687,6 +709,8 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     }
     if (cl.mute)
         if (auto* audio = engine->subsystem<AudioSystem>()) audio->setMuted(true);
+    // A window is paced anyway; a headless run only when asked.
+    if (cl.realtime && cl.headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
 
     // What follows the last frame (saves, the recording, screenshot and dump), for either loop.
     auto finish = [cl, input, &err, sdl, signals](Engine& engine) {
@@ -722,6 +746,10 @@ int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::os
             status = 1;
         }
     }
+    // After the last frame's picture and before the dump, so that the dump shows what the game
+    // saved on its way out (a gift on show is paid now).
+    engine.applicationQuit();
+    engine.settings().flushPending();
     if (!cl.dumpState.empty() && !writeStateDump(engine, cl.dumpState, error)) {
         err << "stickbox: " << error << "\n";
         status = 1;

@@ -70,6 +70,13 @@ class Component {
     virtual void update(float dt) { (void)dt; }
     /// When the object (or this component) is destroyed, at the end of the frame.
     virtual void onDestroy() {}
+    /// The app goes to the background or loses focus (true) and comes back (false): after true it
+    /// may be ended without another word, so anything owed to the player is saved now.
+    virtual void onApplicationPause(bool paused) { (void)paused; }
+    /// Once, when the app quits, before the scene is torn down (settings still work).
+    virtual void onApplicationQuit() {}
+    /// When another scene replaces this one, before this one is torn down.
+    virtual void onSceneLeave() {}
 
     // Physics and pointer events, delivered on the main thread after the physics step.
     virtual void onContactBegin(const Contact& c) { (void)c; }

@@ -3,8 +3,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Random.h"
@@ -23,6 +27,7 @@ Engine::Engine(EngineOptions options)
       context_(std::make_unique<ObjectContext>(*registry_, log_)),
       mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)) {
     if (options_.logSink) log_.setSink(options_.logSink);
+    log_.setLevel(options_.logLevel);
     if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
     assets_ = std::make_unique<AssetLibrary>(options_.assetsDir, &log_);
     prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
@@ -58,7 +63,8 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    // Threads first: downloads abort, workers finish or drop their jobs, and what they posted is
+    applicationQuit();
+    // Then threads: downloads abort, workers finish or drop their jobs, and what they posted is
     // dropped with the queue, so no result reaches an object that is about to go.
     http_.reset();
     workers_->shutdown();
@@ -67,6 +73,39 @@ Engine::~Engine() {
         for (auto& s : subsystems_) s->sceneClosing(*scene_);
     scene_.reset();
     subsystems_.clear();
+}
+
+namespace {
+
+/// Calls `hook` on every enabled component of every active object, gathered first so that a hook
+/// that changes the scene does not upset the walk.
+template <class Hook> void tellActiveComponents(Scene& scene, Hook&& hook) {
+    std::vector<Ref<Component>> found;
+    std::vector<GameObject*> stack(scene.roots().rbegin(), scene.roots().rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (Component* c : o->components())
+            if (c->enabled()) found.emplace_back(c);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    for (Ref<Component>& c : found)
+        if (Component* live = c.get()) hook(*live);
+}
+
+} // namespace
+
+void Engine::setPaused(bool p) {
+    if (p == paused_) return;
+    paused_ = p;
+    if (scene_) tellActiveComponents(*scene_, [p](Component& c) { c.onApplicationPause(p); });
+}
+
+void Engine::applicationQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    if (scene_) tellActiveComponents(*scene_, [](Component& c) { c.onApplicationQuit(); });
 }
 
 void Engine::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
@@ -99,6 +138,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
         return false;
     }
     if (scene_) {
+        tellActiveComponents(*scene_, [](Component& c) { c.onSceneLeave(); });
         for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
         scene_.reset();
     }
@@ -148,6 +188,9 @@ void Engine::runFrame(float dt) {
 int Engine::run(int maxFrames) {
     for (int n = 0; !quit_ && (maxFrames < 0 || n < maxFrames); ++n) {
         if (options_.headless || !pacer_) {
+            // A headless run with a pacer (--realtime) keeps its fixed frame time and only waits out
+            // each frame, so downloads and other outside work get real time to answer.
+            if (pacer_) pacer_->waitForFrame(1.0 / targetFrameRate_);
             runFrame(1.0f / 60.0f);
             continue;
         }

@@ -65,6 +65,8 @@ struct EngineOptions {
     std::string platform;
     /// Where the engine's log lines go from its construction on; empty: stderr.
     LogSink logSink;
+    /// Lines below this level are dropped (--log-level; debug shows why a download failed).
+    LogLevel logLevel = LogLevel::Info;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
@@ -140,14 +142,19 @@ class Engine {
     void runFrame(float dt);
     /// Runs frames until quit() or `maxFrames` (negative: no limit). Headless frames take 1/60 s of
     /// game time and run as fast as they can; windowed frames are paced to the target frame rate by
-    /// the frame pacer (without one they run unpaced at 1/60 s each).
+    /// the frame pacer (without one they run unpaced at 1/60 s each). A headless engine given a pacer
+    /// still takes 1/60 s of game time per frame but waits each one out in real time.
     int run(int maxFrames);
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    /// The app is ending: tells every active, enabled component once (onApplicationQuit). The
+    /// destructor does it when nobody did before.
+    void applicationQuit();
 
-    /// While paused only input and drawing run: the clock, physics, routines and sound stop.
-    void setPaused(bool p) { paused_ = p; }
+    /// While paused only input and drawing run: the clock, physics, routines and sound stop. A
+    /// change tells every active, enabled component (onApplicationPause).
+    void setPaused(bool p);
     bool paused() const { return paused_; }
 
     int targetFrameRate() const { return targetFrameRate_; }
@@ -193,6 +200,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
     bool quit_ = false;
+    bool quitNotified_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
     int targetFrameRate_ = 60;

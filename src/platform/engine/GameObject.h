@@ -12,6 +12,7 @@ namespace sb {
 class Scene;
 class Component;
 struct TypeInfo;
+template <class T> T* componentAs(Component* c); // Registry.h
 
 class GameObject {
   public:
@@ -64,16 +65,17 @@ class GameObject {
 
     const std::vector<Component*>& components() const { return componentList_; }
     /// The first component of type T (or derived from it), or nullptr. Objects carry a handful of
-    /// components, so this scan is constant time in practice.
+    /// components, each answered from its type's table (componentAs), so this is a short scan of
+    /// integer compares.
     template <class T> T* getComponent() const {
         for (Component* c : componentList_)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = componentAs<T>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (Component* c : componentList_)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = componentAs<T>(c)) out.push_back(t);
         return out;
     }
     /// Components of type T on this object and all descendants, depth first.
@@ -111,7 +113,7 @@ class GameObject {
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (Component* c : componentList_)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = componentAs<T>(c)) out.push_back(t);
         for (GameObject* ch : children_) ch->collect(out, includeInactive);
     }
     void notifyTransformChanged();
@@ -147,6 +149,7 @@ class ObjectFactory {
 } // namespace sb
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
 
 namespace sb {
 template <class T> T* GameObject::addComponent() {

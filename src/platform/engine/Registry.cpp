@@ -2,11 +2,18 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/engine/GameObject.h"
 
 namespace sb {
+
+uint32_t detail::newTypeIndex() {
+    // Atomic only because a class's first look-up may happen on any thread's first engine.
+    static std::atomic<uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::string demangledName(const std::type_info& t) {
     int status = 0;

@@ -86,13 +86,31 @@ struct HandlerInfo {
     std::function<void(Component*, const std::string&)> call;
 };
 
+namespace detail {
+uint32_t newTypeIndex();
+/// A small integer for each C++ class that components (or a scene's extensions) are looked up by,
+/// from 1, given on first use. Like typeid it names a class of the program, not anything of an
+/// engine: what each engine's component types are known to be is kept in its own registry
+/// (TypeInfo::kinship).
+template <class T> uint32_t typeIndex() {
+    static const uint32_t id = newTypeIndex();
+    return id;
+}
+enum : uint8_t { kKinUnknown = 0, kKinYes = 1, kKinNo = 2 };
+} // namespace detail
+
 struct TypeInfo {
     std::string name;
+    /// detail::typeIndex of the registered class (0 for an entry made by typeOf).
+    uint32_t id = 0;
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;
+    /// Whether a component of this type is also one of the class with a given type id, by id: the
+    /// answer of one dynamic_cast, remembered (detail::kKin...).
+    mutable std::vector<uint8_t> kinship;
 };
 
 std::string demangledName(const std::type_info& t);
@@ -110,6 +128,8 @@ class Registry {
     const TypeInfo& typeOf(const Component& c);
     /// A new component of the given type with default field values.
     std::unique_ptr<Component> create(const TypeInfo& t) const;
+    /// The kinship table of a component's type, or nullptr before it has one (componentAs).
+    static std::vector<uint8_t>* kinshipOf(const Component& c) { return c.type_ ? &c.type_->kinship : nullptr; }
 
   private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
@@ -119,6 +139,31 @@ class Registry {
     template <class T> friend class TypeBuilder;
     TypeInfo& insert(std::string name);
 };
+
+/// The component as a T (its own class or one derived from it), or nullptr: what dynamic_cast
+/// answers, found by the component type's table instead (one dynamic_cast per type and T). Main
+/// thread only.
+template <class T> T* componentAs(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
+        const uint32_t id = detail::typeIndex<std::remove_cv_t<T>>();
+        std::vector<uint8_t>* table = Registry::kinshipOf(*c);
+        if (!table) return dynamic_cast<T*>(c); // not attached to an object yet
+        std::vector<uint8_t>& kin = *table;
+        if (id < kin.size() && kin[id] != detail::kKinUnknown)
+            return kin[id] == detail::kKinYes ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (id >= kin.size()) kin.resize(id + 1, detail::kKinUnknown);
+        kin[id] = t ? detail::kKinYes : detail::kKinNo;
+        return t;
+    } else {
+        // Interfaces that are not components themselves: a cross cast.
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T> const T* componentAs(const Component* c) {
+    return componentAs<const T>(const_cast<Component*>(c));
+}
 
 namespace detail {
 template <class M> struct FieldTraits { static constexpr bool known = false; };
@@ -244,7 +289,7 @@ template <class T> class TypeBuilder {
 
   private:
     template <class U> static void setAccepts(FieldInfo& f) {
-        f.accepts = [](const Component* c) { return dynamic_cast<const U*>(c) != nullptr; };
+        f.accepts = [](const Component* c) { return componentAs<U>(c) != nullptr; };
         f.refTypeName = demangledName(typeid(U));
     }
     TypeInfo& t_;
@@ -253,6 +298,7 @@ template <class T> class TypeBuilder {
 template <class T> TypeBuilder<T> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& t = insert(std::move(name));
+    t.id = detail::typeIndex<T>();
     byType_[std::type_index(typeid(T))] = &t;
     t.factory = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(t);

@@ -3,7 +3,6 @@
 // the end of the frame.
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -72,13 +71,17 @@ class Scene {
 
     RoutineScheduler& routines() { return routines_; }
 
+    /// The scene's extension of type T, or nullptr. Constant time (by type index, no hashing): the
+    /// engine areas ask for theirs many times a frame.
     template <class T> T* extension() const {
-        auto it = extensions_.find(std::type_index(typeid(T)));
-        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const uint32_t i = detail::typeIndex<T>();
+        return i < extensions_.size() ? static_cast<T*>(extensions_[i].get()) : nullptr;
     }
     template <class T> T& setExtension(std::unique_ptr<T> e) {
         T& ref = *e;
-        extensions_[std::type_index(typeid(T))] = std::move(e);
+        const uint32_t i = detail::typeIndex<T>();
+        if (i >= extensions_.size()) extensions_.resize(i + 1);
+        extensions_[i] = std::move(e);
         return ref;
     }
 
@@ -126,7 +129,7 @@ class Scene {
     Camera* mainCamera_ = nullptr;
     std::vector<Camera*> cameras_;
     RoutineScheduler routines_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+    std::vector<std::unique_ptr<SceneExtension>> extensions_; // by detail::typeIndex
     bool updateListDirty_ = false;
 };
 

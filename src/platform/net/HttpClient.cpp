@@ -100,6 +100,11 @@ struct CurlHttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        // Without a network a name lookup can hang for many seconds; quitting the game must not
+        // wait for the resolver thread.
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &receive);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);

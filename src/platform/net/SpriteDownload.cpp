@@ -1,5 +1,7 @@
 #include "platform/net/SpriteDownload.h"
 
+#include <SDL.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/WorkerPool.h"
 
@@ -26,6 +28,11 @@ void fetchSprite(Engine& engine, HttpRequest request, PostOwner owner,
         workers.submit([&queue, owner, done, decode, body = std::move(r.body)](std::stop_token) {
             std::string error;
             SpritePtr sprite = decodeSprite(body, decode, &error);
+#if SDL_VERSION_ATLEAST(2, 0, 16)
+            // A failed decode leaves SDL's error text in this worker thread's SDL storage, which
+            // SDL frees only for its own threads.
+            SDL_TLSCleanup();
+#endif
             queue.post([done, sprite, error] { done(sprite, error); }, owner);
         });
     });

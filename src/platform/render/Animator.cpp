@@ -401,11 +401,11 @@ void Animator::step(float dt) {
         case Prop::Alpha: {
             float a = sample(cv.keys, cur, 0);
             for (Component* k : self.components()) {
-                if (auto* sr = dynamic_cast<SpriteRenderer*>(k))
+                if (auto* sr = componentAs<SpriteRenderer>(k))
                     sr->color.a = a;
-                else if (auto* im = dynamic_cast<UIImage*>(k))
+                else if (auto* im = componentAs<UIImage>(k))
                     im->color.a = a;
-                else if (auto* tx = dynamic_cast<UIText*>(k))
+                else if (auto* tx = componentAs<UIText>(k))
                     tx->color.a = a;
             }
             break;
@@ -432,7 +432,7 @@ void Animator::validate(std::vector<std::string>& problems) const {
     bool hasColour = false;
     for (Component* k : self.components())
         hasColour |=
-            dynamic_cast<SpriteRenderer*>(k) || dynamic_cast<UIImage*>(k) || dynamic_cast<UIText*>(k);
+            componentAs<SpriteRenderer>(k) || componentAs<UIImage>(k) || componentAs<UIText>(k);
     for (const Clip& c : set->clips) {
         for (const Curve& cv : c.curves) {
             if (cv.prop == Prop::Alpha && !hasColour)

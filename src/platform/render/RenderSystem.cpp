@@ -330,7 +330,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
         GameObject* o = &obj;
         if (cam) {
             for (Component* c : o->components()) {
-                auto* sr = dynamic_cast<SpriteRenderer*>(c);
+                auto* sr = componentAs<SpriteRenderer>(c);
                 if (!sr || !sr->enabled() || !sr->sprite) continue;
                 const Sprite& sp = *sr->sprite;
                 if (!textures_->measured(sp)) continue;

@@ -32,7 +32,49 @@ constexpr double kTurnReuseError = 0.25;
 
 // Scaled sprites showing at least this many pixels are scaled once and kept while they stay put.
 constexpr float kScaledKeepArea = 256.0f * 256.0f;
+
+// Spare shared copies kept for reuse, at most.
+constexpr size_t kSpareCopies = 64;
+/// Where and how a sprite of w x h (pivot cx, cy) lands, turned, in a copy: both copy paths share it.
+TurnPlacement placement(float w, float h, float cx, float cy, float atX, float atY, double angle, int flip,
+                        const Uint8 mod[4]) {
+    TurnPlacement place;
+    place.width = w;
+    place.height = h;
+    place.pivotX = cx;
+    place.pivotY = cy;
+    place.atX = atX;
+    place.atY = atY;
+    place.angle = angle;
+    place.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0;
+    place.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    place.r = mod[0];
+    place.g = mod[1];
+    place.b = mod[2];
+    place.a = mod[3];
+    return place;
+}
+
 } // namespace
+
+// A small turned sprite as a square picture around its pivot, at the centre (whole pixels), for
+// every renderer that shows it so.
+struct SoftwareBlitter::SharedCopy {
+    std::weak_ptr<void> source; // the sprite's render data, against a reused address
+    OwnedTexture tex;
+    int side = 0; // the square in use, from the texture's top left
+    uint64_t usedFrame = 0;
+};
+
+size_t SoftwareBlitter::SharedKeyHash::operator()(const SharedKey& k) const {
+    size_t h = std::hash<const void*>()(k.source);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>()(k.sourceTex));
+    mix(size_t(k.w) | size_t(k.h) << 16 | size_t(k.cx) << 32 | size_t(k.cy) << 48);
+    mix(size_t(uint32_t(k.step)) | size_t(k.flip) << 32);
+    mix(k.mod);
+    return h;
+}
 
 // What a turned copy shows: the sprite's pixels turned, mirrored and tinted into the part of the
 // frame that `region` covers.
@@ -57,7 +99,7 @@ struct SoftwareBlitter::ScaledCopy {
     uint64_t usedFrame = 0;
 };
 
-SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) {}
+SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) { spare_.reserve(kSpareCopies); }
 SoftwareBlitter::~SoftwareBlitter() = default;
 
 void SoftwareBlitter::endFrame() {
@@ -65,11 +107,34 @@ void SoftwareBlitter::endFrame() {
         i = i->second->usedFrame == ctx_.frame ? std::next(i) : turned_.erase(i);
     for (auto i = scaled_.begin(); i != scaled_.end();)
         i = i->second->usedFrame == ctx_.frame ? std::next(i) : scaled_.erase(i);
+    // Shared copies outlive a frame or two off screen (a sprite turning back, an item scrolled out
+    // and in), but not forever, and never beyond the budget.
+    const bool over = sharedBytes_ > kSharedBudgetBytes;
+    for (auto i = shared_.begin(); i != shared_.end();) {
+        SharedCopy& c = *i->second;
+        bool keep = over ? c.usedFrame == ctx_.frame : c.usedFrame + kSharedKeepFrames >= ctx_.frame;
+        if (keep) {
+            ++i;
+            continue;
+        }
+        sharedBytes_ -= size_t(c.tex.width) * size_t(c.tex.height) * 4;
+        if (spare_.size() < kSpareCopies && c.tex.ownedBy(ctx_.token)) {
+            // The whole entry is kept, node and texture, so that a new picture costs no allocation.
+            auto next = std::next(i);
+            spare_.push_back(shared_.extract(i));
+            i = next;
+        } else {
+            i = shared_.erase(i);
+        }
+    }
 }
 
 void SoftwareBlitter::clear() {
     turned_.clear();
     scaled_.clear();
+    shared_.clear();
+    spare_.clear();
+    sharedBytes_ = 0;
 }
 
 bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
@@ -193,6 +258,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
     if (x1 <= x0 || y1 <= y0) return true;
     SDL_Rect region{x0, y0, x1 - x0, y1 - y0};
     Uint8 mod[4] = {channel(it.color.r), channel(it.color.g), channel(it.color.b), channel(it.color.a)};
+    if (2 * (int(std::ceil(reach)) + 1) <= kSharedSide)
+        return drawShared(it, rd, px, w, h, cx, cy, pivotX, pivotY, reach, mod);
 
     auto& slot = turned_[it.renderer];
     if (!slot) slot = std::make_unique<TurnedCopy>();
@@ -229,20 +296,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
-        TurnPlacement place;
-        place.width = w;
-        place.height = h;
-        place.pivotX = cx;
-        place.pivotY = cy;
-        place.atX = pivotX - float(region.x);
-        place.atY = pivotY - float(region.y);
-        place.angle = it.angle;
-        place.flipX = (it.flip & SDL_FLIP_HORIZONTAL) != 0;
-        place.flipY = (it.flip & SDL_FLIP_VERTICAL) != 0;
-        place.r = mod[0];
-        place.g = mod[1];
-        place.b = mod[2];
-        place.a = mod[3];
+        const TurnPlacement place =
+            placement(w, h, cx, cy, pivotX - float(region.x), pivotY - float(region.y), it.angle, it.flip, mod);
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
         SDL_UnlockTexture(tc.tex.texture);
@@ -261,6 +316,82 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
     }
     SDL_Rect part{0, 0, region.w, region.h};
     SDL_RenderCopy(ctx_.renderer, tc.tex.texture, &part, &region);
+    return true;
+}
+
+bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, float w, float h,
+                                 float cx, float cy, float pivotX, float pivotY, double reach,
+                                 const Uint8 mod[4]) {
+    // The angle goes in whole steps of the sprite's own size: a step moves its farthest corner by
+    // twice the error a kept copy may show, so the copy at the nearest step is within that error.
+    const int half = int(std::ceil(reach)) + 1, side = 2 * half;
+    const int steps = std::max(8, int(std::ceil(2 * 3.14159265358979323846 * reach / (2 * kTurnReuseError))));
+    const double stepDeg = 360.0 / steps;
+    double a = std::fmod(it.angle, 360.0);
+    if (a < 0) a += 360.0;
+    int step = int(std::lround(a / stepDeg)) % steps;
+    SharedKey key{it.sprite->renderData.get(),
+                  rd.tex.texture,
+                  int(w),
+                  int(h),
+                  int(cx),
+                  int(cy),
+                  step,
+                  it.flip,
+                  uint32_t(mod[0]) << 24 | uint32_t(mod[1]) << 16 | uint32_t(mod[2]) << 8 | mod[3]};
+    auto found = shared_.find(key);
+    if (found != shared_.end() && !(found->second->tex.ownedBy(ctx_.token) &&
+                                    found->second->source.lock() == it.sprite->renderData)) {
+        sharedBytes_ -= size_t(found->second->tex.width) * size_t(found->second->tex.height) * 4;
+        shared_.erase(found);
+        found = shared_.end();
+    }
+    if (found == shared_.end()) {
+        // A spare texture of the same size, else a new one (rounded up, so that spares fit more often).
+        const int texSide = (side + 7) & ~7;
+        decltype(shared_)::node_type node;
+        for (size_t i = 0; i < spare_.size(); ++i)
+            if (spare_[i].mapped()->tex.width == texSide) {
+                node = std::move(spare_[i]);
+                spare_[i] = std::move(spare_.back());
+                spare_.pop_back();
+                break;
+            }
+        if (node.empty()) {
+            auto fresh = std::make_unique<SharedCopy>();
+            SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, texSide, texSide);
+            if (!t) return false;
+            ++ctx_.texturesCreated;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            fresh->tex.texture = t;
+            fresh->tex.owner = ctx_.token;
+            fresh->tex.width = texSide;
+            fresh->tex.height = texSide;
+            node = shared_.extract(shared_.emplace(key, std::move(fresh)).first);
+        }
+        node.key() = key;
+        SharedCopy* copy = node.mapped().get();
+        copy->side = side;
+        SDL_Rect part{0, 0, side, side};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(copy->tex.texture, &part, &pixels, &pitch) != 0) return false;
+        const TurnPlacement place = placement(w, h, cx, cy, float(half), float(half), step * stepDeg, it.flip, mod);
+        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                   {static_cast<uint32_t*>(pixels), side, side, pitch}, place);
+        SDL_UnlockTexture(copy->tex.texture);
+        copy->source = it.sprite->renderData;
+        sharedBytes_ += size_t(copy->tex.width) * size_t(copy->tex.height) * 4;
+        ++sharedMade_;
+        found = shared_.insert(std::move(node)).position;
+    }
+    SharedCopy& c = *found->second;
+    c.usedFrame = ctx_.frame;
+    // A plain copy: the renderer cuts it to the frame.
+    SDL_Rect part{0, 0, c.side, c.side};
+    SDL_Rect at{int(pivotX) - half, int(pivotY) - half, c.side, c.side};
+    SDL_RenderCopy(ctx_.renderer, c.tex.texture, &part, &at);
     return true;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // What SDL's software renderer does slowly, done by us with kept copies: turned sprites (turned by
-// our own blend, reused while they hardly move), big scaled pictures (the visible part scaled once
-// while it stays put), and scaled copies crossing the frame's edge (only the texels that show).
+// our own blend; small ones shared by every renderer that shows the same sprite at the same size,
+// colour and angle step, large ones kept per renderer while they hardly move), big scaled pictures
+// (the visible part scaled once while it stays put), and scaled copies crossing the frame's edge
+// (only the texels that show).
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderContext.h"
 
@@ -41,16 +46,47 @@ class SoftwareBlitter {
     /// Drops every copy (a new renderer, a closing scene).
     void clear();
 
+    /// Shared turned copies kept, and how many were turned since the blitter was made.
+    size_t sharedTurnedKept() const { return shared_.size(); }
+    uint64_t sharedTurnedMade() const { return sharedMade_; }
+
+    /// Turned sprites whose whole turning circle fits in a square of this many pixels share copies.
+    static constexpr int kSharedSide = 256;
+    /// Shared copies not drawn for this many frames are dropped...
+    static constexpr uint64_t kSharedKeepFrames = 120;
+    /// ...and all those not drawn this frame once the kept ones hold more bytes than this.
+    static constexpr size_t kSharedBudgetBytes = size_t(32) << 20;
+
   private:
     struct TurnedCopy;
     struct ScaledCopy;
+    struct SharedKey {
+        const void* source; // the sprite's render data
+        SDL_Texture* sourceTex;
+        int w, h, cx, cy;
+        int step; // the angle, in steps of the sprite's own angle step
+        int flip;
+        uint32_t mod;
+        bool operator==(const SharedKey&) const = default;
+    };
+    struct SharedKeyHash {
+        size_t operator()(const SharedKey& k) const;
+    };
+    struct SharedCopy;
     SDL_Surface* spritePixels(const Sprite& s, SpriteRenderData& rd);
+    bool drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, float w, float h, float cx,
+                    float cy, float pivotX, float pivotY, double reach, const Uint8 mod[4]);
 
     RenderContext& ctx_;
     // Large turned sprites, turned by us, one per SpriteRenderer drawn last frame.
     std::map<const void*, std::unique_ptr<TurnedCopy>> turned_;
     // The visible part of large scaled sprites, scaled once while it stays put.
     std::map<const void*, std::unique_ptr<ScaledCopy>> scaled_;
+    // Small turned sprites by what they show; spare ones are reused for new pictures of their size.
+    std::unordered_map<SharedKey, std::unique_ptr<SharedCopy>, SharedKeyHash> shared_;
+    std::vector<decltype(shared_)::node_type> spare_;
+    size_t sharedBytes_ = 0;
+    uint64_t sharedMade_ = 0;
 };
 
 } // namespace sb

@@ -12,7 +12,7 @@ namespace sb {
 
 Canvas* enabledCanvas(GameObject& o) {
     for (Component* c : o.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled()) return canvas;
+        if (auto* canvas = componentAs<Canvas>(c); canvas && canvas->enabled()) return canvas;
     return nullptr;
 }
 
@@ -66,13 +66,17 @@ UiLayout::Node UiLayout::stateOf(GameObject& o, RectTransform* rt, UIImage* imag
     return n;
 }
 
-bool UiLayout::same(const Node& a, const Node& b) {
-    if (a.object != b.object || a.active != b.active || a.children != b.children || !(a.scale == b.scale) ||
-        a.raycast != b.raycast || a.hasText != b.hasText)
+bool UiLayout::same(const Node& n, const GameObject& o) {
+    // Read in place, cheapest first: this runs for every laid-out object on every check.
+    if (n.active != o.activeSelf() || n.children != o.children().size() || !(n.scale == o.localScale()))
         return false;
-    for (int i = 0; i < 5; ++i)
-        if (!(a.rect[i] == b.rect[i])) return false;
-    return true;
+    // As stateOf records them: a canvas's reference resolution in the first place.
+    if (const RectTransform* rt = n.rt)
+        if ((!n.canvas && !(n.rect[0] == rt->anchorMin)) || !(n.rect[1] == rt->anchorMax) ||
+            !(n.rect[2] == rt->pivot) || !(n.rect[3] == rt->sizeDelta) || !(n.rect[4] == rt->anchoredPosition))
+            return false;
+    if (n.canvas && !(n.rect[0] == n.canvas->referenceResolution)) return false;
+    return n.raycast == (n.image && n.image->raycastTarget) && n.hasText == (n.text && !n.text->text.empty());
 }
 
 bool UiLayout::unchanged() const {
@@ -87,7 +91,7 @@ bool UiLayout::unchanged() const {
             return;
         }
         const Node& was = nodes_[i++];
-        if (!same(was, stateOf(o, was.rt, was.image, was.text, was.canvas))) {
+        if (!same(was, o)) {
             ok = false;
             return;
         }
@@ -210,9 +214,9 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
     UIImage* image = nullptr;
     UIText* text = nullptr;
     for (Component* c : o.components()) {
-        if (!button) button = dynamic_cast<UIButton*>(c);
-        if (!image) image = dynamic_cast<UIImage*>(c);
-        if (!text) text = dynamic_cast<UIText*>(c);
+        if (!button) button = componentAs<UIButton>(c);
+        if (!image) image = componentAs<UIImage>(c);
+        if (!text) text = componentAs<UIText>(c);
     }
     nodes_.push_back(stateOf(o, rt, image, text, nullptr));
     if (button && button->enabled()) {

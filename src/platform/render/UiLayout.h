@@ -104,7 +104,8 @@ class UiLayout : public SceneExtension {
         bool raycast, hasText;
     };
     static Node stateOf(GameObject& o, RectTransform* rt, UIImage* image, UIText* text, Canvas* canvas);
-    static bool same(const Node& a, const Node& b);
+    /// The object still reads as the node recorded it.
+    static bool same(const Node& n, const GameObject& o);
     void layoutNode(GameObject& o, const Frame& parent, UIButton* enclosing);
     bool unchanged() const;
 
