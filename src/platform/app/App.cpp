@@ -22,9 +22,13 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebMain.h"
+#endif
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/CoreComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -308,7 +312,12 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
-    engine->setHttpClient(std::make_unique<CurlHttpClient>(
+#ifdef __EMSCRIPTEN__
+    using PlatformHttpClient = FetchHttpClient;
+#else
+    using PlatformHttpClient = CurlHttpClient;
+#endif
+    engine->setHttpClient(std::make_unique<PlatformHttpClient>(
         engine->mainThread(), HttpClientOptions{.allowLoopbackHttp = engine->config().allowLoopbackHttp()}));
     // No ads SDK is built in: ads never load (the game makes none off Android and iOS anyway).
     // --simulate-ads swaps in the simulated one.
@@ -397,7 +406,7 @@ struct CommandLine {
 };
 
 template <class T> bool parseNumber(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = fromChars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
@@ -638,6 +647,8 @@ struct SdlScope {
     ~SdlScope() { SDL_Quit(); }
 };
 
+int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::ostream& err);
+
 } // namespace
 
 int runStickbox(int argc, char** argv, RegisterFn registerGame) {
@@ -690,9 +701,9 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Android's Back comes to us as AC_BACK (the menu, or a quit from the menu) instead of closing us.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    StopSignals signals;
-    SdlScope sdl(cl.headless);
-    if (!sdl.ok) {
+    auto signals = std::make_shared<StopSignals>();
+    auto sdl = std::make_shared<SdlScope>(cl.headless);
+    if (!sdl->ok) {
         err << "stickbox: cannot start SDL: " << SDL_GetError() << "\n";
         if (!cl.headless) err << noDisplayAdvice() << "\n";
         return 1;
@@ -766,18 +777,35 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     // A window is paced anyway; a headless run only when asked.
     if (cl.realtime && cl.headless) engine->setFramePacer(std::make_unique<SleepingFramePacer>());
 
+    // What follows the last frame (saves, the recording, screenshot and dump), for either loop.
+    auto finish = [cl, input, &err, sdl, signals](Engine& engine) {
+        return finishRun(engine, cl, *input, err);
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: this returns at once and the page's animation frames run the game.
+    runInBrowser(std::move(engine), frames, script.has_value(), std::move(finish));
+    return 0;
+#else
     engine->run(frames);
+    return finish(*engine);
+#endif
+}
+
+namespace {
+
+int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::ostream& err) {
+    std::string error;
     if (gStopSignal)
-        engine->log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
+        engine.log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
                            ": saving and exiting");
-    rememberWindow(*engine);
-    engine->settings().flushPending();
+    rememberWindow(engine);
+    engine.settings().flushPending();
 
     int status = 0;
-    input->stopRecording();
-    if (input->scriptFailed()) status = 1;
+    input.stopRecording();
+    if (input.scriptFailed()) status = 1;
     if (!cl.screenshot.empty()) {
-        auto* render = engine->subsystem<RenderSystem>();
+        auto* render = engine.subsystem<RenderSystem>();
         if (!render || !render->screenshot(cl.screenshot)) {
             err << "stickbox: cannot write the screenshot " << cl.screenshot << "\n";
             status = 1;
@@ -785,13 +813,15 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     }
     // After the last frame's picture and before the dump, so that the dump shows what the game
     // saved on its way out (a gift on show is paid now).
-    engine->applicationQuit();
-    engine->settings().flushPending();
-    if (!cl.dumpState.empty() && !writeStateDump(*engine, cl.dumpState, error)) {
+    engine.applicationQuit();
+    engine.settings().flushPending();
+    if (!cl.dumpState.empty() && !writeStateDump(engine, cl.dumpState, error)) {
         err << "stickbox: " << error << "\n";
         status = 1;
     }
     return status;
 }
+
+} // namespace
 
 } // namespace sb

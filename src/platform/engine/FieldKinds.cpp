@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ContentFile.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/GameObject.h"
 
 namespace sb {
@@ -405,7 +406,7 @@ bool FieldReader::component(const FieldInfo& f, const json& v, const std::string
 json dumpFloat(float v) {
     if (!std::isfinite(v)) return nullptr;
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
+    auto r = toChars(buf, buf + sizeof buf - 1, v);
     *r.ptr = 0;
     return std::strtod(buf, nullptr);
 }

@@ -9,7 +9,16 @@
 //       canMinus = true;
 //   }
 //   ... startRoutine(CanMinusTrue());
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web build's libc++ still has coroutines under their pre-standard name only.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace std
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <exception>

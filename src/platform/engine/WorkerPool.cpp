@@ -20,10 +20,17 @@ bool WorkerPool::submit(Job job) {
             job = nullptr; // its captures go outside the lock
             return false;
         }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A page without threads runs the job here; its result still arrives through the queue.
+        lock.unlock();
+        job(stop_.get_token());
+        return true;
+#else
         jobs_.push_back(std::move(job));
         if (workers_.empty())
             for (int i = 0; i < threads_; ++i)
                 workers_.emplace_back([this] { work(); });
+#endif
     }
     wake_.notify_one();
     return true;

@@ -12,9 +12,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "platform/engine/StopToken.h"
 
 namespace sb {
 

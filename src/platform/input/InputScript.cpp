@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/engine/CharConv.h"
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/WorldScale.h"
 
@@ -55,7 +56,7 @@ std::string_view nextWord(std::string_view& s) {
 template <class T> bool parseNumber(std::string_view w, T& out) {
     if (w.empty()) return false;
     if (w.front() == '+') w.remove_prefix(1);
-    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    auto r = fromChars(w.data(), w.data() + w.size(), out);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
@@ -248,7 +249,7 @@ std::string keyNameOf(int keycode) {
 
 std::string formatFloat(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = toChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

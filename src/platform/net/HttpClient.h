@@ -78,4 +78,21 @@ class CurlHttpClient final : public HttpClient {
     std::unique_ptr<Impl> impl_;
 };
 
+/// The web build's client, on the browser's fetch: the same URL rules (checked before the request),
+/// time and size limits and status 200; redirects are the browser's, which keeps them on https from
+/// a secure page. Callbacks come through `results` like the desktop's.
+class FetchHttpClient final : public HttpClient {
+  public:
+    FetchHttpClient(MainThreadQueue& results, HttpClientOptions options = {});
+    /// Answers nothing more: downloads still running are dropped with their callbacks.
+    ~FetchHttpClient() override;
+
+    void get(HttpRequest request, PostOwner owner, HttpCallback done) override;
+
+    struct Impl; // shared with the downloads in flight, which outlive the client
+
+  private:
+    std::shared_ptr<Impl> impl_;
+};
+
 } // namespace sb

@@ -1,6 +1,11 @@
 #include "platform/net/UrlRules.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <cstdlib>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <memory>
 
@@ -12,6 +17,22 @@ struct ParsedUrl {
     std::string scheme, host;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page reads URLs with the browser's own parser, the one its fetch and window.open use:
+// "scheme\nhost" (malloc'd), or null for text that is not an absolute URL.
+EM_JS(char*, browserParseUrl, (const char* text), {
+    try {
+        var u = new URL(UTF8ToString(text));
+        var s = u.protocol.replace(/:$/, '') + '\n' + u.hostname;
+        var n = lengthBytesUTF8(s) + 1;
+        var p = _malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+    } catch (e) {
+        return 0;
+    }
+});
+#else
 struct UrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
@@ -23,6 +44,7 @@ std::string part(CURLU* u, CURLUPart which) {
     curl_free(text);
     return s;
 }
+#endif
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -35,6 +57,16 @@ std::string parse(std::string_view url, ParsedUrl& out) {
     if (url.empty()) return "the URL is empty";
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return "the URL contains spaces or control characters";
+#ifdef __EMSCRIPTEN__
+    char* parsed = browserParseUrl(std::string(url).c_str());
+    if (!parsed) return "not an absolute URL";
+    std::string both = parsed;
+    std::free(parsed);
+    size_t nl = both.find('\n');
+    out.scheme = lower(both.substr(0, nl));
+    out.host = nl == std::string::npos ? "" : lower(both.substr(nl + 1));
+    return {};
+#else
     std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
     if (!u) return "out of memory";
     // No guessed or default scheme: "example.com/x" and local paths are refused, not completed.
@@ -43,6 +75,7 @@ std::string parse(std::string_view url, ParsedUrl& out) {
     out.scheme = lower(part(u.get(), CURLUPART_SCHEME));
     out.host = lower(part(u.get(), CURLUPART_HOST));
     return {};
+#endif
 }
 
 bool loopbackHost(const std::string& host) {

@@ -1,0 +1,95 @@
+#include "platform/app/WebMain.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/engine/Settings.h"
+
+namespace sb {
+
+namespace {
+
+struct BrowserRun {
+    std::unique_ptr<Engine> engine;
+    int frames = -1;
+    bool fixedStep = false;
+    std::function<int(Engine&)> finish;
+    int done = 0;
+    double lastMs = 0;
+    // What the settings database looked like at the last write-back.
+    long long savedSize = -1;
+    long long savedMtimeNs = -1;
+    // The engine's own time per frame (what the browser test reports), in milliseconds.
+    double workMs = 0, worstMs = 0;
+};
+
+// The page's storage (IndexedDB, mounted by web/stickbox.js) is only written when asked: after each
+// change to the settings database, so cash and purchases outlive a reload or a closed tab.
+// The database and its write-ahead log, where a write lands first: their sizes and times together.
+void saveFilesState(const std::string& path, long long& size, long long& mtimeNs) {
+    size = 0;
+    mtimeNs = 0;
+    for (const std::string& p : {path, path + "-wal"}) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0) continue;
+        size = size * 1'000'003 + st.st_size;
+        mtimeNs = mtimeNs * 1'000'003 + (long long)st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    }
+}
+
+void writeBackSavesIfChanged(BrowserRun& r) {
+    long long size = 0, mtime = 0;
+    saveFilesState(r.engine->settings().path(), size, mtime);
+    if (size == r.savedSize && mtime == r.savedMtimeNs) return;
+    r.savedSize = size;
+    r.savedMtimeNs = mtime;
+    EM_ASM({
+        if (Module.stickboxSyncSaves) Module.stickboxSyncSaves();
+    });
+}
+
+EM_JS(void, reportFrameStats, (int frames, double meanMs, double worstMs), {
+    Module.stickboxFrameStats = {frames : frames, meanMs : meanMs, worstMs : worstMs};
+});
+
+void browserFrame(void* arg) {
+    auto& r = *static_cast<BrowserRun*>(arg);
+    double now = emscripten_get_now();
+    double dt = r.lastMs > 0 ? (now - r.lastMs) / 1000.0 : 1.0 / 60.0;
+    r.lastMs = now;
+    if (r.fixedStep || dt <= 0) dt = 1.0 / 60.0;
+    r.engine->runFrame(float(dt > 0.1 ? 0.1 : dt));
+    ++r.done;
+    double work = emscripten_get_now() - now;
+    r.workMs += work;
+    if (work > r.worstMs) r.worstMs = work;
+    if (r.done == 1)
+        EM_ASM({ Module.stickboxFirstFrameMs = performance.now(); });
+    writeBackSavesIfChanged(r);
+    if (r.engine->quitRequested() || (r.frames >= 0 && r.done >= r.frames)) {
+        emscripten_cancel_main_loop();
+        reportFrameStats(r.done, r.workMs / r.done, r.worstMs);
+        int status = r.finish(*r.engine);
+        writeBackSavesIfChanged(r);
+        EM_ASM(
+            {
+                if (Module.stickboxFinished) Module.stickboxFinished($0);
+            },
+            status);
+        // The engine stays: the canvas keeps the last frame and the page keeps its state to read.
+    }
+}
+
+} // namespace
+
+void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
+                  std::function<int(Engine&)> finish) {
+    auto* run = new BrowserRun{std::move(engine), frames, fixedStep, std::move(finish)};
+    saveFilesState(run->engine->settings().path(), run->savedSize, run->savedMtimeNs);
+    // 0 frames per second: the browser's animation frames, paced to the display.
+    emscripten_set_main_loop_arg(browserFrame, run, 0, false);
+}
+
+} // namespace sb
