@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/engine/CharConv.h"
 #include "platform/engine/ContentFile.h"
 
 namespace sb {
@@ -252,11 +253,11 @@ bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) 
     json v = std::string(text);
     if (key->kind == Kind::FrameRate) {
         int64_t n = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        auto [end, ec] = fromChars(text.data(), text.data() + text.size(), n);
         if (ec == std::errc() && end == text.data() + text.size()) v = n;
     } else if (key->kind == Kind::Seconds) {
         double d = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        auto [end, ec] = fromChars(text.data(), text.data() + text.size(), d);
         if (ec == std::errc() && end == text.data() + text.size()) v = d;
     } else if (key->kind == Kind::Flag && (text == "true" || text == "false")) {
         v = text == "true";
