@@ -64,11 +64,12 @@ macro(stickbox_web_targets)
 endmacro()
 
 # Test programs that cannot hold in a page (yet), with the reason the configure step prints.
-set(STICKBOX_WEB_SKIPPED_TESTS threads net app game render)
+set(STICKBOX_WEB_SKIPPED_TESTS threads net app game render ads)
 set(STICKBOX_WEB_SKIP_REASON_threads "worker threads: the web build has none, jobs run in place")
 set(STICKBOX_WEB_SKIP_REASON_net "the curl client against a loopback server thread; the page uses fetch")
 set(STICKBOX_WEB_SKIP_REASON_app "runs the program in-process, which on the web hands its loop to the browser; the browser test covers it")
 set(STICKBOX_WEB_SKIP_REASON_render "a render test added lately spins under node; not yet found which")
+set(STICKBOX_WEB_SKIP_REASON_ads "runs the program in-process for the --simulate-ads flag, which finds no assets under node; the ads backends have no web form yet")
 set(STICKBOX_WEB_SKIP_REASON_game "finds the assets beside the program, which under node is /; not yet pointed at assets/")
 # Single tests that cannot hold there, by reason:
 # pipes and devices (node's file system has no mkfifo);
