@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Display.h"
+#include "core/Undo.h"
 #include "menu/Admob.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -57,6 +58,12 @@ void CameraButton::onDeleteAllClick() {
     Display* d = Display::of(scene());
     if (!d) return;
     // Items the bin or their own behaviour already removed read as none and are skipped.
+    if (Undo* undo = Undo::of(scene())) {
+        std::vector<GameObject*> items;
+        for (ObjectRef& item : d->globalList)
+            if (GameObject* o = item.get()) items.push_back(o);
+        undo->recordRemoval(items); // one step: an undo brings them all back
+    }
     for (ObjectRef& item : d->globalList)
         if (GameObject* o = item.get()) scene().destroy(o);
     d->globalList.clear();

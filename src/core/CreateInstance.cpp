@@ -1,6 +1,7 @@
 #include "core/CreateInstance.h"
 
 #include "core/Display.h"
+#include "core/Undo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -19,6 +20,7 @@ void CreateInstance::OnClickCreateItem() {
     GameObject* item = scene().instantiate(*realItem, {0, 0, 0});
     item->setActive(true);
     d->globalList.push_back(item);
+    if (Undo* undo = Undo::of(scene())) undo->recordSpawn(*item);
 }
 
 } // namespace stickbox

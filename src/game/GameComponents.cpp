@@ -7,6 +7,7 @@
 #include "core/KeepInView.h"
 #include "core/Recall.h"
 #include "core/TimeControls.h"
+#include "core/Undo.h"
 #include "core/WorldBounds.h"
 #include "figure/Bleeding.h"
 #include "figure/SenkaRot.h"
@@ -65,6 +66,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
     r.add<TimeControls>("TimeControls");
+    r.add<Undo>("Undo");
     r.add<WorldBounds>("WorldBounds");
     r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");

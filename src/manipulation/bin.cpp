@@ -2,6 +2,7 @@
 
 #include "core/Display.h"
 #include "core/SceneIndices.h"
+#include "core/Undo.h"
 #include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +66,8 @@ void bin::binHeld() {
     const auto* press = held->getComponent<StickPress>();
     const bool takesFigure = figure && (held == figure || held->parent() == figure ||
                                         (press && press->destroyFather && press->father.get() == figure));
+    // A spawned item can come back by undo; the figure cannot (a fresh one drops in instead).
+    if (Undo* undo = Undo::of(scene()); undo && !takesFigure) undo->recordRemoval({held});
     scene().destroy(held);
     d->pressedInst = nullptr;
     d->otherButtonsOff();

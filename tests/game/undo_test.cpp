@@ -1,10 +1,16 @@
 // Undo in the real play scene, and the item snapshot it rests on: a captured item comes back where
 // it was, moving as it moved, with its state and its entry in the spawned-item list.
+#include <cmath>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "InventoryFixture.h"
 #include "core/ItemSnapshot.h"
+#include "core/Undo.h"
+#include "figure/Stick.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/UIButton.h"
 #include "weapons/Heavy.h"
 
 using namespace stickbox;
@@ -202,4 +208,256 @@ TEST(ItemSnapshot, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
     // The figure is not an inventory item.
     EXPECT_FALSE(ItemSnapshot::capture(*p.figure(), error));
     EXPECT_NE(error.find("not a clone of an inventory item"), std::string::npos) << error;
+}
+
+namespace {
+
+/// The play scene with the undo button at hand.
+struct UndoScene : PlayScene {
+    bool start() {
+        if (!PlayScene::start()) return false;
+        game.seconds(0.5f); // the figure settles
+        return undo() != nullptr;
+    }
+    Undo* undo() { return Undo::of(game.scene()); }
+    sb::UIButton* button() { return game.find("TimeBar/Undo")->getComponent<sb::UIButton>(); }
+    /// A click on the undo button, as a player makes it.
+    void clickUndo() {
+        game.click("TimeBar/Undo");
+        game.frames(1);
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> out;
+        for (const sb::ObjectRef& r : display()->globalList)
+            out.push_back(r ? r->name() : "-");
+        return out;
+    }
+    /// Holds `item` with the mouse and carries it into the bin.
+    bool binIt(sb::GameObject* item) {
+        sb::ObjectRef ref = item;
+        sb::GameObject* binObject = game.scene().find("Bin");
+        sb::Vec2 at = item->position().xy();
+        game.pointerDownWorld(at);
+        game.frames(1);
+        for (int i = 0; i < 60 && ref; ++i) {
+            at = at + (binObject->position().xy() - at) * 0.2f;
+            game.pointerMoveWorld(at);
+            game.frames(1);
+        }
+        game.pointerUpWorld(at);
+        game.frames(1);
+        return !ref;
+    }
+};
+
+/// What a case does before undoing, and what the list holds after each undo.
+struct UndoCase {
+    const char* name;
+    void (*act)(UndoScene&);
+    int undos;
+    std::vector<std::string> after; ///< the spawned-item list after the undos
+};
+
+sb::GameObject* spawnAt(UndoScene& p, const char* prefab, sb::Vec2 at) {
+    sb::GameObject* o = spawn(p, prefab);
+    if (o) o->setPosition({at, 0});
+    return o;
+}
+
+const UndoCase kUndoCases[] = {
+    {"Spawn", [](UndoScene& p) { spawn(p, "BowlingBall"); }, 1, {}},
+    {"BinDeletion",
+     [](UndoScene& p) {
+         sb::GameObject* ball = spawnAt(p, "BowlingBall", {-3, -1});
+         p.game.seconds(0.5f);
+         EXPECT_TRUE(p.binIt(ball));
+     },
+     1,
+     {"BowlingBall(Clone)"}},
+    {"DeleteAllComesBackWhole",
+     [](UndoScene& p) {
+         spawnAt(p, "BowlingBall", {-3, 2});
+         spawnAt(p, "Pistol", {3, 2});
+         spawnAt(p, "Knife", {5, 2});
+         p.game.frames(2);
+         EXPECT_TRUE(p.game.click("Toolbar/DeleteAll"));
+     },
+     1,
+     {"BowlingBall(Clone)", "Pistol(Clone)", "Knife(Clone)"}},
+    {"TwoSpawnsInARow",
+     [](UndoScene& p) {
+         spawnAt(p, "BowlingBall", {-3, 2});
+         spawnAt(p, "Knife", {3, 2});
+     },
+     2,
+     {}},
+    {"DeleteAllThenItsSpawns",
+     [](UndoScene& p) {
+         spawnAt(p, "BowlingBall", {-3, 2});
+         spawnAt(p, "Knife", {3, 2});
+         EXPECT_TRUE(p.game.click("Toolbar/DeleteAll"));
+     },
+     2,
+     {"BowlingBall(Clone)"}},
+    {"AnItemGoneAnotherWayDropsOut",
+     [](UndoScene& p) {
+         spawnAt(p, "BowlingBall", {-3, 2});
+         sb::GameObject* knife = spawnAt(p, "Knife", {3, 2});
+         p.game.frames(1);
+         knife->setPosition({200, 0, 0}); // flung out of the world
+         p.game.frames(2);
+     },
+     1,
+     {}},
+    {"EmptyHistoryDoesNothing", [](UndoScene&) {}, 1, {}},
+    {"BinnedFigureIsNotUndone",
+     [](UndoScene& p) {
+         spawnAt(p, "BowlingBall", {-5, 2});
+         p.game.frames(1);
+         EXPECT_TRUE(p.binIt(p.part(1)));
+         p.game.seconds(1.5f); // a fresh figure drops in
+     },
+     1,
+     {}},
+};
+
+class UndoTable : public ::testing::TestWithParam<UndoCase> {};
+
+} // namespace
+
+TEST_P(UndoTable, UndoesTheNewestSteps) {
+    const UndoCase& c = GetParam();
+    UndoScene p;
+    ASSERT_TRUE(p.start());
+    c.act(p);
+    p.game.frames(1);
+    for (int i = 0; i < c.undos; ++i)
+        p.clickUndo();
+    EXPECT_EQ(p.listed(), c.after);
+    // What the list names is what the scene has, active and in place.
+    for (const sb::ObjectRef& r : p.display()->globalList) {
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->activeInHierarchy());
+        EXPECT_GT(r->position().y, -3.0f) << r->name() << " is back above the floor";
+    }
+    size_t clones = 0;
+    for (const char* name : {"BowlingBall(Clone)", "Pistol(Clone)", "Knife(Clone)"})
+        for (sb::GameObject* o : p.named(name))
+            clones += o->activeInHierarchy() && !o->destroyPending();
+    EXPECT_EQ(clones, c.after.size());
+    EXPECT_EQ(p.named("Stick(Clone)").size(), 1u) << "one figure, always";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoTable, ::testing::ValuesIn(kUndoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Undo, AnUndoneBinDeletionIsWhereItWentWithItsVelocityAndListPlace) {
+    UndoScene p;
+    ASSERT_TRUE(p.start());
+    spawnAt(p, "Knife", {4, 2});
+    sb::GameObject* ball = spawnAt(p, "BowlingBall", {-3, -1});
+    spawnAt(p, "Pistol", {5, 2});
+    p.game.seconds(0.5f);
+    // Watch the ball's last moment before the bin takes it.
+    sb::ObjectRef ref = ball;
+    sb::Vec3 lastAt;
+    sb::Vec2 lastV;
+    sb::GameObject* binObject = p.game.scene().find("Bin");
+    sb::Vec2 at = ball->position().xy();
+    p.game.pointerDownWorld(at);
+    p.game.frames(1);
+    for (int i = 0; i < 60 && ref; ++i) {
+        lastAt = ref->position();
+        lastV = body(ref.get())->velocity();
+        at = at + (binObject->position().xy() - at) * 0.2f;
+        p.game.pointerMoveWorld(at);
+        p.game.frames(1);
+    }
+    ASSERT_FALSE(ref);
+    p.game.pointerUpWorld(at);
+    p.game.frames(1);
+    EXPECT_EQ(p.undo()->depth, 4);
+
+    ASSERT_TRUE(p.game.key("Ctrl+Z"));
+    p.game.frames(1);
+    EXPECT_EQ(p.listed(), (std::vector<std::string>{"Knife(Clone)", "BowlingBall(Clone)", "Pistol(Clone)"}))
+        << "back in its own place in the list";
+    sb::GameObject* back = p.display()->globalList[1].get();
+    // Within the frame that ran since: it is where the bin took it, moving as it moved.
+    EXPECT_NEAR(back->position().x, lastAt.x, 0.3f);
+    EXPECT_NEAR(back->position().y, lastAt.y, 0.3f);
+    // The drag was still pulling it in the frame it went, so its speed is near, not equal.
+    EXPECT_NEAR(body(back)->velocity().x, lastV.x, 0.35f * std::fabs(lastV.x) + 0.5f);
+    EXPECT_GT(body(back)->velocity().x * lastV.x, 0) << "still heading into the bin";
+    EXPECT_EQ(p.undo()->depth, 3);
+}
+
+TEST(Undo, TwentyStepsAreKeptAndTheButtonShowsWhenThereIsNothingLeft) {
+    UndoScene p;
+    ASSERT_TRUE(p.start());
+    EXPECT_FALSE(p.button()->interactable) << "nothing to undo yet";
+    for (int i = 0; i < Undo::kMaxSteps + 1; ++i)
+        spawnAt(p, "BowlingBall", {float(i % 7) - 3, 2.0f + float(i / 7)});
+    p.game.frames(1);
+    EXPECT_EQ(p.undo()->depth, Undo::kMaxSteps);
+    EXPECT_TRUE(p.button()->interactable);
+    for (int i = 0; i < Undo::kMaxSteps + 1; ++i)
+        p.clickUndo();
+    EXPECT_EQ(p.display()->globalList.size(), 1u) << "the oldest spawn was forgotten";
+    EXPECT_EQ(p.undo()->depth, 0);
+    EXPECT_EQ(p.undo()->undone, Undo::kMaxSteps);
+    EXPECT_FALSE(p.button()->interactable);
+    // Ctrl+Z with nothing left does nothing either.
+    ASSERT_TRUE(p.game.key("Ctrl+Z"));
+    p.game.frames(2);
+    EXPECT_EQ(p.display()->globalList.size(), 1u);
+    EXPECT_EQ(p.undo()->undone, Undo::kMaxSteps);
+}
+
+TEST(Undo, CtrlZUndoesAPlainZDoesNotAndScriptsCarryIt) {
+    UndoScene p;
+    ASSERT_TRUE(p.start());
+    spawnAt(p, "BowlingBall", {-3, 2});
+    spawnAt(p, "Knife", {3, 2});
+    const double t = p.game.scene().time();
+    char script[128];
+    std::snprintf(script, sizeof script, "%.3f key Z\n%.3f key ctrl+Z\n", t + 0.1, t + 0.2);
+    ASSERT_TRUE(p.game.playScriptText(script));
+    p.game.seconds(0.15f);
+    EXPECT_EQ(p.display()->globalList.size(), 2u) << "Z alone";
+    p.game.seconds(0.15f);
+    EXPECT_EQ(p.listed(), std::vector<std::string>{"BowlingBall(Clone)"});
+}
+
+TEST(Undo, NeverTouchesHealthCashOrPurchases) {
+    // Two runs of the same session; only one of them undoes. Health heals with time, so it is
+    // compared between the runs.
+    UndoScene runs[2];
+    for (UndoScene& p : runs) {
+        ASSERT_TRUE(p.start());
+        p.display()->addCash(1000);
+        ASSERT_TRUE(p.game.click("slotRevolver/Lock")); // bought: cash down, the slot unlocked
+        p.game.frames(1);
+        ASSERT_LT(p.display()->cash(), 1000);
+        spawnAt(p, "Revolver", {-6, 3});
+        spawnAt(p, "BowlingBall", {6, 3});
+        p.game.frames(1);
+        ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
+        p.stick()->minusHealth(20, false);
+        p.game.seconds(0.3f);
+    }
+    UndoScene& undoing = runs[0];
+    UndoScene& plain = runs[1];
+    const nlohmann::json stored = undoing.game.dump()["settings"];
+    for (int i = 0; i < 4; ++i) {
+        undoing.clickUndo(); // the delete-all, both spawns, then nothing
+        plain.game.frames(3);
+    }
+    EXPECT_EQ(undoing.undo()->depth, 0);
+    EXPECT_TRUE(undoing.display()->globalList.empty());
+    EXPECT_EQ(plain.display()->globalList.size(), 0u);
+    EXPECT_EQ(undoing.stick()->health, plain.stick()->health);
+    EXPECT_LT(undoing.stick()->health, 100);
+    EXPECT_EQ(undoing.display()->cash(), plain.display()->cash());
+    EXPECT_EQ(undoing.game.dump()["settings"], stored) << "no stored setting (cash, unlocks) changed";
 }

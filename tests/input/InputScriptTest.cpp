@@ -70,9 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputScript, KeysUseSdlNames) {
     std::vector<std::string> errors;
     InputScript s =
-        InputScript::parse("4.00 key F11\n4.1 key Space\n4.2 key Left Shift\n4.3 key a\n", "k.txt", errors);
+        InputScript::parse("4.00 key F11\n4.1 key Space\n4.2 key Left Shift\n4.3 key a\n4.4 key Ctrl+Z\n", "k.txt",
+                           errors);
     ASSERT_TRUE(errors.empty());
-    ASSERT_EQ(s.events.size(), 4u);
+    ASSERT_EQ(s.events.size(), 5u);
+    EXPECT_FALSE(s.events[3].ctrl);
+    EXPECT_EQ(s.events[4].keycode, SDLK_z);
+    EXPECT_TRUE(s.events[4].ctrl) << "Ctrl held";
+    EXPECT_EQ(sb::keyChordName(SDLK_z, true), "Ctrl+Z");
     EXPECT_EQ(s.events[0].keycode, SDLK_F11);
     EXPECT_EQ(s.events[1].keycode, SDLK_SPACE);
     EXPECT_EQ(s.events[2].keycode, SDLK_LSHIFT);

@@ -68,11 +68,12 @@ class LiveEventsTest : public ::testing::Test {
         e.tfinger.y = y;
         push(e);
     }
-    void key(SDL_Keycode k, bool repeat = false) {
+    void key(SDL_Keycode k, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e;
         std::memset(&e, 0, sizeof e);
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         push(e);
     }
@@ -201,6 +202,8 @@ TEST_F(LiveEventsTest, RecordingOfALiveSession) {
     finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f);
     finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
     key(SDLK_F11);
+    key(SDLK_LCTRL, false, KMOD_LCTRL); // Ctrl on its own is itself; with Z it is a chord
+    key(SDLK_z, false, KMOD_LCTRL);
     frame();
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     frame();
@@ -212,9 +215,16 @@ TEST_F(LiveEventsTest, RecordingOfALiveSession) {
         if (!l.empty() && l[0] != '#') lines.push_back(l);
     std::filesystem::remove(file);
     const std::vector<std::string> expected = {
-        "0.01667 pointer-move 3 3", "0.05000 pointer-down 3 3",       "0.05000 pointer-move 4 4",
-        "0.05000 pointer-up 4 4",   "0.05000 touch-begin 7 640 360",  "0.05000 touch-move 7 960 360",
-        "0.05000 key F11",          "0.06667 touch-cancel 7 960 360", // which also lets the pointer go
+        "0.01667 pointer-move 3 3",
+        "0.05000 pointer-down 3 3",
+        "0.05000 pointer-move 4 4",
+        "0.05000 pointer-up 4 4",
+        "0.05000 touch-begin 7 640 360",
+        "0.05000 touch-move 7 960 360",
+        "0.05000 key F11",
+        "0.05000 key Left Ctrl",
+        "0.05000 key Ctrl+Z",
+        "0.06667 touch-cancel 7 960 360", // which also lets the pointer go
     };
     EXPECT_EQ(lines, expected);
 }

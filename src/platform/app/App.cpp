@@ -215,19 +215,22 @@ class BackKey : public Subsystem {
     Engine& engine_;
 };
 
-/// P and '.' click the scene's active button bound to the pause or step handler, so a key and a
-/// click are one action (and a scene without such a button ignores the key).
+/// P, '.' and Ctrl+Z click the scene's active button bound to the pause, step or undo handler, so a
+/// key and a click are one action (and a scene without such a button ignores the key).
 class TimeKeys : public Subsystem {
   public:
     explicit TimeKeys(Engine& engine) : engine_(engine) {}
     void input(Scene& scene, float) override {
         static constexpr struct {
             int key;
+            bool ctrl;
             const char* handler;
-        } keys[] = {{SDLK_p, "OnClickPause"}, {SDLK_PERIOD, "OnClickStep"}};
+        } keys[] = {{SDLK_p, false, "OnClickPause"},
+                    {SDLK_PERIOD, false, "OnClickStep"},
+                    {SDLK_z, true, "OnClickUndo"}};
         Input& in = engine_.input();
         for (const auto& k : keys)
-            if (in.keyPressed(k.key)) clickBound(scene, k.handler);
+            if (k.ctrl ? in.keyPressedWithCtrl(k.key) : in.keyPressed(k.key)) clickBound(scene, k.handler);
     }
 
   private:

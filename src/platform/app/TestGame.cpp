@@ -149,11 +149,12 @@ void TestGame::touchEnd(long long id, Vec2 p) {
 }
 
 bool TestGame::key(const std::string& name) {
-    auto code = keycodeFromName(name);
+    auto code = keyChordFromName(name);
     if (!code) return false;
     InputEvent e;
     e.kind = InputEventKind::Key;
-    e.keycode = *code;
+    e.keycode = code->keycode;
+    e.ctrl = code->ctrl;
     inputSystem().queue(e);
     return true;
 }

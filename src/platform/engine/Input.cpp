@@ -6,9 +6,14 @@ namespace sb {
 
 bool Input::keyPressed(int keycode) const { return std::find(keys_.begin(), keys_.end(), keycode) != keys_.end(); }
 
+bool Input::keyPressedWithCtrl(int keycode) const {
+    return std::find(ctrlKeys_.begin(), ctrlKeys_.end(), keycode) != ctrlKeys_.end();
+}
+
 void Input::beginFrame() {
     down_ = up_ = false;
     keys_.clear();
+    ctrlKeys_.clear();
     // Ended and cancelled touches last one frame; the others become stationary until they move.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {

@@ -39,8 +39,10 @@ class Input {
     const Touch& touch(int i) const { return touches_[size_t(i)]; }
     const std::vector<Touch>& touches() const { return touches_; }
 
-    /// A key (SDL keycode) was pressed this frame.
+    /// A key (SDL keycode) was pressed this frame, with or without modifiers.
     bool keyPressed(int keycode) const;
+    /// A key was pressed this frame while Ctrl was held (Ctrl+Z).
+    bool keyPressedWithCtrl(int keycode) const;
 
     // Written by the input layer, once per frame before anything reads it.
     void beginFrame();
@@ -49,7 +51,10 @@ class Input {
     void releasePointer(Vec2 pos);
     void setOverUi(bool v) { overUi_ = v; }
     std::vector<Touch>& mutableTouches() { return touches_; }
-    void pressKey(int keycode) { keys_.push_back(keycode); }
+    void pressKey(int keycode, bool ctrl = false) {
+        keys_.push_back(keycode);
+        if (ctrl) ctrlKeys_.push_back(keycode);
+    }
 
     /// Hooks the UI layer installs: does a press at this screen point land on the UI (a button that
     /// can be clicked, or a raycast-target picture), and where on screen is an object's UI rect
@@ -63,7 +68,7 @@ class Input {
     bool down_ = false, up_ = false, held_ = false, overUi_ = false;
     Vec2 pos_;
     std::vector<Touch> touches_;
-    std::vector<int> keys_;
+    std::vector<int> keys_, ctrlKeys_;
 };
 
 } // namespace sb

@@ -7,6 +7,7 @@
 #include "platform/engine/WorldScale.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -160,14 +161,15 @@ bool parseLine(std::string_view text, ScriptEvent& ev, std::string& error) {
         return true;
     case InputEventKind::Key: {
         ev.keyName = std::string(trim(rest));
-        auto code = keycodeFromName(ev.keyName);
+        auto code = keyChordFromName(ev.keyName);
         if (ev.keyName.empty() || !code) {
             error = ev.keyName.empty()
                         ? "expected a key name after key"
-                        : "unknown key name \"" + ev.keyName + "\" (SDL key names: F11, Space, A...)";
+                        : "unknown key name \"" + ev.keyName + "\" (SDL key names: F11, Space, A...; Ctrl+Z)";
             return false;
         }
-        ev.keycode = *code;
+        ev.keycode = code->keycode;
+        ev.ctrl = code->ctrl;
         return true;
     }
     }
@@ -245,6 +247,28 @@ std::optional<int> keycodeFromName(std::string_view name) {
 
 std::string keyNameOf(int keycode) {
     return SDL_GetKeyName(SDL_Keycode(keycode));
+}
+
+std::optional<KeyChord> keyChordFromName(std::string_view name) {
+    KeyChord k;
+    constexpr std::string_view prefix = "ctrl+";
+    if (name.size() > prefix.size()) {
+        bool same = true;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            same = same && std::tolower(static_cast<unsigned char>(name[i])) == prefix[i];
+        if (same) {
+            k.ctrl = true;
+            name.remove_prefix(prefix.size());
+        }
+    }
+    auto code = keycodeFromName(name);
+    if (!code) return std::nullopt;
+    k.keycode = *code;
+    return k;
+}
+
+std::string keyChordName(int keycode, bool ctrl) {
+    return (ctrl ? "Ctrl+" : "") + keyNameOf(keycode);
 }
 
 std::string formatFloat(float v) {

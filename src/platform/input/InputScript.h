@@ -8,6 +8,7 @@
 //   2.00 click @Toolbar/ZoomIn           a UI click: down on the button's centre, up a frame later
 //   3.00 touch-begin 1 640 360           touch-begin/-move/-end/-cancel ID POSITION
 //   4.00 key F11                         an SDL key name
+//   4.50 key Ctrl+Z                      the same with Ctrl held
 //
 // The time is seconds from the start of the scene the script starts in. Lines apply in file order,
 // each on the first frame whose time reaches it (within 0.1 ms, so that the rounded times of a
@@ -56,6 +57,7 @@ struct ScriptEvent {
     ScriptPosition at;     ///< pointer, touch and click events
     long long touchId = 0; ///< touch events
     int keycode = 0;       ///< key events (SDL keycode)
+    bool ctrl = false;     ///< key events: Ctrl was held ("Ctrl+Z")
     std::string keyName;   ///< key events, as written
 };
 
@@ -83,6 +85,16 @@ constexpr double kMaxScriptSeconds = 24 * 60 * 60;
 std::optional<int> keycodeFromName(std::string_view name);
 /// The name a recording writes for a keycode (SDL_GetKeyName), "" when it has none.
 std::string keyNameOf(int keycode);
+
+/// A key as a script writes it: an SDL key name, after "Ctrl+" when Ctrl was held.
+struct KeyChord {
+    int keycode = 0;
+    bool ctrl = false;
+};
+/// "Z", "F11", "Ctrl+Z" (the prefix in any case); nullopt for an unknown key name.
+std::optional<KeyChord> keyChordFromName(std::string_view name);
+/// What a recording writes for a key: "Z" or "Ctrl+Z".
+std::string keyChordName(int keycode, bool ctrl);
 
 /// Shortest text that reads back to the same float ("640", "0.5"), for recordings.
 std::string formatFloat(float v);

@@ -177,6 +177,7 @@ void InputSystem::runScript(Scene& scene) {
         e.kind = ev.kind;
         e.touchId = ev.touchId;
         e.keycode = ev.keycode;
+        e.ctrl = ev.ctrl;
         if (ev.kind != InputEventKind::Key) {
             auto at = resolve(ev.at, scene, error);
             if (!at) return fail(script_.file + ":" + std::to_string(ev.line) + ": " + error);
@@ -244,7 +245,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
         break;
     }
     case InputEventKind::Key:
-        in.pressKey(e.keycode);
+        in.pressKey(e.keycode, e.ctrl);
         // Layers that listen to raw key events (fullscreen, screenshot keys) see scripted keys too.
         if (!fromSdl) {
             SDL_Event ev;
@@ -253,6 +254,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
             ev.key.state = SDL_PRESSED;
             ev.key.keysym.sym = SDL_Keycode(e.keycode);
             ev.key.keysym.scancode = SDL_GetScancodeFromKey(SDL_Keycode(e.keycode));
+            if (e.ctrl) ev.key.keysym.mod = KMOD_LCTRL;
             auto listeners = in.eventListeners;
             for (auto& l : listeners)
                 if (l) l(ev);
@@ -322,10 +324,14 @@ void InputSystem::pollSdl() {
             apply({k, p, id}, true);
             break;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
             if (ev.key.repeat) break;
-            apply({InputEventKind::Key, {}, 0, int(ev.key.keysym.sym)}, true);
+            // Ctrl counts for other keys; a Ctrl key on its own is just itself.
+            const SDL_Keycode sym = ev.key.keysym.sym;
+            const bool ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0 && sym != SDLK_LCTRL && sym != SDLK_RCTRL;
+            apply({InputEventKind::Key, {}, 0, int(sym), ctrl}, true);
             break;
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouches();
@@ -398,7 +404,7 @@ void InputSystem::record(const InputEvent& e) {
     std::string line = std::string(time) + " " + inputEventVerb(e.kind);
     switch (e.kind) {
     case InputEventKind::Key:
-        line += " " + keyNameOf(e.keycode);
+        line += " " + keyChordName(e.keycode, e.ctrl);
         break;
     case InputEventKind::TouchBegin:
     case InputEventKind::TouchMove:

@@ -32,6 +32,7 @@ struct InputEvent {
     Vec2 position;                                     ///< screen pixels, origin top left
     long long touchId = 0;
     int keycode = 0;
+    bool ctrl = false; ///< key events: Ctrl was held
 };
 
 class InputSystem : public Subsystem {

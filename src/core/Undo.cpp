@@ -1,0 +1,140 @@
+#include "core/Undo.h"
+
+#include <algorithm>
+
+#include "core/Display.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+namespace {
+/// The Undo found in the scene, kept while it lives: every spawn and deletion asks for it.
+struct UndoOfScene : SceneExtension {
+    Ref<Undo> undo;
+};
+} // namespace
+
+Undo* Undo::of(const Scene& scene) {
+    auto* found = scene.extension<UndoOfScene>();
+    if (found)
+        if (Undo* u = found->undo.get()) return u;
+    Undo* u = nullptr;
+    for (GameObject* o : scene.allObjects())
+        if ((u = o->getComponent<Undo>())) break;
+    if (!u) return nullptr;
+    // What is kept is a look-up's result, not the scene's state, so a const scene may keep it.
+    if (!found) found = &const_cast<Scene&>(scene).setExtension(std::make_unique<UndoOfScene>());
+    found->undo = u;
+    return u;
+}
+
+Undo::Cell Undo::cellOf(GameObject* item) {
+    for (const Step& s : steps_) {
+        if (s.spawned && s.spawned->get() == item) return s.spawned;
+        for (const Removed& r : s.removed)
+            if (r.cell->get() == item) return r.cell;
+    }
+    return std::make_shared<ObjectRef>(item);
+}
+
+void Undo::push(Step step) {
+    if (steps_.size() >= size_t(kMaxSteps)) steps_.erase(steps_.begin());
+    steps_.push_back(std::move(step));
+    showState();
+}
+
+void Undo::recordSpawn(GameObject& item) {
+    Step s;
+    s.spawned = cellOf(&item);
+    push(std::move(s));
+}
+
+void Undo::recordRemoval(const std::vector<GameObject*>& items) {
+    Display* d = Display::of(scene());
+    if (!d) return;
+    Step s;
+    for (GameObject* item : items) {
+        if (!item || item->destroyPending()) continue;
+        auto at = std::find(d->globalList.begin(), d->globalList.end(), item);
+        if (at == d->globalList.end()) continue;
+        std::string error;
+        std::optional<ItemSnapshot> snap = ItemSnapshot::capture(*item, error);
+        if (!snap) {
+            engine().log().warning("undo: " + error + "; its deletion cannot be undone");
+            continue;
+        }
+        s.removed.push_back({std::move(*snap), cellOf(item), size_t(at - d->globalList.begin())});
+    }
+    if (!s.removed.empty()) push(std::move(s));
+}
+
+void Undo::dropStaleTop() {
+    while (!steps_.empty() && steps_.back().spawned && !*steps_.back().spawned)
+        steps_.pop_back();
+}
+
+void Undo::OnClickUndo() {
+    dropStaleTop();
+    Display* d = Display::of(scene());
+    if (steps_.empty() || !d) {
+        showState();
+        return;
+    }
+    Step step = std::move(steps_.back());
+    steps_.pop_back();
+    if (step.spawned) {
+        GameObject* item = step.spawned->get();
+        std::vector<ObjectRef>& list = d->globalList;
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        // Out of sight at once, even while time is held and the end-of-frame removal waits.
+        item->setActive(false);
+        scene().destroy(item);
+        if (d->pressedInst == item) d->pressedInst = nullptr;
+    } else {
+        for (const Removed& r : step.removed) {
+            std::string error;
+            GameObject* back = r.snapshot.restore(scene(), error);
+            if (!back) {
+                engine().log().warning("undo: " + error);
+                continue;
+            }
+            // Back in the place it left, when that entry is still empty (the bin leaves one).
+            std::vector<ObjectRef>& list = d->globalList;
+            if (r.listIndex + 1 < list.size() && !list[r.listIndex]) {
+                list[r.listIndex] = back;
+                list.pop_back();
+            }
+            *r.cell = back;
+        }
+    }
+    ++undone;
+    dropStaleTop();
+    showState();
+}
+
+void Undo::update(float) {
+    // An item exploded or flung out of the world leaves its spawn step with nothing to undo.
+    const size_t before = steps_.size();
+    dropStaleTop();
+    if (steps_.size() != before) showState();
+}
+
+void Undo::showState() {
+    depth = int(steps_.size());
+    if (UIButton* b = button.get()) b->interactable = depth > 0;
+}
+
+} // namespace stickbox
+
+void stickbox::Undo::reflect(sb::TypeBuilder<Undo>& t) {
+    t.field("button", &Undo::button)
+        .field("depth", &Undo::depth)
+        .field("undone", &Undo::undone)
+        .handler("OnClickUndo", &Undo::OnClickUndo);
+}
