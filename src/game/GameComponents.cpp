@@ -2,6 +2,7 @@
 
 #include "attacks/buttonGlobalGO.h"
 #include "core/CameraButton.h"
+#include "core/ClearOneKind.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/KeepInView.h"
@@ -67,6 +68,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Recall>("Recall");
     r.add<TimeControls>("TimeControls");
     r.add<Undo>("Undo");
+    r.add<ClearOneKind>("ClearOneKind");
     r.add<WorldBounds>("WorldBounds");
     r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");

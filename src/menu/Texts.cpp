@@ -21,6 +21,8 @@ constexpr Row rows[] = {
     {"large", {"Large", "Grande"}},
     {"gift", {"GIFT!", "¡REGALO!"}},
     {"items", {"Items", "Objetos"}},
+    {"clearKind", {"Clear one kind", "Borrar un tipo"}},
+    {"nothingToClear", {"Nothing to clear", "Nada que borrar"}},
 };
 } // namespace
 

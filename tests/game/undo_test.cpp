@@ -1,16 +1,22 @@
 // Undo in the real play scene, and the item snapshot it rests on: a captured item comes back where
 // it was, moving as it moved, with its state and its entry in the spawned-item list.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "InventoryFixture.h"
+#include "core/ClearOneKind.h"
 #include "core/ItemSnapshot.h"
 #include "core/Undo.h"
 #include "figure/Stick.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
+#include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
 #include "weapons/Heavy.h"
 
 using namespace stickbox;
@@ -284,6 +290,21 @@ const UndoCase kUndoCases[] = {
      },
      1,
      {"BowlingBall(Clone)", "Pistol(Clone)", "Knife(Clone)"}},
+    {"ClearOneKindComesBackWhole",
+     [](UndoScene& p) {
+         spawnAt(p, "Knife", {-3, 2});
+         spawnAt(p, "BowlingBall", {0, 2});
+         spawnAt(p, "Knife", {3, 2});
+         p.game.frames(2);
+         auto* panel = p.game.find("KindPanel")->getComponent<ClearOneKind>();
+         panel->Open();
+         const auto& k = panel->kinds;
+         panel->OnClickKind(int(std::find(k.begin(), k.end(), "Knife") - k.begin()));
+         p.game.frames(1);
+         EXPECT_EQ(p.listed(), std::vector<std::string>{"BowlingBall(Clone)"});
+     },
+     1,
+     {"BowlingBall(Clone)", "Knife(Clone)", "Knife(Clone)"}},
     {"TwoSpawnsInARow",
      [](UndoScene& p) {
          spawnAt(p, "BowlingBall", {-3, 2});
@@ -460,4 +481,122 @@ TEST(Undo, NeverTouchesHealthCashOrPurchases) {
     EXPECT_LT(undoing.stick()->health, 100);
     EXPECT_EQ(undoing.display()->cash(), plain.display()->cash());
     EXPECT_EQ(undoing.game.dump()["settings"], stored) << "no stored setting (cash, unlocks) changed";
+}
+
+namespace {
+
+/// The play scene with items of several kinds, and the delete-all button at hand.
+struct KindScene : UndoScene {
+    bool start() {
+        if (!UndoScene::start()) return false;
+        int i = 0;
+        for (const char* prefab : {"Watermelon", "Pistol", "Watermelon", "Knife", "Pistol", "Watermelon"})
+            if (!spawnAt(*this, prefab, {float(i++) * 1.6f - 4, 2})) return false;
+        game.seconds(0.5f);
+        return panel() != nullptr;
+    }
+    ClearOneKind* panel() { return game.find("KindPanel")->getComponent<ClearOneKind>(); }
+    sb::Vec2 deleteAllAt() { return *game.input().uiCenterOf(*game.find("Toolbar/DeleteAll")); }
+    /// Presses delete-all, holds it `seconds` (the pointer wandering `drift` pixels), lets go.
+    void press(float seconds, sb::Vec2 drift = {0, 0}) {
+        const sb::Vec2 at = deleteAllAt();
+        game.pointerDown(at);
+        game.frames(1);
+        game.pointerMove(at + drift);
+        game.seconds(seconds);
+        game.pointerUp(at + drift);
+        game.frames(2);
+    }
+    std::vector<std::string> cells() {
+        std::vector<std::string> out;
+        for (int i = 0;; ++i) {
+            sb::GameObject* c = game.find("Grid/Cell" + std::to_string(i));
+            if (!c) break;
+            const std::string count =
+                c->child(ClearOneKind::kCountChild)->getComponentsInChildren<sb::UIText>()[0]->text;
+            out.push_back(panel()->kinds[size_t(i)] + " " + count);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// Held 0.6 s without moving, delete-all opens the panel instead and deletes nothing; a short
+// click, or a press that wandered off, is today's delete-all.
+TEST(ClearOneKind, ALongPressOpensThePanelAShortClickDeletesAll) {
+    struct Press {
+        const char* name;
+        float seconds;
+        sb::Vec2 drift;
+        bool holdTime; // the player holds time meanwhile: the press is timed in real time
+        bool opens;
+    };
+    const Press presses[] = {
+        {"short", 0.2f, {0, 0}, false, false},
+        {"long", 0.7f, {0, 0}, false, true},
+        {"longWhileTimeIsHeld", 0.7f, {0, 0}, true, true},
+        {"longInSlowMotion", 0.7f, {0, 0}, false, true},
+        {"longButMoved", 0.7f, {30, 0}, false, false},
+    };
+    for (const Press& c : presses) {
+        SCOPED_TRACE(c.name);
+        KindScene p;
+        ASSERT_TRUE(p.start());
+        if (c.holdTime) p.game.engine().setTimeHeld(true);
+        if (std::string(c.name) == "longInSlowMotion") p.game.engine().setTimeScale(0.25f);
+        const size_t before = p.display()->globalList.size();
+        p.press(c.seconds, c.drift);
+        EXPECT_EQ(p.panel()->isOpen(), c.opens);
+        EXPECT_EQ(p.display()->globalList.size(), c.opens ? before : 0u)
+            << "a click deletes all, a long press nothing";
+        EXPECT_EQ(p.undo()->depth, c.opens ? 6 : 7);
+    }
+}
+
+TEST(ClearOneKind, ATapClearsOneKindAsOneUndoableStep) {
+    KindScene p;
+    ASSERT_TRUE(p.start());
+    p.press(0.7f);
+    ASSERT_TRUE(p.panel()->isOpen());
+    // In inventory order (firearms, hand tools, ... heavy things), each with its count.
+    EXPECT_EQ(p.cells(), (std::vector<std::string>{"Pistol x2", "Knife x1", "Watermelon x3"}));
+    EXPECT_TRUE(
+        p.game.find("Grid/Cell0")->child(ClearOneKind::kIconChild)->getComponent<sb::UIImage>()->sprite);
+
+    ASSERT_TRUE(p.game.click("Grid/Cell2"));
+    p.game.frames(1);
+    EXPECT_FALSE(p.panel()->isOpen());
+    EXPECT_EQ(p.listed(), (std::vector<std::string>{"Pistol(Clone)", "Knife(Clone)", "Pistol(Clone)"}));
+    EXPECT_TRUE(p.named("Watermelon(Clone)").empty() ||
+                !p.named("Watermelon(Clone)").front()->activeInHierarchy());
+
+    p.clickUndo(); // the whole kind comes back at once
+    EXPECT_EQ(p.listed(),
+              (std::vector<std::string>{"Pistol(Clone)", "Knife(Clone)", "Pistol(Clone)", "Watermelon(Clone)",
+                                        "Watermelon(Clone)", "Watermelon(Clone)"}));
+    EXPECT_EQ(p.undo()->depth, 6);
+
+    // Opened again, it follows what exists: a pistol gone another way leaves one.
+    p.press(0.7f);
+    p.display()->globalList[0]->setPosition({300, 0, 0}); // out of the world
+    p.game.frames(2);
+    EXPECT_EQ(p.cells(), (std::vector<std::string>{"Pistol x1", "Knife x1", "Watermelon x3"}));
+    p.game.tap({30, 300}); // a tap beside the panel, on the veil, closes it
+    EXPECT_FALSE(p.panel()->isOpen());
+    EXPECT_EQ(p.display()->globalList.size(), 5u);
+}
+
+TEST(ClearOneKind, WithNothingSpawnedThePanelSaysSo) {
+    UndoScene p;
+    ASSERT_TRUE(p.start());
+    ClearOneKind* panel = p.game.find("KindPanel")->getComponent<ClearOneKind>();
+    panel->Open();
+    p.game.frames(1);
+    EXPECT_TRUE(panel->kinds.empty());
+    EXPECT_TRUE(p.game.find("Frame/Empty"));
+    EXPECT_FALSE(p.game.find("Grid/Cell0"));
+    ASSERT_TRUE(p.game.click("Frame/Close"));
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(p.undo()->depth, 0) << "opening and closing is no step";
 }

@@ -126,6 +126,11 @@ USES = {
     "ui/toolbar_slow_quarter": "toolbar: speed 1/4 (lit face)", "ui/toolbar_undo": "toolbar: undo",
     "ui/toolbar_settings": "toolbar: settings", "ui/toolbar_replay": "toolbar: replay",
     "ui/toolbar_continue": "toolbar: continue",
+    "ui/kinds_top": "clear-one-kind panel, top: rounded corners and the title plate (190,26 420x62)",
+    "ui/kinds_band": "clear-one-kind panel, middle band: stretch it to the height of the cells",
+    "ui/kinds_bottom": "clear-one-kind panel, bottom: rounded corners",
+    "ui/count_badge": "how many of a kind: the count goes on it in ink",
+    "ui/panel_close": "close button of a panel",
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",

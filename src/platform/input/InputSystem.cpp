@@ -108,6 +108,10 @@ std::optional<Vec2> InputSystem::resolve(const ScriptPosition& at, Scene& scene,
             error = "no active object matches @" + at.path;
             return std::nullopt;
         }
+        // A UI object is where its rect is on screen (a long press on a button is a down and a
+        // later up there); anything else is where the camera sees it.
+        if (Input& in = engine_.input(); in.uiCenterOf)
+            if (auto ui = in.uiCenterOf(*o)) return *ui;
         return cam->worldToScreen(o->position().xy());
     }
     }

@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/UIButton.h"
+#include "platform/render/UILongPress.h"
 #include "platform/render/UiLayout.h"
 
 namespace sb {
@@ -29,6 +30,12 @@ UiInput::UiInput(Engine& engine) : engine_(engine), self_(std::make_shared<UiInp
     };
 }
 
+UILongPress* UiInput::longPressOf(UIButton* b) {
+    if (!b) return nullptr;
+    UILongPress* lp = b->gameObject().getComponent<UILongPress>();
+    return lp && lp->isActiveAndEnabled() ? lp : nullptr;
+}
+
 UiInput::~UiInput() {
     *self_ = nullptr;
     engine_.input().uiHitTest = nullptr;
@@ -40,7 +47,7 @@ void UiInput::sceneClosing(Scene&) {
     hoveredButton_ = nullptr;
 }
 
-void UiInput::input(Scene& scene, float) {
+void UiInput::input(Scene& scene, float dt) {
     Input& in = engine_.input();
     UIButton* hovered = hoveredButton_.get();
     UIButton* pressed = pressedButton_.get();
@@ -69,13 +76,19 @@ void UiInput::input(Scene& scene, float) {
         pressed = hit;
         pressedButton_ = hit;
         if (hit) hit->pressed_ = true;
+        if (UILongPress* lp = longPressOf(hit)) lp->pressBegan(p);
+    } else if (pressed && in.pointerHeld() && pressed->interactable) {
+        // The frames after the press went down: a long press counts them in real time.
+        if (UILongPress* lp = longPressOf(pressed)) lp->pressHeld(dt, p);
     }
     if (in.pointerUp()) {
         pressedButton_ = nullptr;
         if (pressed) {
             pressed->pressed_ = false;
-            // A click: released on the button it was pressed on.
-            if (pressed == hit) pressed->click();
+            UILongPress* lp = longPressOf(pressed);
+            const bool wasLong = lp && lp->pressEnded();
+            // A click: released on the button it was pressed on, unless it was a long press.
+            if (pressed == hit && !wasLong) pressed->click();
         }
     }
 }

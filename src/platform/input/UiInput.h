@@ -5,7 +5,8 @@
 // A press over a rect that takes presses (an enabled button, or a UIImage that is a raycast target)
 // sets Input::setOverUi(true), so the world does not see it; when the topmost such rect belongs to
 // an active, interactable button, that button is pressed. A release over the button pressed is a
-// click. While the engine is paused no button is hovered or pressed.
+// click. A UILongPress beside the button turns a press held long enough into a long press instead.
+// While the engine is paused no button is hovered or pressed.
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -14,6 +15,7 @@
 namespace sb {
 
 class UIButton;
+class UILongPress;
 
 class UiInput : public Subsystem {
   public:
@@ -27,6 +29,7 @@ class UiInput : public Subsystem {
     void input(Scene& scene, float dt) override;
 
   private:
+    static UILongPress* longPressOf(UIButton* b);
     Engine& engine_;
     std::shared_ptr<UiInput*> self_; // what the hooks in Input reach this system through
     Ref<UIButton> pressedButton_;

@@ -7,6 +7,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/UILongPress.h"
 #include "platform/render/UIText.h"
 
 namespace sb {
@@ -18,6 +19,7 @@ void registerRenderComponents(Registry& r) {
     r.add<UIImage>("UIImage");
     r.add<UIText>("UIText");
     r.add<UIButton>("UIButton");
+    r.add<UILongPress>("UILongPress");
     r.add<Animator>("Animator");
 }
 
