@@ -49,7 +49,11 @@ GameObject* ItemSnapshot::restore(Scene& scene, std::string& error) const {
         error = "the inventory has no item \"" + prefab + "\"";
         return nullptr;
     }
-    GameObject* item = ObjectSnapshot::restore(scene, *templ, error);
+    return restore(scene, *templ, error);
+}
+
+GameObject* ItemSnapshot::restore(Scene& scene, const GameObject& templ, std::string& error) const {
+    GameObject* item = ObjectSnapshot::restore(scene, templ, error);
     if (!item) return nullptr;
     if (Display* d = Display::of(scene)) d->globalList.push_back(item);
     return item;

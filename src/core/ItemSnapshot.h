@@ -34,6 +34,8 @@ class ItemSnapshot : public sb::ObjectSnapshot {
     /// and appends it to Display::globalList. nullptr with `error` when the template is gone from the
     /// inventory or the state does not fit it (nothing is added then).
     sb::GameObject* restore(sb::Scene& scene, std::string& error) const;
+    /// The same with its template already found (inventoryTemplate), for many items at once.
+    sb::GameObject* restore(sb::Scene& scene, const sb::GameObject& templ, std::string& error) const;
 
     // toJson() is sb::ObjectSnapshot's.
     /// Reads what toJson wrote; nullopt with `error` naming the field and what was expected.

@@ -1,6 +1,8 @@
 #include "core/Undo.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
@@ -34,13 +36,15 @@ Undo* Undo::of(const Scene& scene) {
     return u;
 }
 
-Undo::Cell Undo::cellOf(GameObject* item) {
+std::unordered_map<const GameObject*, Undo::Cell> Undo::liveCells() const {
+    std::unordered_map<const GameObject*, Cell> out;
     for (const Step& s : steps_) {
-        if (s.spawned && s.spawned->get() == item) return s.spawned;
+        if (s.spawned)
+            if (GameObject* o = s.spawned->get()) out.emplace(o, s.spawned);
         for (const Removed& r : s.removed)
-            if (r.cell->get() == item) return r.cell;
+            if (GameObject* o = r.cell->get()) out.emplace(o, r.cell);
     }
-    return std::make_shared<ObjectRef>(item);
+    return out;
 }
 
 void Undo::push(Step step) {
@@ -51,7 +55,8 @@ void Undo::push(Step step) {
 
 void Undo::recordSpawn(GameObject& item) {
     Step s;
-    s.spawned = cellOf(&item);
+    // A new item: no step names it yet.
+    s.spawned = std::make_shared<ObjectRef>(&item);
     push(std::move(s));
 }
 
@@ -59,17 +64,36 @@ void Undo::recordRemoval(const std::vector<GameObject*>& items) {
     Display* d = Display::of(scene());
     if (!d) return;
     Step s;
+    // A delete-all of many items has few kinds: each kind's template is looked up once.
+    std::unordered_map<std::string, const GameObject*> templates;
+    const std::unordered_map<const GameObject*, Cell> cells = liveCells();
+    std::unordered_map<const GameObject*, size_t> listed;
+    for (size_t i = 0; i < d->globalList.size(); ++i)
+        if (GameObject* o = d->globalList[i].get()) listed.emplace(o, i);
     for (GameObject* item : items) {
         if (!item || item->destroyPending()) continue;
-        auto at = std::find(d->globalList.begin(), d->globalList.end(), item);
-        if (at == d->globalList.end()) continue;
+        auto at = listed.find(item);
+        if (at == listed.end()) continue;
         std::string error;
-        std::optional<ItemSnapshot> snap = ItemSnapshot::capture(*item, error);
+        const std::string& name = item->name();
+        constexpr std::string_view suffix = "(Clone)";
+        std::optional<ItemSnapshot> snap;
+        if (name.ends_with(suffix)) {
+            const std::string kind = name.substr(0, name.size() - suffix.size());
+            auto t = templates.find(kind);
+            if (t == templates.end())
+                t = templates.emplace(kind, ItemSnapshot::inventoryTemplate(scene(), kind)).first;
+            if (t->second) snap = ItemSnapshot::capture(*item, *t->second, error);
+        }
+        if (!snap && error.empty()) snap = ItemSnapshot::capture(*item, error);
         if (!snap) {
             engine().log().warning("undo: " + error + "; its deletion cannot be undone");
             continue;
         }
-        s.removed.push_back({std::move(*snap), cellOf(item), size_t(at - d->globalList.begin())});
+        auto cell = cells.find(item);
+        s.removed.push_back({std::move(*snap),
+                             cell != cells.end() ? cell->second : std::make_shared<ObjectRef>(item),
+                             at->second});
     }
     if (!s.removed.empty()) push(std::move(s));
 }
@@ -97,9 +121,17 @@ void Undo::OnClickUndo() {
         scene().destroy(item);
         if (d->pressedInst == item) d->pressedInst = nullptr;
     } else {
+        std::unordered_map<std::string, const GameObject*> templates;
         for (const Removed& r : step.removed) {
             std::string error;
-            GameObject* back = r.snapshot.restore(scene(), error);
+            auto t = templates.find(r.snapshot.prefab);
+            if (t == templates.end())
+                t = templates
+                        .emplace(r.snapshot.prefab,
+                                 ItemSnapshot::inventoryTemplate(scene(), r.snapshot.prefab))
+                        .first;
+            GameObject* back = t->second ? r.snapshot.restore(scene(), *t->second, error) : nullptr;
+            if (!t->second) error = "the inventory has no item \"" + r.snapshot.prefab + "\"";
             if (!back) {
                 engine().log().warning("undo: " + error);
                 continue;

@@ -6,6 +6,7 @@
 // figure, the cash or any purchase. An item removed another way (exploded, out of bounds) just drops
 // out of the steps that name it.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ItemSnapshot.h"
@@ -59,7 +60,8 @@ class Undo : public sb::Component {
         std::vector<Removed> removed; ///< a deletion step: what went
     };
     void push(Step step);
-    Cell cellOf(sb::GameObject* item);
+    /// The cell of every item the steps name that is still there.
+    std::unordered_map<const sb::GameObject*, Cell> liveCells() const;
     /// Drops spawn steps at the top whose item is gone another way: they have nothing to undo.
     void dropStaleTop();
     void showState();
