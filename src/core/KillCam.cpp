@@ -44,9 +44,16 @@ int KillCam::bytesFor(int objects, int frames) {
 }
 
 void KillCam::awake() {
+    resize(capacity, frameCapacity);
+    if (overlay) overlay->setActive(false);
+    showReplayButton(false);
+}
+
+void KillCam::resize(int objects, int frames) {
+    if (replaying) endReplay();
     // The whole buffer is made here, once: recording a frame only writes into it.
-    capacity_ = std::clamp(capacity, 1, 100000);
-    frameCapacity_ = std::clamp(frameCapacity, 2, 3600);
+    capacity = capacity_ = std::clamp(objects, 1, 100000);
+    frameCapacity = frameCapacity_ = std::clamp(frames, 2, 3600);
     samples_.assign(size_t(capacity_) * size_t(frameCapacity_), Pose{kAbsent, 0, 0});
     frameNo_.assign(size_t(frameCapacity_), 0);
     slots_.assign(size_t(capacity_), Slot{});
@@ -57,12 +64,14 @@ void KillCam::awake() {
     while (table < size_t(capacity_) * 2) table <<= 1;
     table_.assign(table, 0);
     bytes = bytesFor(capacity_, frameCapacity_);
+    highWater_ = 0;
+    head_ = 0;
+    frameCount_ = 0;
+    overflowLogged_ = false;
+    frozen_ = false;
     recording = true;
     framesHeld = 0;
-    replaying = false;
     objectsRecorded = 0;
-    if (overlay) overlay->setActive(false);
-    showReplayButton(false);
 }
 
 void KillCam::onDestroy() {

@@ -69,6 +69,9 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     void heldFrame(float realDt) override;
     void validate(std::vector<std::string>& problems) const override;
 
+    /// Makes the buffer afresh for `objects` slots and `frames` frames, empty (awake does it from
+    /// capacity and frameCapacity; tests and the benchmark size it themselves).
+    void resize(int objects, int frames);
     /// Records this frame (update does, while not frozen; public for the benchmark).
     void record();
 
