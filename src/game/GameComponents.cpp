@@ -4,6 +4,7 @@
 #include "core/CameraButton.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/KeepInView.h"
 #include "core/KillCam.h"
 #include "core/Recall.h"
 #include "core/TimeControls.h"
@@ -67,6 +68,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<KillCam>("KillCam");
     r.add<TimeControls>("TimeControls");
     r.add<WorldBounds>("WorldBounds");
+    r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
