@@ -6,6 +6,7 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/KeepInView.h"
+#include "core/KillCam.h"
 #include "core/Recall.h"
 #include "core/TimeControls.h"
 #include "core/Undo.h"
@@ -66,6 +67,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CameraButton>("CameraButton");
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
+    r.add<KillCam>("KillCam");
     r.add<TimeControls>("TimeControls");
     r.add<Undo>("Undo");
     r.add<ClearOneKind>("ClearOneKind");

@@ -21,6 +21,9 @@ constexpr Row rows[] = {
     {"large", {"Large", "Grande"}},
     {"gift", {"GIFT!", "¡REGALO!"}},
     {"items", {"Items", "Objetos"}},
+    {"replay", {"Replay", "Repetir"}},
+    {"replayLabel", {"REPLAY", "REPETICIÓN"}},
+    {"tapToSkip", {"Tap to skip", "Toca para saltar"}},
     {"clearKind", {"Clear one kind", "Borrar un tipo"}},
     {"nothingToClear", {"Nothing to clear", "Nada que borrar"}},
 };

@@ -126,6 +126,8 @@ USES = {
     "ui/toolbar_slow_quarter": "toolbar: speed 1/4 (lit face)", "ui/toolbar_undo": "toolbar: undo",
     "ui/toolbar_settings": "toolbar: settings", "ui/toolbar_replay": "toolbar: replay",
     "ui/toolbar_continue": "toolbar: continue",
+    "ui/button_replay": "gift panel's Replay button (the kill cam); the word goes right of the arrow, x 90..226 px",
+    "ui/replay_badge": "\"REPLAY\" badge over a kill-cam replay; the word goes right of the red light, x 84..340 px",
     "ui/kinds_top": "clear-one-kind panel, top: rounded corners and the title plate (190,26 420x62)",
     "ui/kinds_band": "clear-one-kind panel, middle band: stretch it to the height of the cells",
     "ui/kinds_bottom": "clear-one-kind panel, bottom: rounded corners",
