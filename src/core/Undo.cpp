@@ -99,7 +99,11 @@ void Undo::recordRemoval(const std::vector<GameObject*>& items) {
 }
 
 void Undo::dropStaleTop() {
-    while (!steps_.empty() && steps_.back().spawned && !*steps_.back().spawned)
+    auto stale = [](const Step& s) {
+        const GameObject* item = s.spawned ? s.spawned->get() : nullptr;
+        return s.spawned && (!item || item->destroyPending());
+    };
+    while (!steps_.empty() && stale(steps_.back()))
         steps_.pop_back();
 }
 
