@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/engine/Settings.h"
@@ -82,7 +83,31 @@ void browserFrame(void* arg) {
     }
 }
 
+// scriptDirectory is the loader's own: the folder of the .js file under node, the page's URL folder
+// in a browser.
+EM_JS(char*, nodeProgramFolder, (), {
+    if (typeof ENVIRONMENT_IS_NODE === 'undefined' || !ENVIRONMENT_IS_NODE || !scriptDirectory) return 0;
+    var n = lengthBytesUTF8(scriptDirectory) + 1;
+    var p = _malloc(n);
+    stringToUTF8(scriptDirectory, p, n);
+    return p;
+});
+
+EM_JS(int, runsUnderNode, (), { return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 1 : 0; });
+
 } // namespace
+
+bool webInPage() {
+    return !runsUnderNode();
+}
+
+std::string webProgramFolder() {
+    char* folder = nodeProgramFolder();
+    if (!folder) return "";
+    std::string s = folder;
+    std::free(folder);
+    return s;
+}
 
 void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
                   std::function<int(Engine&)> finish) {
