@@ -150,7 +150,8 @@ const created = [];
 wsb.addEventListener('message', (ev) => {
   const msg = JSON.parse(ev.data);
   if (msg.id && bpending.has(msg.id)) { bpending.get(msg.id)(msg); bpending.delete(msg.id); }
-  if (msg.method === 'Target.targetCreated' && msg.params.targetInfo.type === 'page') created.push(msg.params.targetInfo);
+  if (msg.method === 'Target.targetCreated' && msg.params.targetInfo.type === 'page')
+    created.push(msg.params.targetInfo);
   if (msg.method === 'Target.targetInfoChanged') {
     const t = created.find((c) => c.targetId === msg.params.targetInfo.targetId);
     if (t) Object.assign(t, msg.params.targetInfo);
@@ -178,7 +179,8 @@ const pass = (what) => { checks.push(what); console.log('live: ' + what); };
 consoleLines.length = 0;
 onConsole = () => {};
 await send('Page.navigate', { url: q('--scene 1 --log-level debug') });
-await until('typeof Module === "object" && Module.stickboxFirstFrameMs > 0 && !!Module.stickboxScreen', 30000, 'the live game did not start');
+await until('typeof Module === "object" && Module.stickboxFirstFrameMs > 0 && !!Module.stickboxScreen', 30000,
+  'the live game did not start');
 
 // Sound: the page may make its AudioContext at once, but it plays only after a tap.
 await until('!!(Module.SDL2 && Module.SDL2.audioContext)', 10000, 'the game opened no audio');
@@ -197,7 +199,8 @@ pass(`sound ${soundBefore} before the first tap, running after it`);
 // tab through window.open; anything else is refused, with the reason in the log.
 const link = 'https://stickbox.example/games/rocket-cart';
 const pagesBefore = created.length;
-if (!(await evaluate(`Module.stickboxOpenUrl(${JSON.stringify(link)})`))) fail('the https link was not opened\n' + consoleLines.join('\n'));
+if (!(await evaluate(`Module.stickboxOpenUrl(${JSON.stringify(link)})`)))
+  fail('the https link was not opened\n' + consoleLines.join('\n'));
 for (const bad of ['http://stickbox.example/games/rocket-cart', 'javascript:alert(1)', 'file:///etc/passwd'])
   if (await evaluate(`Module.stickboxOpenUrl(${JSON.stringify(bad)})`)) fail(`the link ${bad} was opened`);
 const deadline = Date.now() + 5000;
@@ -211,7 +214,8 @@ const refusals = consoleLines.filter((l) => l.includes('open-url refused'));
 if (refusals.length !== 3) fail('expected three refusals in the log, got:\n' + consoleLines.join('\n'));
 await bsend('Target.closeTarget', { targetId: opened[0].targetId });
 await bsend('Target.activateTarget', { targetId: page.id });
-await until('document.visibilityState === "visible" && Module.stickboxPaused === false', 5000, 'the game did not come back after the link');
+await until('document.visibilityState === "visible" && Module.stickboxPaused === false', 5000,
+  'the game did not come back after the link');
 pass('the https link opened one tab through window.open; http:, javascript: and file: were refused in the log');
 
 // A hidden tab: the game pauses as on a lost focus (no frames come meanwhile); shown again, it goes on.
@@ -231,8 +235,8 @@ const sizes = 'JSON.stringify({ dpr: devicePixelRatio, w: Module.canvas.width, h
   'cssW: Module.canvas.clientWidth, cssH: Module.canvas.clientHeight, game: Module.stickboxScreen })';
 for (const [w, h] of [[720, 1280], [1000, 600]]) {
   await send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 2, mobile: false });
-  await until(`Module.canvas.width === ${2 * w} && Module.stickboxScreen.width === ${2 * w} && Module.stickboxScreen.height === ${2 * h}`,
-    5000, `the canvas did not follow ${w}x${h} at ratio 2: ` + (await evaluate(sizes)));
+  await until(`Module.canvas.width === ${2 * w} && Module.stickboxScreen.width === ${2 * w} && ` +
+    `Module.stickboxScreen.height === ${2 * h}`, 5000, `the canvas did not follow ${w}x${h} at ratio 2: ` + (await evaluate(sizes)));
   const got = JSON.parse(await evaluate(sizes));
   if (got.dpr !== 2 || got.cssW !== w || got.cssH !== h || got.h !== 2 * h)
     fail(`at ${w}x${h}, ratio 2: ${JSON.stringify(got)}`);
@@ -240,7 +244,8 @@ for (const [w, h] of [[720, 1280], [1000, 600]]) {
 await sleep(300);
 const liveShot = await send('Page.captureScreenshot', { format: 'png' });
 fs.writeFileSync(path.join(dir, 'browser-live.png'), Buffer.from(liveShot.result.data, 'base64'));
-pass('ratio 2: the canvas backs 1440x2560 for 720x1280 CSS pixels, then 2000x1200 for 1000x600, and the game draws at that size');
+pass('ratio 2: the canvas backs 1440x2560 for 720x1280 CSS pixels, then 2000x1200 for 1000x600, ' +
+  'and the game draws at that size');
 await send('Emulation.clearDeviceMetricsOverride');
 wsb.close();
 console.log(`${3 + checks.length} passed, 0 failed`);

@@ -88,7 +88,8 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     ev.window.event = e->hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
     for (auto& listener : r.engine->input().eventListeners)
         listener(ev);
-    r.engine->log().info(e->hidden ? "the page is hidden: the game pauses" : "the page is shown: the game goes on");
+    r.engine->log().info(e->hidden ? "the page is hidden: the game pauses"
+                                   : "the page is shown: the game goes on");
     report(*r.engine);
     return false;
 }
@@ -125,14 +126,17 @@ void browserFrame(void* arg) {
 // scriptDirectory is the loader's own: the folder of the .js file under node, the page's URL folder
 // in a browser.
 EM_JS(char*, nodeProgramFolder, (), {
-    if (typeof ENVIRONMENT_IS_NODE === 'undefined' || !ENVIRONMENT_IS_NODE || !scriptDirectory) return 0;
+    if (typeof ENVIRONMENT_IS_NODE === 'undefined' || !ENVIRONMENT_IS_NODE || !scriptDirectory)
+        return 0;
     var n = lengthBytesUTF8(scriptDirectory) + 1;
     var p = _malloc(n);
     stringToUTF8(scriptDirectory, p, n);
     return p;
 });
 
-EM_JS(int, runsUnderNode, (), { return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 1 : 0; });
+EM_JS(int, runsUnderNode, (), {
+    return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 1 : 0;
+});
 
 } // namespace
 

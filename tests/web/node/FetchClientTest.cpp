@@ -15,7 +15,9 @@
 namespace nettest {
 namespace {
 
-EM_JS(void, stubServeJs, (const char* path, const char* body, int size, int status, const char* landedAt, int hang), {
+// clang-format off: the bodies are JavaScript
+EM_JS(void, stubServeJs, (const char* path, const char* body, int size, int status, const char* landedAt,
+                          int hang), {
     Module.stubRoutes[UTF8ToString(path)] = {
         body : HEAPU8.slice(body, body + size),
         status : status,
@@ -32,6 +34,7 @@ EM_JS(void, stubReset, (), {
     Module.stubRoutes = {};
     Module.stubRequests = [];
 });
+// clang-format on
 
 const std::string kStub = "https://stub.example";
 

@@ -1,9 +1,9 @@
 // What the web build's test programs need under node, loaded before each of them.
 //
 // Node has no XMLHttpRequest, which Emscripten's fetch uses: the programs get this stand-in for the
-// network (a page has the browser's). Answers are set by the
-// test (stubServe in FetchClientTest.cpp) for paths on https://stub.example; any other host is a
-// network error. A request is answered at once, inside send(), since a test that runs frames in a loop never gives
+// network (a page has the browser's). Answers are set by the test (stubServe in
+// FetchClientTest.cpp) for paths on https://stub.example; any other host is a network error. A
+// request is answered at once, inside send(), since a test that runs frames in a loop never gives
 // node's event loop a turn; the client still hands every result on through the main-thread queue.
 if (typeof XMLHttpRequest === 'undefined') {
   Module.stubRoutes = {};
