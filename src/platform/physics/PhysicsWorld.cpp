@@ -242,12 +242,12 @@ bool touchesMoving(b2Body* b) {
     return false;
 }
 
-b2Sweep sweepOf(const b2Body* b, float h) {
+/// The body's path through the step at velocity `v` (its own unless given).
+b2Sweep sweepOf(const b2Body* b, float h, b2Vec2 v) {
     b2Sweep s;
     s.localCenter = b->GetLocalCenter();
     s.c0 = b->GetWorldCenter();
     s.a0 = b->GetAngle();
-    b2Vec2 v = b->GetLinearVelocity();
     // Box2D never moves a body farther than this in a step.
     const float travel = h * v.Length();
     if (travel > PhysicsWorld::kMaxTravelPerStep) v *= PhysicsWorld::kMaxTravelPerStep / travel;
@@ -316,7 +316,7 @@ void PhysicsWorld::sweepFastBodies() {
         const float travel = fast.travel;
         const b2Vec2 v = b->GetLinearVelocity();
         const b2Vec2 extent = now.upperBound - now.lowerBound;
-        const b2Sweep sweep = sweepOf(b, h);
+        const b2Sweep sweep = sweepOf(b, h, v);
         b2AABB swept = now;
         {
             b2Vec2 d = sweep.c - sweep.c0;
@@ -395,7 +395,13 @@ void PhysicsWorld::sweepFastBodies() {
                 otherSweep.a0 = otherSweep.a = ob->GetAngle();
                 otherSweep.alpha0 = 0;
             } else {
-                otherSweep = sweepOf(ob, h);
+                // One already slowed in this step is met where it would be at full speed: two bodies
+                // flying at each other then both stop at their first touch. Met where its slowed
+                // path takes it, each would stop where the other was foreseen, and they would cross.
+                b2Vec2 ov = ob->GetLinearVelocity();
+                for (const Slowed& earlier : slowed_)
+                    if (earlier.body == ob) ov += b2Vec2{earlier.lost.x, earlier.lost.y};
+                otherSweep = sweepOf(ob, h, ov);
             }
             // Paths whose boxes never meet cannot touch: only the rest are worth a time of impact.
             if (!b2TestOverlap(mine, sweptBox(boxNow(other), otherSweep))) continue;
