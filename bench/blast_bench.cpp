@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,12 @@ void perfControl(const char* what) {
     if (fd < 0) return;
     const std::string line = std::string(what) + "\n";
     if (::write(fd, line.data(), line.size()) < 0) std::perror("STICKBOX_PERF_CTL");
+}
+
+double threadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
 /// The 95th percentile of the values (the value that 95 in a hundred do not exceed).
@@ -141,16 +148,18 @@ struct BlastScene {
     /// Box2D's own step with its parts (as Box2D times them; zero when the frame ran no step).
     struct Times {
         double wall, physics, box2d, collide, solve, velocity, position, broadphase;
+        double cpu; // the thread's processor time: the wall time less what other work took from it
     };
     Times frame() {
         const double p0 = physicsMs;
         b2World& w = sb::PhysicsWorld::of(*engine->scene())->world();
         const uint64_t steps0 = sb::PhysicsWorld::of(*engine->scene())->stepCount();
+        const double c0 = threadMs();
         auto t0 = std::chrono::steady_clock::now();
         engine->runFrame(kFrame);
         const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        Times t{wall, physicsMs - p0, 0, 0, 0, 0, 0, 0};
+        Times t{wall, physicsMs - p0, 0, 0, 0, 0, 0, 0, threadMs() - c0};
         if (sb::PhysicsWorld::of(*engine->scene())->stepCount() != steps0) {
             const b2Profile& pr = w.GetProfile();
             t.box2d = pr.step;
@@ -187,8 +196,9 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         // The fuse: every frame up to the one whose routines set the blast off.
         sb::ObjectRef c4 = s.charge;
         int fuseFrames = 0;
+        BlastScene::Times setOff{};
         while (c4 && fuseFrames < 120) {
-            s.frame();
+            setOff = s.frame();
             ++fuseFrames;
         }
         // The blast was set off at the start of that last frame; its pushes act in the next step,
@@ -221,14 +231,18 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["p95_frame_ms"] = p95(wall);
         state.counters["worst_physics_ms"] = worst(physics);
         state.counters["p95_physics_ms"] = p95(physics);
+        state.counters["worst_frame_cpu_ms"] = worst(column(&BlastScene::Times::cpu));
         state.counters["blast_frame_ms"] = wall[0];
+        // The frame whose routines set the blast off (the query, the pushes, the effect's first
+        // picture); its step ran before the pushes.
+        state.counters["set_off_frame_ms"] = setOff.wall;
         state.counters["moving_after"] = double(s.awake());
         if (std::getenv("STICKBOX_BLAST_FRAMES")) {
             // Every frame: where its time went.
-            std::fprintf(stderr, "%d items: frame wall physics | box2d collide broadphase solve velocity position\n", items);
+            std::fprintf(stderr, "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position\n", items);
             for (size_t f = 0; f < times.size(); ++f) {
                 const auto& t = times[f];
-                std::fprintf(stderr, "%3zu %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f, t.wall, t.physics,
+                std::fprintf(stderr, "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f, t.wall, t.cpu, t.physics,
                              t.box2d, t.collide, t.broadphase, t.solve, t.velocity, t.position);
             }
         }
