@@ -4,6 +4,8 @@
 #include "core/CameraButton.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/KeepInView.h"
+#include "core/KillCam.h"
 #include "core/Recall.h"
 #include "core/TimeControls.h"
 #include "core/WorldBounds.h"
@@ -63,8 +65,10 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CameraButton>("CameraButton");
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
+    r.add<KillCam>("KillCam");
     r.add<TimeControls>("TimeControls");
     r.add<WorldBounds>("WorldBounds");
+    r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");

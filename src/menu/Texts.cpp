@@ -21,6 +21,9 @@ constexpr Row rows[] = {
     {"large", {"Large", "Grande"}},
     {"gift", {"GIFT!", "¡REGALO!"}},
     {"items", {"Items", "Objetos"}},
+    {"replay", {"Replay", "Repetir"}},
+    {"replayLabel", {"REPLAY", "REPETICIÓN"}},
+    {"tapToSkip", {"Tap to skip", "Toca para saltar"}},
 };
 } // namespace
 

@@ -112,3 +112,25 @@ TEST(MenuLayout, ControlsOnScreenAndApartInBothOrientations) {
         EXPECT_GE(rects[0].w, 0.8f * std::min(screen.x, screen.y)) << sizeName(screen);
     }
 }
+
+// The trash bin is a world object laid out for landscape: on a phone held upright it slides in to
+// stay on screen, and where it fits it keeps its place (scripts and players know it there).
+TEST(BinLayout, OnScreenAtEveryAspectAndInPlaceWhereItFits) {
+    for (sb::Vec2 screen : kScreens) {
+        PlayScene p;
+        ASSERT_TRUE(p.game.loadScene(1));
+        p.game.engine().setScreenSize(screen);
+        p.game.frames(2);
+        sb::GameObject* bin = p.game.find("Bin");
+        ASSERT_NE(bin, nullptr);
+        sb::Camera* cam = p.camera();
+        const sb::Vec2 half = sb::viewHalfExtents(screen, cam->orthographicSize);
+        const sb::Vec2 c = cam->gameObject().position().xy();
+        const float x = bin->position().x;
+        EXPECT_GE(x - 0.45f, c.x - half.x) << "bin cut at the left on " << sizeName(screen);
+        EXPECT_FLOAT_EQ(bin->position().y, -2.52f) << sizeName(screen);
+        if (half.x - 0.7f >= 6.2f) {
+            EXPECT_FLOAT_EQ(x, -6.2f) << "moved on " << sizeName(screen);
+        }
+    }
+}

@@ -126,6 +126,8 @@ USES = {
     "ui/toolbar_slow_quarter": "toolbar: speed 1/4 (lit face)", "ui/toolbar_undo": "toolbar: undo",
     "ui/toolbar_settings": "toolbar: settings", "ui/toolbar_replay": "toolbar: replay",
     "ui/toolbar_continue": "toolbar: continue",
+    "ui/button_replay": "gift panel's Replay button (the kill cam); the word goes right of the arrow, x 90..226 px",
+    "ui/replay_badge": "\"REPLAY\" badge over a kill-cam replay; the word goes right of the red light, x 84..340 px",
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",
