@@ -239,11 +239,15 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["moving_after"] = double(s.awake());
         if (std::getenv("STICKBOX_BLAST_FRAMES")) {
             // Every frame: where its time went.
-            std::fprintf(stderr, "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position\n", items);
+            std::fprintf(
+                stderr,
+                "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position\n",
+                items);
             for (size_t f = 0; f < times.size(); ++f) {
                 const auto& t = times[f];
-                std::fprintf(stderr, "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f, t.wall, t.cpu, t.physics,
-                             t.box2d, t.collide, t.broadphase, t.solve, t.velocity, t.position);
+                std::fprintf(stderr, "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f,
+                             t.wall, t.cpu, t.physics, t.box2d, t.collide, t.broadphase, t.solve, t.velocity,
+                             t.position);
             }
         }
         state.ResumeTiming();

@@ -273,7 +273,8 @@ void PhysicsWorld::sweepFastBodies() {
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
         const float travel = h * b->GetLinearVelocity().Length();
         const float spin = std::min(h * std::fabs(b->GetAngularVelocity()), 2.0f);
-        const bool candidate = b->GetType() == b2_dynamicBody && travel >= kMinTravel && (b->IsBullet() || !hasHinge(b));
+        const bool candidate =
+            b->GetType() == b2_dynamicBody && travel >= kMinTravel && (b->IsBullet() || !hasHinge(b));
         if (!candidate && spin == 0) {
             reach = std::max(reach, travel);
             continue;
