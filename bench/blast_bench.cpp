@@ -1,4 +1,5 @@
-// A C4 set off among resting items: the frame of the blast and the 60 frames after it, with 1,000
+// A C4 set off among resting items: the frame of the blast (whose routines set it off and whose
+// step carries its pushes) and the 60 frames after it, with 1,000
 // and 2,000 items piled around the charge. The play scene headless at 1280x720, every frame drawn
 // by the software renderer, frames of 1/60 s. Reported, not asserted; the goals are no frame over
 // 16.7 ms at 1,000 items and physics under 8 ms a frame at 2,000.
@@ -41,8 +42,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// STICKBOX_PERF_CTL=FIFO: writes "enable" and "disable" to perf's control fifo around the timed
-/// frames, so that `perf record --control fifo:FIFO -D -1` samples the blast and nothing else.
+/// STICKBOX_PERF_CTL=FIFO: writes "enable" and "disable" to perf's control fifo around the 60
+/// frames after the blast's, so that `perf record --control fifo:FIFO -D -1` samples only those.
 void perfControl(const char* what) {
     static int fd = [] {
         const char* path = std::getenv("STICKBOX_PERF_CTL");
@@ -193,21 +194,16 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.PauseTiming();
         BlastScene s(items);
         s.button->OnClickC4();
-        // The fuse: every frame up to the one whose routines set the blast off.
+        // The fuse: every frame up to the one whose routines set the blast off. That frame's step
+        // already carries the pushes; it is the first of the 61 timed.
         sb::ObjectRef c4 = s.charge;
-        int fuseFrames = 0;
-        BlastScene::Times setOff{};
-        while (c4 && fuseFrames < 120) {
-            setOff = s.frame();
-            ++fuseFrames;
-        }
-        // The blast was set off at the start of that last frame; its pushes act in the next step,
-        // which this loop times first.
-        state.ResumeTiming();
-        perfControl("enable");
-        const int frames = 61;
         std::vector<BlastScene::Times> times;
-        for (int f = 0; f < frames; ++f)
+        for (int fuse = 0; c4 && fuse < 120; ++fuse)
+            times.assign(1, s.frame());
+        state.ResumeTiming();
+        perfControl("enable"); // for the 60 frames after the blast's
+        const size_t frames = 61;
+        while (times.size() < frames)
             times.push_back(s.frame());
         perfControl("disable");
         state.PauseTiming();
@@ -233,9 +229,7 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["p95_physics_ms"] = p95(physics);
         state.counters["worst_frame_cpu_ms"] = worst(column(&BlastScene::Times::cpu));
         state.counters["blast_frame_ms"] = wall[0];
-        // The frame whose routines set the blast off (the query, the pushes, the effect's first
-        // picture); its step ran before the pushes.
-        state.counters["set_off_frame_ms"] = setOff.wall;
+        state.counters["blast_physics_ms"] = physics[0];
         state.counters["moving_after"] = double(s.awake());
         if (std::getenv("STICKBOX_BLAST_FRAMES")) {
             // Every frame: where its time went.
