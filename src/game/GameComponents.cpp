@@ -6,6 +6,7 @@
 #include "core/Display.h"
 #include "core/KeepInView.h"
 #include "core/Recall.h"
+#include "core/SandboxSaves.h"
 #include "core/TimeControls.h"
 #include "core/WorldBounds.h"
 #include "figure/Bleeding.h"
@@ -66,6 +67,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Recall>("Recall");
     r.add<TimeControls>("TimeControls");
     r.add<WorldBounds>("WorldBounds");
+    r.add<SandboxSaves>("SandboxSaves");
     r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");

@@ -21,6 +21,13 @@ constexpr Row rows[] = {
     {"large", {"Large", "Grande"}},
     {"gift", {"GIFT!", "¡REGALO!"}},
     {"items", {"Items", "Objetos"}},
+    {"continue", {"Continue", "Continuar"}},
+    {"saves", {"Saves", "Partidas"}},
+    {"saveSlot", {"Save", "Partida"}},
+    {"save", {"Save", "Guardar"}},
+    {"load", {"Load", "Cargar"}},
+    {"saveEmpty", {"Empty", "Vacía"}},
+    {"saveDamaged", {"Unreadable", "Ilegible"}},
 };
 } // namespace
 

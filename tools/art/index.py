@@ -126,6 +126,9 @@ USES = {
     "ui/toolbar_slow_quarter": "toolbar: speed 1/4 (lit face)", "ui/toolbar_undo": "toolbar: undo",
     "ui/toolbar_settings": "toolbar: settings", "ui/toolbar_replay": "toolbar: replay",
     "ui/toolbar_continue": "toolbar: continue",
+    "ui/toolbar_saves": "corner button: opens the saves panel", "ui/button_continue": "Continue (the game writes the word right of the icon)",
+    "ui/button_save": "saves panel: a slot's Save (text by the game)", "ui/button_load": "saves panel: a slot's Load (text by the game)",
+    "ui/save_panel": "the saves panel's card (title by the game right of the disk)", "ui/save_row": "saves panel: one slot's row",
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",
