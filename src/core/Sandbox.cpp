@@ -102,7 +102,7 @@ SandboxFile captureSandbox(Scene& scene) {
     return file;
 }
 
-bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& error) {
+bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& error, bool deep) {
     const Display* d = Display::of(scene);
     if (!d) {
         error = "this scene has no sandbox (no Display on its main camera)";
@@ -120,6 +120,10 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
         if (!near(item.position.xy(), kSandboxMaxCoordinate)) {
             error = where + "/position: expected within " + std::to_string(int(kSandboxMaxCoordinate)) +
                     " units of the world's middle";
+            return false;
+        }
+        if (std::string why; deep && scene.engine() && !item.fits(*scene.engine(), *templates.at(item.prefab), why)) {
+            error = where + ": " + why;
             return false;
         }
         for (size_t b = 0; b < item.bodies.size(); ++b)
@@ -150,7 +154,8 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
 }
 
 bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
-    if (!checkSandbox(scene, file, error)) return false;
+    // The cheap checks; each item's own state is checked as it is built, and a misfit undoes them all.
+    if (!checkSandbox(scene, file, error, false)) return false;
     Display* d = Display::of(scene);
 
     // The saved items are built first and the old ones go only once all of them stand, so a

@@ -17,9 +17,10 @@ namespace stickbox {
 sb::SandboxFile captureSandbox(sb::Scene& scene);
 
 /// Whether `file` fits `scene`, changing nothing: every item names a template of the scene's own
-/// inventory (never anything else, whatever the file says) and every figure part is a body part of
-/// the figure template. False with `error` naming the field at fault.
-bool checkSandbox(const sb::Scene& scene, const sb::SandboxFile& file, std::string& error);
+/// inventory (never anything else, whatever the file says), lies near the world and its state fits
+/// that template (`deep`: a trial copy of each, the dearer part), and every figure part is a body
+/// part of the figure template. False with `error` naming the field at fault.
+bool checkSandbox(const sb::Scene& scene, const sb::SandboxFile& file, std::string& error, bool deep = true);
 
 /// Replaces the sandbox of `scene` with `file`: the spawned items go and the saved ones come back,
 /// with their velocities and their entries in the spawned-item list; the living figure takes the

@@ -132,7 +132,8 @@ void SandboxSaves::showSlots() {
         const std::string path = savePath(slot);
         if (!path.empty()) {
             save = readSandboxFile(path, error, &missing);
-            if (save && !checkSandbox(scene(), *save, error)) save.reset();
+            // The trial copies of every item wait for a Load; the label needs only the outline.
+            if (save && !checkSandbox(scene(), *save, error, false)) save.reset();
         }
         if (save) {
             detail = std::string(text("items", language_)) + ": " + std::to_string(save->items.size());
