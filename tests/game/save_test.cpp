@@ -332,28 +332,28 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
     PlayScene p(gameOptions(7, runs.file.path()));
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/Saves"));
-    ASSERT_TRUE(p.game.find("Canvas/SaveCanvas/SavePanel"));
+    ASSERT_TRUE(p.game.find("SaveCanvas/PanelCanvas/SavePanel"));
     auto detail = [&](int n) {
-        return p.game.find("Canvas/SaveCanvas/SavePanel/Slot" + std::to_string(n) + "/Detail")
+        return p.game.find("SaveCanvas/PanelCanvas/SavePanel/Slot" + std::to_string(n) + "/Detail")
             ->getComponent<sb::UIText>()
             ->text;
     };
     auto loadable = [&](int n) {
-        return p.game.find("Canvas/SaveCanvas/SavePanel/Slot" + std::to_string(n) + "/Load")
+        return p.game.find("SaveCanvas/PanelCanvas/SavePanel/Slot" + std::to_string(n) + "/Load")
             ->getComponent<sb::UIButton>()
             ->interactable;
     };
-    EXPECT_EQ(p.game.find("Canvas/SaveCanvas/SavePanel/Slot2/Name")->getComponent<sb::UIText>()->text, "Save 2");
+    EXPECT_EQ(p.game.find("SaveCanvas/PanelCanvas/SavePanel/Slot2/Name")->getComponent<sb::UIText>()->text, "Save 2");
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(detail(n), "Empty");
         EXPECT_FALSE(loadable(n));
     }
 
     spawn(p, "Pistol");
-    ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/SavePanel/Slot1/Save"));
+    ASSERT_TRUE(p.game.click("SaveCanvas/PanelCanvas/SavePanel/Slot1/Save"));
     spawn(p, "Knife");
     spawn(p, "Anvil");
-    ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/SavePanel/Slot2/Save"));
+    ASSERT_TRUE(p.game.click("SaveCanvas/PanelCanvas/SavePanel/Slot2/Save"));
     EXPECT_EQ(detail(1).rfind("Items: 1", 0), 0u) << detail(1);
     EXPECT_EQ(detail(2).rfind("Items: 3", 0), 0u) << detail(2);
     EXPECT_EQ(detail(3), "Empty");
@@ -361,11 +361,11 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
     EXPECT_FALSE(loadable(3));
     EXPECT_FALSE(std::filesystem::exists(runs.autosave())) << "the named saves leave Continue's alone";
 
-    ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/SavePanel/Slot1/Load"));
+    ASSERT_TRUE(p.game.click("SaveCanvas/PanelCanvas/SavePanel/Slot1/Load"));
     EXPECT_EQ(p.display()->globalList.size(), 1u);
-    EXPECT_FALSE(p.game.find("Canvas/SaveCanvas/SavePanel")) << "a load closes the panel";
+    EXPECT_FALSE(p.game.find("SaveCanvas/PanelCanvas/SavePanel")) << "a load closes the panel";
     ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/Saves"));
-    ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/SavePanel/Slot2/Load"));
+    ASSERT_TRUE(p.game.click("SaveCanvas/PanelCanvas/SavePanel/Slot2/Load"));
     EXPECT_EQ(p.display()->globalList.size(), 3u);
     p.game.frames(1);
     size_t live = 0;
