@@ -5,6 +5,7 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/KeepInView.h"
+#include "core/KillCam.h"
 #include "core/Recall.h"
 #include "core/SandboxSaves.h"
 #include "core/TimeControls.h"
@@ -65,6 +66,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<CameraButton>("CameraButton");
     r.add<CreateInstance>("CreateInstance");
     r.add<Recall>("Recall");
+    r.add<KillCam>("KillCam");
     r.add<TimeControls>("TimeControls");
     r.add<WorldBounds>("WorldBounds");
     r.add<SandboxSaves>("SandboxSaves");

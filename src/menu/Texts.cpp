@@ -28,6 +28,9 @@ constexpr Row rows[] = {
     {"load", {"Load", "Cargar"}},
     {"saveEmpty", {"Empty", "Vacía"}},
     {"saveDamaged", {"Unreadable", "Ilegible"}},
+    {"replay", {"Replay", "Repetir"}},
+    {"replayLabel", {"REPLAY", "REPETICIÓN"}},
+    {"tapToSkip", {"Tap to skip", "Toca para saltar"}},
 };
 } // namespace
 

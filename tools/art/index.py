@@ -129,6 +129,8 @@ USES = {
     "ui/toolbar_saves": "corner button: opens the saves panel", "ui/button_continue": "Continue (the game writes the word right of the icon)",
     "ui/button_save": "saves panel: a slot's Save (text by the game)", "ui/button_load": "saves panel: a slot's Load (text by the game)",
     "ui/save_panel": "the saves panel's card (title by the game right of the disk)", "ui/save_row": "saves panel: one slot's row",
+    "ui/button_replay": "gift panel's Replay button (the kill cam); the word goes right of the arrow, x 90..226 px",
+    "ui/replay_badge": "\"REPLAY\" badge over a kill-cam replay; the word goes right of the red light, x 84..340 px",
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",

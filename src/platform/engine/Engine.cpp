@@ -149,6 +149,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     timeHeld_ = false;
     stepRequested_ = false;
     timeScale_ = 1;
+    setHeldFrameListener(nullptr, nullptr);
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(this, name, index);
     for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
@@ -177,6 +178,7 @@ void Engine::runFrame(float dt) {
     if (timeHeld_ && !stepRequested_) {
         // Input keeps real time, so a script's or the player's next line (resume, step) still comes.
         for (auto& sub : subsystems_) sub->input(s, dt);
+        if (heldListener_ && heldOwner_) heldListener_->heldFrame(dt);
         inFrame_ = false;
         finishFrame();
         return;

@@ -29,6 +29,18 @@ class WorkerPool;
 class HttpClient;
 class UrlOpener;
 class AdsSdk;
+class Component;
+
+/// Something that plays over held time (a replay showing recorded frames while the world stands
+/// still): it is told of every frame that holds time, after input and before drawing.
+class HeldFrameListener {
+  public:
+    /// `realDt` is the frame's real duration in seconds (the time scale does not apply).
+    virtual void heldFrame(float realDt) = 0;
+
+  protected:
+    ~HeldFrameListener() = default;
+};
 
 /// One engine area (physics, input, rendering, audio...). The loop calls each phase on every area in
 /// the order the areas were added.
@@ -175,6 +187,13 @@ class Engine {
     /// (0, 1]; reset to 1 by a scene load.
     void setTimeScale(float scale) { timeScale_ = scale > 0 && scale <= 1 ? scale : 1; }
     float timeScale() const { return timeScale_; }
+    /// While time is held, `listener` is called once per frame (see HeldFrameListener); `owner` is
+    /// the component it belongs to, and once that is destroyed nothing is called. One at a time:
+    /// nullptr clears it, and so does a scene load.
+    void setHeldFrameListener(HeldFrameListener* listener, const Component* owner) {
+        heldListener_ = listener;
+        heldOwner_ = ComponentRef(owner);
+    }
 
     /// Multiplies every canvas's scale (the player's UI size), clamped to 0.5 to 2.
     void setUiScale(float scale) { uiScale_ = scale >= 0.5f && scale <= 2.0f ? scale : 1.0f; }
@@ -233,6 +252,8 @@ class Engine {
     bool timeHeld_ = false;
     bool stepRequested_ = false;
     float timeScale_ = 1;
+    HeldFrameListener* heldListener_ = nullptr;
+    ComponentRef heldOwner_;
     float uiScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};

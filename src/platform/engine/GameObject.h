@@ -102,6 +102,13 @@ class GameObject {
 
     /// Called by the physics layer when it writes a body's pose back; does not notify components.
     void setWorldPoseFromPhysics(Vec2 position, float rotationDeg);
+    /// Sets the local x, y and z rotation without telling the components, so no physics body
+    /// follows: a picture shown over held time (a replay), put back before time runs again.
+    void setLocalPoseQuietly(Vec2 position, float rotationDeg) {
+        localPosition_.x = position.x;
+        localPosition_.y = position.y;
+        localEuler_.z = rotationDeg;
+    }
 
   private:
     friend class Scene;
