@@ -8,6 +8,7 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/ItemSnapshot.h"
+#include "core/WorldBounds.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +44,16 @@ Templates inventoryTemplates(const Scene& scene) {
     return out;
 }
 
+/// The scene's world bounds, or nullptr when it has none.
+const WorldBounds* worldOf(const Scene& scene) {
+    for (GameObject* o : scene.allObjects())
+        if (const WorldBounds* w = o->getComponent<WorldBounds>()) return w;
+    return nullptr;
+}
+bool inside(const WorldBounds* w, Vec2 p) {
+    return !w || (p.x >= w->min.x && p.x <= w->max.x && p.y >= w->min.y && p.y <= w->max.y);
+}
+
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -62,8 +73,10 @@ SandboxFile captureSandbox(Scene& scene) {
         file.camera.zoomTarget = d->orthSize;
     }
 
+    const WorldBounds* world = worldOf(scene);
     if (GameObject* root = livingFigure(*d)) {
         SandboxFile::Figure figure;
+        bool outside = false;
         figure.health = root->getComponent<Stick>()->health;
         for (int i = 0; i < root->childCount(); ++i) {
             GameObject* part = root->child(i);
@@ -74,16 +87,19 @@ SandboxFile captureSandbox(Scene& scene) {
             if (!finite(p.position) || !finite(p.velocity) || !std::isfinite(p.rotation) ||
                 !std::isfinite(p.angularVelocity))
                 continue;
+            // A part flung out of the world this very frame: the figure is not saved, not the save lost.
+            if (!inside(world, p.position)) outside = true;
             figure.parts.push_back(p);
         }
-        if (figure.health >= 1 && figure.health <= 100) file.figure = std::move(figure);
+        if (!outside && figure.health >= 1 && figure.health <= 100) file.figure = std::move(figure);
     }
 
     const Templates templates = inventoryTemplates(scene);
     file.items.reserve(d->globalList.size());
     for (const ObjectRef& ref : d->globalList) {
         GameObject* item = ref.get();
-        if (!item || item->destroyPending()) continue;
+        // One that left the world is on its way out (WorldBounds removes it at its next step).
+        if (!item || item->destroyPending() || !inside(world, item->position().xy())) continue;
         std::string error;
         const std::string& name = item->name();
         constexpr std::string_view kClone = "(Clone)";
@@ -110,6 +126,10 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
     }
     const Templates templates = inventoryTemplates(scene);
     auto near = [](Vec2 v, float limit) { return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit; };
+    // Inside the world, when the scene says where it ends: the figure would be lost outside, and an
+    // item would only be removed again.
+    const WorldBounds* world = worldOf(scene);
+    auto inWorld = [&](Vec2 p) { return inside(world, p); };
     for (size_t i = 0; i < file.items.size(); ++i) {
         const ObjectSnapshot& item = file.items[i];
         const std::string where = "/items/" + std::to_string(i);
@@ -117,9 +137,8 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
             error = where + "/prefab: \"" + item.prefab + "\" is not an item of this game's inventory";
             return false;
         }
-        if (!near(item.position.xy(), kSandboxMaxCoordinate)) {
-            error = where + "/position: expected within " + std::to_string(int(kSandboxMaxCoordinate)) +
-                    " units of the world's middle";
+        if (!near(item.position.xy(), kSandboxMaxCoordinate) || !inWorld(item.position.xy())) {
+            error = where + "/position: expected inside the world";
             return false;
         }
         if (std::string why; deep && scene.engine() && !item.fits(*scene.engine(), *templates.at(item.prefab), why)) {
@@ -134,6 +153,17 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
                 return false;
             }
     }
+    // Where the player's own pan and zoom can take the camera (Display's limits, with the few
+    // hundredths a last zoom step may overshoot): a camera anywhere else shows the player nothing.
+    const Vec2 cam = file.camera.position;
+    if (cam.x < -25.5f || cam.x > 25.5f || cam.y < -6.2f || cam.y > 18.2f) {
+        error = "/camera/position: expected where the pan reaches (x -25 to 25, y -5.72 to 17.72)";
+        return false;
+    }
+    if (file.camera.size < 2.5f || file.camera.size > 10.5f) {
+        error = "/camera/size: expected a size the zoom reaches (3 to 10)";
+        return false;
+    }
     if (file.figure) {
         const GameObject* templ = d->stickCopy.get();
         if (!templ) {
@@ -146,6 +176,10 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
             if (!part || !part->getComponent<Rigidbody2D>()) {
                 error = "/figure/parts/" + std::to_string(i) + "/child: the figure has no body part " +
                         std::to_string(child);
+                return false;
+            }
+            if (!inWorld(file.figure->parts[i].position)) {
+                error = "/figure/parts/" + std::to_string(i) + "/position: expected inside the world";
                 return false;
             }
         }

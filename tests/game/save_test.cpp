@@ -191,6 +191,10 @@ const Damaged kDamaged[] = {
     {"missing field", [](json j) { j.erase("camera"); return j.dump(); }, "/camera: missing"},
     {"wrong type", [](json j) { j["camera"]["size"] = "big"; return j.dump(); }, "/camera/size"},
     {"out of range", [](json j) { j["camera"]["position"][0] = 1e12; return j.dump(); }, "/camera/position/0"},
+    {"camera out of the pan's reach", [](json j) { j["camera"]["position"][1] = 300; return j.dump(); }, "/camera/position"},
+    {"camera zoomed past the zoom's reach", [](json j) { j["camera"]["size"] = 40; return j.dump(); }, "/camera/size"},
+    {"figure outside the world", [](json j) { j["figure"]["parts"][3]["position"] = {0, -200}; return j.dump(); }, "/figure/parts/3/position"},
+    {"item outside the world", [](json j) { j["items"][1]["position"] = {60, 3, 0}; return j.dump(); }, "/items/1/position"},
     {"dead health", [](json j) { j["figure"]["health"] = 0; return j.dump(); }, "/figure/health"},
     {"unknown figure part", [](json j) { j["figure"]["parts"][0]["child"] = 40; return j.dump(); }, "/figure/parts/0/child"},
     {"unknown prefab", [](json j) { j["items"][1]["prefab"] = "Nuke"; return j.dump(); }, "\"Nuke\" is not an item"},
@@ -411,4 +415,19 @@ TEST(Save, SaveFilesSitBesideTheSettingsAndTakeItsName) {
     EXPECT_EQ(sb::sandboxPath("/tmp/a.b/run", 1), "/tmp/a.b/run.save1.json");
     EXPECT_EQ(sb::sandboxPath(":memory:", 0), "");
     EXPECT_EQ(sb::sandboxPath("x.db", 4), "");
+}
+
+TEST(Save, WhatLeftTheWorldThisFrameIsLeftOutNotTheSaveLost) {
+    TwoRuns runs;
+    PlayScene p(gameOptions(7, runs.file.path()));
+    ASSERT_TRUE(p.start());
+    spawn(p, "Pistol", {-3, 3});
+    spawn(p, "Knife", {60, 3}); // flung past the wall; the world's bounds remove it at their next step
+    p.part(4)->setPosition({0, -200, 0});
+    ASSERT_TRUE(saves(p)->saveTo(1));
+    std::optional<sb::SandboxFile> saved = saves(p)->readSlot(1);
+    ASSERT_TRUE(saved) << "the save must stay loadable";
+    ASSERT_EQ(saved->items.size(), 1u);
+    EXPECT_EQ(saved->items[0].prefab, "Pistol");
+    EXPECT_FALSE(saved->figure) << "a figure with a part outside is left to a fresh one";
 }
