@@ -23,11 +23,13 @@
 namespace {
 
 constexpr int kItems = 1000;
-const char* const kMix[] = {"Pistol", "Knife", "BowlingBall", "Anvil", "Molotov", "Glove", "Watermelon", "Iron"};
+const char* const kMix[] = {"Pistol",  "Knife", "BowlingBall", "Anvil",
+                            "Molotov", "Glove", "Watermelon",  "Iron"};
 
 struct SaveScene {
     explicit SaveScene(int items)
-        : dir(std::filesystem::temp_directory_path() / ("stickbox-save-bench-" + std::to_string(::getpid()))) {
+        : dir(std::filesystem::temp_directory_path() /
+              ("stickbox-save-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
         sb::TestGameOptions o;
         o.seed = 1;
@@ -55,8 +57,8 @@ struct SaveScene {
     }
     stickbox::CreateInstance* slotOf(const std::string& prefab) {
         for (sb::GameObject* o : game->scene().allObjects())
-            if (auto* ci = o->getComponent<stickbox::CreateInstance>(); ci && ci->realItem &&
-                                                                        ci->realItem->name() == prefab) {
+            if (auto* ci = o->getComponent<stickbox::CreateInstance>();
+                ci && ci->realItem && ci->realItem->name() == prefab) {
                 ci->freeItem = 1;
                 return ci;
             }

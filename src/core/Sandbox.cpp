@@ -63,7 +63,6 @@ bool finite(Vec2 v) {
 SandboxFile captureSandbox(Scene& scene) {
     SandboxFile file;
     file.game = gameVersion();
-    file.savedAt = unixTimeNow();
     Display* d = Display::of(scene);
     if (!d) return file;
 
@@ -82,7 +81,8 @@ SandboxFile captureSandbox(Scene& scene) {
             GameObject* part = root->child(i);
             auto* rb = part->getComponent<Rigidbody2D>();
             if (!rb) continue;
-            SavedPart p{i, part->position().xy(), part->eulerAngles().z, rb->velocity(), rb->angularVelocity()};
+            SavedPart p{i, part->position().xy(), part->eulerAngles().z, rb->velocity(),
+                        rb->angularVelocity()};
             // A pose that is not finite would be refused at the next load and take the file with it.
             if (!finite(p.position) || !finite(p.velocity) || !std::isfinite(p.rotation) ||
                 !std::isfinite(p.angularVelocity))
@@ -112,8 +112,8 @@ SandboxFile captureSandbox(Scene& scene) {
             error = "not a clone of an inventory item";
         if (s)
             file.items.push_back(std::move(*s));
-        else
-            if (Engine* e = scene.engine()) e->log().warning("sandbox save: item \"", item->name(), "\" left out: ", error);
+        else if (Engine* e = scene.engine())
+            e->log().warning("sandbox save: item \"", item->name(), "\" left out: ", error);
     }
     return file;
 }
@@ -141,7 +141,8 @@ bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& erro
             error = where + "/position: expected inside the world";
             return false;
         }
-        if (std::string why; deep && scene.engine() && !item.fits(*scene.engine(), *templates.at(item.prefab), why)) {
+        if (std::string why;
+            deep && scene.engine() && !item.fits(*scene.engine(), *templates.at(item.prefab), why)) {
             error = where + ": " + why;
             return false;
         }

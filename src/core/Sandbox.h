@@ -12,12 +12,13 @@ class Scene;
 
 namespace stickbox {
 
-/// The sandbox of `scene` now. A dead figure is left out (the gift brings a fresh one, as always);
-/// an item that cannot be captured is left out with a warning in the log.
+/// The sandbox of `scene` now (its savedAt is the writer's). Left out: a dead figure (the gift
+/// brings a fresh one, as always) or one with a part outside the world, items that left the world
+/// this frame (on their way out), and an item that cannot be captured (with a warning in the log).
 sb::SandboxFile captureSandbox(sb::Scene& scene);
 
 /// Whether `file` fits `scene`, changing nothing: every item names a template of the scene's own
-/// inventory (never anything else, whatever the file says), lies near the world and its state fits
+/// inventory (never anything else, whatever the file says), lies inside the world and its state fits
 /// that template (`deep`: a trial copy of each, the dearer part), and every figure part is a body
 /// part of the figure template. False with `error` naming the field at fault.
 bool checkSandbox(const sb::Scene& scene, const sb::SandboxFile& file, std::string& error, bool deep = true);

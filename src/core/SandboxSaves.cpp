@@ -98,7 +98,8 @@ std::optional<SandboxFile> SandboxSaves::readSlot(int slot, bool logProblems) co
     std::optional<SandboxFile> save = readSandboxFile(path, error, &missing);
     if (save && !checkSandbox(scene(), *save, error)) save.reset();
     // One line per refusal, naming the file and what was wrong; the file itself is left as it is.
-    if (!save && !missing && logProblems) engine().log().warning("saved sandbox ", path, ": ", error, "; ignored");
+    if (!save && !missing && logProblems)
+        engine().log().warning("saved sandbox ", path, ": ", error, "; ignored");
     return save;
 }
 

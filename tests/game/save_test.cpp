@@ -25,7 +25,8 @@ namespace {
 
 CreateInstance* slotOf(PlayScene& p, const std::string& prefab) {
     for (sb::GameObject* o : p.game.scene().allObjects())
-        if (auto* ci = o->getComponent<CreateInstance>(); ci && ci->realItem && ci->realItem->name() == prefab) {
+        if (auto* ci = o->getComponent<CreateInstance>();
+            ci && ci->realItem && ci->realItem->name() == prefab) {
             ci->freeItem = 1;
             return ci;
         }
@@ -75,7 +76,8 @@ struct TwoRuns {
     std::string slot(int n) const { return sb::sandboxPath(file.path(), n); }
     ~TwoRuns() {
         std::error_code ec;
-        for (const std::string& f : sb::sandboxFiles(file.path())) std::filesystem::remove(f, ec);
+        for (const std::string& f : sb::sandboxFiles(file.path()))
+            std::filesystem::remove(f, ec);
     }
 };
 
@@ -158,7 +160,8 @@ TEST(Save, ASavedSandboxComesBackWithItsItemsFigureAndCamera) {
     EXPECT_FLOAT_EQ(p.display()->orthSize, 7);
     // The restored items are the spawned-item list's, as spawned ones are, and live on.
     p.game.frames(10);
-    for (const sb::ObjectRef& r : p.display()->globalList) EXPECT_TRUE(r.get());
+    for (const sb::ObjectRef& r : p.display()->globalList)
+        EXPECT_TRUE(r.get());
     EXPECT_FALSE(continueShown(p));
 }
 
@@ -182,30 +185,116 @@ struct Damaged {
 };
 
 const Damaged kDamaged[] = {
-    {"older version", [](json j) { j["format"] = 0; return j.dump(); }, "older than this game's format"},
-    {"newer version", [](json j) { j["format"] = 99; j["game"] = "9.0"; return j.dump(); }, "newer"},
+    {"older version",
+     [](json j) {
+         j["format"] = 0;
+         return j.dump();
+     },
+     "older than this game's format"},
+    {"newer version",
+     [](json j) {
+         j["format"] = 99;
+         j["game"] = "9.0";
+         return j.dump();
+     },
+     "newer"},
     {"bad JSON", [](json) { return std::string("{\"format\": 1, \"items\": [oops]}"); }, "not a whole JSON"},
-    {"truncated", [](json j) { std::string t = j.dump(); return t.substr(0, t.size() / 2); }, "not a whole JSON"},
+    {"truncated",
+     [](json j) {
+         std::string t = j.dump();
+         return t.substr(0, t.size() / 2);
+     },
+     "not a whole JSON"},
     {"empty file", [](json) { return std::string(); }, "not a whole JSON"},
     {"not an object", [](json) { return std::string("[1, 2]"); }, "expected an object"},
-    {"missing field", [](json j) { j.erase("camera"); return j.dump(); }, "/camera: missing"},
-    {"wrong type", [](json j) { j["camera"]["size"] = "big"; return j.dump(); }, "/camera/size"},
-    {"out of range", [](json j) { j["camera"]["position"][0] = 1e12; return j.dump(); }, "/camera/position/0"},
-    {"camera out of the pan's reach", [](json j) { j["camera"]["position"][1] = 300; return j.dump(); }, "/camera/position"},
-    {"camera zoomed past the zoom's reach", [](json j) { j["camera"]["size"] = 40; return j.dump(); }, "/camera/size"},
-    {"figure outside the world", [](json j) { j["figure"]["parts"][3]["position"] = {0, -200}; return j.dump(); }, "/figure/parts/3/position"},
-    {"item outside the world", [](json j) { j["items"][1]["position"] = {60, 3, 0}; return j.dump(); }, "/items/1/position"},
-    {"dead health", [](json j) { j["figure"]["health"] = 0; return j.dump(); }, "/figure/health"},
-    {"unknown figure part", [](json j) { j["figure"]["parts"][0]["child"] = 40; return j.dump(); }, "/figure/parts/0/child"},
-    {"unknown prefab", [](json j) { j["items"][1]["prefab"] = "Nuke"; return j.dump(); }, "\"Nuke\" is not an item"},
+    {"missing field",
+     [](json j) {
+         j.erase("camera");
+         return j.dump();
+     },
+     "/camera: missing"},
+    {"wrong type",
+     [](json j) {
+         j["camera"]["size"] = "big";
+         return j.dump();
+     },
+     "/camera/size"},
+    {"out of range",
+     [](json j) {
+         j["camera"]["position"][0] = 1e12;
+         return j.dump();
+     },
+     "/camera/position/0"},
+    {"camera out of the pan's reach",
+     [](json j) {
+         j["camera"]["position"][1] = 300;
+         return j.dump();
+     },
+     "/camera/position"},
+    {"camera zoomed past the zoom's reach",
+     [](json j) {
+         j["camera"]["size"] = 40;
+         return j.dump();
+     },
+     "/camera/size"},
+    {"figure outside the world",
+     [](json j) {
+         j["figure"]["parts"][3]["position"] = {0, -200};
+         return j.dump();
+     },
+     "/figure/parts/3/position"},
+    {"item outside the world",
+     [](json j) {
+         j["items"][1]["position"] = {60, 3, 0};
+         return j.dump();
+     },
+     "/items/1/position"},
+    {"dead health",
+     [](json j) {
+         j["figure"]["health"] = 0;
+         return j.dump();
+     },
+     "/figure/health"},
+    {"unknown figure part",
+     [](json j) {
+         j["figure"]["parts"][0]["child"] = 40;
+         return j.dump();
+     },
+     "/figure/parts/0/child"},
+    {"unknown prefab",
+     [](json j) {
+         j["items"][1]["prefab"] = "Nuke";
+         return j.dump();
+     },
+     "\"Nuke\" is not an item"},
     {"path escape in prefab",
-     [](json j) { j["items"][0]["prefab"] = "../prefabs/Stick"; return j.dump(); }, "is not an item"},
+     [](json j) {
+         j["items"][0]["prefab"] = "../prefabs/Stick";
+         return j.dump();
+     },
+     "is not an item"},
     {"path escape in part",
-     [](json j) { j["items"][0]["parts"] = json::array({{{"path", "../../x"}, {"active", true},
-         {"position", {0, 0, 0}}, {"rotation", 0}, {"scale", {1, 1, 1}}}}); return j.dump(); }, "/items/0"},
-    {"item far away", [](json j) { j["items"][0]["position"] = {5e6, 0, 0}; return j.dump(); }, "/items/0/position"},
+     [](json j) {
+         j["items"][0]["parts"] = json::array({{{"path", "../../x"},
+                                                {"active", true},
+                                                {"position", {0, 0, 0}},
+                                                {"rotation", 0},
+                                                {"scale", {1, 1, 1}}}});
+         return j.dump();
+     },
+     "/items/0"},
+    {"item far away",
+     [](json j) {
+         j["items"][0]["position"] = {5e6, 0, 0};
+         return j.dump();
+     },
+     "/items/0/position"},
     {"field of a missing component",
-     [](json j) { j["items"][0]["fields"] = {{"", {{"NoSuchThing", {{"x", 1}}}}}}; return j.dump(); }, "/items/0"},
+     [](json j) {
+         j["items"][0]["fields"] = {{"", {{"NoSuchThing", {{"x", 1}}}}}};
+         return j.dump();
+     },
+     "/items/0"},
 };
 
 } // namespace
@@ -228,7 +317,8 @@ TEST(Save, DamagedOrForeignSavesAreRefusedWholeWithOneLineAndTheSceneUntouched) 
 
         // At the start: no offer for a bad autosave, and one line that names the file and the fault.
         size_t lines = 0;
-        for (size_t at = 0; (at = log.text().find(runs.autosave(), at)) != std::string::npos; ++at) ++lines;
+        for (size_t at = 0; (at = log.text().find(runs.autosave(), at)) != std::string::npos; ++at)
+            ++lines;
         EXPECT_EQ(lines, 1u) << log.text();
         EXPECT_TRUE(log.contains(c.why)) << log.text();
         EXPECT_TRUE(log.contains("ignored")) << log.text();
@@ -269,7 +359,8 @@ TEST(Save, CashAndPurchasesNeverTravelInASave) {
                 noStoreKeys(x);
             }
         if (v.is_array())
-            for (const json& x : v) noStoreKeys(x);
+            for (const json& x : v)
+                noStoreKeys(x);
     };
     noStoreKeys(saved);
     EXPECT_EQ(readText(runs.slot(1)).find("cash"), std::string::npos);
@@ -347,7 +438,8 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
             ->getComponent<sb::UIButton>()
             ->interactable;
     };
-    EXPECT_EQ(p.game.find("SaveCanvas/PanelCanvas/SavePanel/Slot2/Name")->getComponent<sb::UIText>()->text, "Save 2");
+    EXPECT_EQ(p.game.find("SaveCanvas/PanelCanvas/SavePanel/Slot2/Name")->getComponent<sb::UIText>()->text,
+              "Save 2");
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(detail(n), "Empty");
         EXPECT_FALSE(loadable(n));
@@ -373,9 +465,12 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
     EXPECT_EQ(p.display()->globalList.size(), 3u);
     p.game.frames(1);
     size_t live = 0;
-    for (const sb::ObjectRef& r : p.display()->globalList) live += r.get() ? 1 : 0;
+    for (const sb::ObjectRef& r : p.display()->globalList)
+        live += r.get() ? 1 : 0;
     EXPECT_EQ(live, 3u) << "the items loaded over are gone, the loaded ones stay";
-    EXPECT_EQ(p.named("Pistol(Clone)").size() + p.named("Knife(Clone)").size() + p.named("Anvil(Clone)").size(), 3u);
+    EXPECT_EQ(p.named("Pistol(Clone)").size() + p.named("Knife(Clone)").size() +
+                  p.named("Anvil(Clone)").size(),
+              3u);
 }
 
 TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {

@@ -147,11 +147,12 @@ constexpr float kMaxDegrees = 1e7f; // rotations are not wrapped, but a sane bod
 
 } // namespace
 
-std::string sandboxToText(const SandboxFile& f) {
+namespace {
+std::string toText(const SandboxFile& f, int64_t savedAt) {
     json j;
     j["format"] = f.format;
     j["game"] = f.game;
-    j["savedAt"] = f.savedAt;
+    j["savedAt"] = savedAt;
     j["camera"] = {{"position", vec2(f.camera.position)},
                    {"size", dumpFloat(f.camera.size)},
                    {"zoomTarget", dumpFloat(f.camera.zoomTarget)}};
@@ -168,11 +169,17 @@ std::string sandboxToText(const SandboxFile& f) {
         j["figure"] = nullptr;
     }
     json items = json::array();
-    for (const ObjectSnapshot& s : f.items) items.push_back(s.toJson());
+    for (const ObjectSnapshot& s : f.items)
+        items.push_back(s.toJson());
     j["items"] = std::move(items);
     // A float that is not finite would be written as null and refused at the next load: the
     // capture keeps them out, and the replace handler keeps a bad name from failing the write.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+} // namespace
+
+std::string sandboxToText(const SandboxFile& f) {
+    return toText(f, f.savedAt);
 }
 
 std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& error) {
@@ -193,7 +200,8 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
     f.format = int(r.integer(j, "", "format", INT32_MIN, INT32_MAX));
     if (!r.ok()) return std::nullopt;
     if (f.format != SandboxFile::kFormat) {
-        std::string from = j.contains("game") && j["game"].is_string() ? " (game " + describeJson(j["game"]) + ")" : "";
+        std::string from =
+            j.contains("game") && j["game"].is_string() ? " (game " + describeJson(j["game"]) + ")" : "";
         error = "format " + std::to_string(f.format) + from + " is " +
                 (f.format < SandboxFile::kFormat ? "older" : "newer") + " than this game's format " +
                 std::to_string(SandboxFile::kFormat);
@@ -222,7 +230,8 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
                 part.position = r.pair(pj, p, "position", kSandboxMaxCoordinate);
                 part.rotation = r.number(pj, p, "rotation", -kMaxDegrees, kMaxDegrees);
                 part.velocity = r.pair(pj, p, "velocity", kSandboxMaxSpeed);
-                part.angularVelocity = r.number(pj, p, "angularVelocity", -kSandboxMaxSpeed, kSandboxMaxSpeed);
+                part.angularVelocity =
+                    r.number(pj, p, "angularVelocity", -kSandboxMaxSpeed, kSandboxMaxSpeed);
                 figure.parts.push_back(part);
             }
         }
@@ -313,7 +322,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 }
 
 bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error) {
-    return writeFileAtomically(path, sandboxToText(file), error);
+    // The clock is the platform's: the time only labels the save for the player.
+    return writeFileAtomically(path, toText(file, unixTimeNow()), error);
 }
 
 std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error, bool* missing) {

@@ -28,10 +28,10 @@ namespace sb {
 /// its body's velocities.
 struct SavedPart {
     int child = 0;
-    Vec2 position;              ///< world units
-    float rotation = 0;         ///< degrees about z
-    Vec2 velocity;              ///< units/s
-    float angularVelocity = 0;  ///< degrees/s
+    Vec2 position;             ///< world units
+    float rotation = 0;        ///< degrees about z
+    Vec2 velocity;             ///< units/s
+    float angularVelocity = 0; ///< degrees/s
 };
 
 struct SandboxFile {
@@ -63,8 +63,8 @@ struct SandboxFile {
 
 /// The limits a file's numbers must keep (a save is outside input: a NaN or a far-off number would
 /// poison the physics world or lose the camera).
-inline constexpr float kSandboxMaxCoordinate = 1000;  ///< |x|, |y| of any position
-inline constexpr float kSandboxMaxSpeed = 10000;      ///< |v| per axis, and |degrees/s|
+inline constexpr float kSandboxMaxCoordinate = 1000; ///< |x|, |y| of any position
+inline constexpr float kSandboxMaxSpeed = 10000;     ///< |v| per axis, and |degrees/s|
 inline constexpr float kSandboxMinCameraSize = 0.5f;
 inline constexpr float kSandboxMaxCameraSize = 50;
 inline constexpr int kSandboxMaxItems = 20000;
@@ -78,7 +78,7 @@ int64_t unixTimeNow();
 /// savedAt as local "YYYY-MM-DD HH:MM" (the same in every language), "" for 0.
 std::string formatSavedAt(int64_t unixSeconds);
 
-/// The file's text (compact JSON).
+/// The file's text (compact JSON), savedAt as the file has it.
 std::string sandboxToText(const SandboxFile& file);
 /// Reads and checks a whole file's text. nullopt with `error` saying what is wrong and where (the
 /// JSON path of the field, what was expected): bad JSON, a truncated file, another format, a field
@@ -92,11 +92,12 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
 /// (the old file, if any, is then untouched).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
-/// writeFileAtomically of sandboxToText.
+/// writeFileAtomically of sandboxToText, with savedAt the time now.
 bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error);
 /// Reads and checks a file (at most kMaxSandboxFileBytes). nullopt with `error` on failure; `missing`
 /// (when given) tells a file that is simply not there from one that is bad.
-std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error, bool* missing = nullptr);
+std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error,
+                                           bool* missing = nullptr);
 
 /// The sandbox files that belong to the settings database at `settingsPath`: they sit beside it
 /// and take its name ("settings.db" -> "settings.sandbox.json", "settings.save1.json", ...), so a
