@@ -19,8 +19,7 @@ constexpr Row rows[] = {
     {"small", {"Small", "Pequeña"}},
     {"normal", {"Normal", "Normal"}},
     {"large", {"Large", "Grande"}},
-    {"gift", {"GIFT!", "¡REGALO!"}},
-    {"items", {"Items", "Objetos"}},
+    // Save and continue.
     {"continue", {"Continue", "Continuar"}},
     {"saves", {"Saves", "Partidas"}},
     {"saveSlot", {"Save", "Partida"}},
@@ -28,6 +27,8 @@ constexpr Row rows[] = {
     {"load", {"Load", "Cargar"}},
     {"saveEmpty", {"Empty", "Vacía"}},
     {"saveDamaged", {"Unreadable", "Ilegible"}},
+    {"gift", {"GIFT!", "¡REGALO!"}},
+    {"items", {"Items", "Objetos"}},
     {"replay", {"Replay", "Repetir"}},
     {"replayLabel", {"REPLAY", "REPETICIÓN"}},
     {"tapToSkip", {"Tap to skip", "Toca para saltar"}},
