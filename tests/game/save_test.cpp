@@ -497,8 +497,18 @@ TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
         EXPECT_EQ(p.display()->globalList.size(), 1u);
     }
 
-    // A folder that cannot be written keeps the old file and says so.
+    // A link left at the temporary name is replaced, never written through.
+    const std::string victim = runs.slot(3) + ".victim";
+    writeText(victim, "keep me");
+    std::filesystem::remove(runs.autosave() + ".tmp");
+    std::filesystem::create_symlink(victim, runs.autosave() + ".tmp");
     std::string error;
+    ASSERT_TRUE(sb::writeFileAtomically(runs.autosave(), saved, error)) << error;
+    EXPECT_EQ(readText(victim), "keep me");
+    EXPECT_EQ(readText(runs.autosave()), saved);
+    std::filesystem::remove(victim);
+
+    // A folder that cannot be written keeps the old file and says so.
     EXPECT_FALSE(sb::writeFileAtomically("/nonexistent-folder/x.json", "{}", error));
     EXPECT_NE(error.find("/nonexistent-folder/x.json.tmp"), std::string::npos) << error;
 }

@@ -284,7 +284,10 @@ std::string folderOf(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover from a crash (or anything else at that name, a link included) goes first, so the
+    // new file is always our own, made here.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = systemError("cannot create", tmp);
         return false;
