@@ -7,6 +7,7 @@
 #include "core/KeepInView.h"
 #include "core/KillCam.h"
 #include "core/Recall.h"
+#include "core/SandboxSaves.h"
 #include "core/TimeControls.h"
 #include "core/WorldBounds.h"
 #include "figure/Bleeding.h"
@@ -68,6 +69,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<KillCam>("KillCam");
     r.add<TimeControls>("TimeControls");
     r.add<WorldBounds>("WorldBounds");
+    r.add<SandboxSaves>("SandboxSaves");
     r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
