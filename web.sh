@@ -28,7 +28,11 @@ emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSTICKBOX_WEB_DEPS="$pr
   -DBUILD_TESTING=$testing >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
 if [ "$mode" = "--test" ]; then
   cmake --build "$dir" -j"${STICKBOX_JOBS:-6}"
-  cd "$dir" && ctest -j"${STICKBOX_JOBS:-6}" --output-on-failure
+  cd "$dir"
+  ctest -j"${STICKBOX_JOBS:-6}" --output-on-failure
+  # Each program's own count, summed: the tests that ran and passed under node.
+  grep -ahE '^\[  PASSED  \] [0-9]+ tests?\.' Testing/Temporary/LastTest.log |
+    awk '{ n += $4 } END { printf "web suite under node: %d tests passed\n", n }'
   exit
 fi
 cmake --build "$dir" -j"${STICKBOX_JOBS:-6}" --target stickbox

@@ -1,15 +1,23 @@
-// A C4 set off among resting items: the frame of the blast and the 60 frames after it, with 1,000
+// A C4 set off among resting items: the frame of the blast (whose routines set it off and whose
+// step carries its pushes) and the 60 frames after it, with 1,000
 // and 2,000 items piled around the charge. The play scene headless at 1280x720, every frame drawn
 // by the software renderer, frames of 1/60 s. Reported, not asserted; the goals are no frame over
 // 16.7 ms at 1,000 items and physics under 8 ms a frame at 2,000.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "attacks/buttonGlobalGO.h"
 #include "core/Display.h"
@@ -25,6 +33,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/UiInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -32,6 +41,30 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// STICKBOX_PERF_CTL=FIFO: writes "enable" and "disable" to perf's control fifo around the 60
+/// frames after the blast's, so that `perf record --control fifo:FIFO -D -1` samples only those.
+void perfControl(const char* what) {
+    static int fd = [] {
+        const char* path = std::getenv("STICKBOX_PERF_CTL");
+        return path ? ::open(path, O_WRONLY) : -1;
+    }();
+    if (fd < 0) return;
+    const std::string line = std::string(what) + "\n";
+    if (::write(fd, line.data(), line.size()) < 0) std::perror("STICKBOX_PERF_CTL");
+}
+
+double threadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+/// The 95th percentile of the values (the value that 95 in a hundred do not exceed).
+double p95(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(0.95 * double(v.size())))];
+}
 
 /// Two of these bracket the physics system: the second adds the time since the first ran.
 class PhysicsClock : public sb::Subsystem {
@@ -112,14 +145,32 @@ struct BlastScene {
         for (int i = 0; i < int(s * 60); ++i)
             engine->runFrame(kFrame);
     }
-    /// Runs one frame: its wall time and its physics time, in milliseconds.
-    std::pair<double, double> frame() {
+    /// One frame's times, in milliseconds: the whole frame, the physics system, and of that
+    /// Box2D's own step with its parts (as Box2D times them; zero when the frame ran no step).
+    struct Times {
+        double wall, physics, box2d, collide, solve, velocity, position, broadphase;
+        double cpu; // the thread's processor time: the wall time less what other work took from it
+    };
+    Times frame() {
         const double p0 = physicsMs;
+        b2World& w = sb::PhysicsWorld::of(*engine->scene())->world();
+        const uint64_t steps0 = sb::PhysicsWorld::of(*engine->scene())->stepCount();
+        const double c0 = threadMs();
         auto t0 = std::chrono::steady_clock::now();
         engine->runFrame(kFrame);
         const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        return {wall, physicsMs - p0};
+        Times t{wall, physicsMs - p0, 0, 0, 0, 0, 0, 0, threadMs() - c0};
+        if (sb::PhysicsWorld::of(*engine->scene())->stepCount() != steps0) {
+            const b2Profile& pr = w.GetProfile();
+            t.box2d = pr.step;
+            t.collide = pr.collide;
+            t.solve = pr.solve;
+            t.velocity = pr.solveVelocity;
+            t.position = pr.solvePosition;
+            t.broadphase = pr.broadphase;
+        }
+        return t;
     }
     size_t awake() {
         size_t n = 0;
@@ -143,30 +194,56 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.PauseTiming();
         BlastScene s(items);
         s.button->OnClickC4();
-        // The fuse: every frame up to the one whose routines set the blast off.
+        // The fuse: every frame up to the one whose routines set the blast off. That frame's step
+        // already carries the pushes; it is the first of the 61 timed.
         sb::ObjectRef c4 = s.charge;
-        int fuseFrames = 0;
-        while (c4 && fuseFrames < 120) {
-            s.frame();
-            ++fuseFrames;
-        }
-        // The blast was set off at the start of that last frame; its pushes act in the next step,
-        // which this loop times first.
+        std::vector<BlastScene::Times> times;
+        for (int fuse = 0; c4 && fuse < 120; ++fuse)
+            times.assign(1, s.frame());
         state.ResumeTiming();
-        double worst = 0, worstPhysics = 0, total = 0;
-        const int frames = 61;
-        for (int f = 0; f < frames; ++f) {
-            auto [wall, physics] = s.frame();
-            total += wall;
-            worst = std::max(worst, wall);
-            worstPhysics = std::max(worstPhysics, physics);
-        }
+        perfControl("enable"); // for the 60 frames after the blast's
+        const size_t frames = 61;
+        while (times.size() < frames)
+            times.push_back(s.frame());
+        perfControl("disable");
         state.PauseTiming();
+        auto column = [&](double BlastScene::Times::*m) {
+            std::vector<double> v;
+            for (const auto& t : times)
+                v.push_back(t.*m);
+            return v;
+        };
+        auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+        auto mean = [](const std::vector<double>& v) {
+            double sum = 0;
+            for (double x : v)
+                sum += x;
+            return sum / double(v.size());
+        };
+        const auto wall = column(&BlastScene::Times::wall), physics = column(&BlastScene::Times::physics);
         state.counters["items"] = items;
-        state.counters["mean_frame_ms"] = total / frames;
-        state.counters["worst_frame_ms"] = worst;
-        state.counters["worst_physics_ms"] = worstPhysics;
+        state.counters["mean_frame_ms"] = mean(wall);
+        state.counters["worst_frame_ms"] = worst(wall);
+        state.counters["p95_frame_ms"] = p95(wall);
+        state.counters["worst_physics_ms"] = worst(physics);
+        state.counters["p95_physics_ms"] = p95(physics);
+        state.counters["worst_frame_cpu_ms"] = worst(column(&BlastScene::Times::cpu));
+        state.counters["blast_frame_ms"] = wall[0];
+        state.counters["blast_physics_ms"] = physics[0];
         state.counters["moving_after"] = double(s.awake());
+        if (std::getenv("STICKBOX_BLAST_FRAMES")) {
+            // Every frame: where its time went.
+            std::fprintf(
+                stderr,
+                "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position\n",
+                items);
+            for (size_t f = 0; f < times.size(); ++f) {
+                const auto& t = times[f];
+                std::fprintf(stderr, "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f,
+                             t.wall, t.cpu, t.physics, t.box2d, t.collide, t.broadphase, t.solve, t.velocity,
+                             t.position);
+            }
+        }
         state.ResumeTiming();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/KeepInView.h"
 #include "core/KillCam.h"
 #include "core/Recall.h"
+#include "core/SandboxSaves.h"
 #include "core/TimeControls.h"
 #include "core/Undo.h"
 #include "core/WorldBounds.h"
@@ -72,6 +73,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<Undo>("Undo");
     r.add<ClearOneKind>("ClearOneKind");
     r.add<WorldBounds>("WorldBounds");
+    r.add<SandboxSaves>("SandboxSaves");
     r.add<KeepInView>("KeepInView");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");

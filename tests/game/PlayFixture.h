@@ -11,6 +11,7 @@
 #include "core/Display.h"
 #include "figure/Stick.h"
 #include "game/GameComponents.h"
+#include "platform/app/SandboxFile.h"
 #include "platform/app/TestGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
@@ -44,6 +45,9 @@ class TempSettingsFile {
         std::error_code ec;
         for (const char* ext : {"", "-wal", "-shm"})
             std::filesystem::remove(path_ + ext, ec);
+        // The saved sandboxes beside the database (a play scene writes one when it ends).
+        for (const std::string& f : sb::sandboxFiles(path_))
+            std::filesystem::remove(f, ec);
     }
     std::string path_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the download tests: a headless engine on a small scene (a camera and nothing else)
-// with the real curl client, and a loop that runs frames until a result has come.
+// with the build's real client (curl, or fetch on the web), and a loop that runs frames until a
+// result has come.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +23,13 @@
 #include "platform/render/RenderComponents.h"
 
 namespace nettest {
+
+// The build's own client: curl on the desktop, the browser's fetch in the web build.
+#ifdef __EMSCRIPTEN__
+using PlatformHttpClient = sb::FetchHttpClient;
+#else
+using PlatformHttpClient = sb::CurlHttpClient;
+#endif
 
 inline std::string writeTempFile(const std::string& name, const std::string& text) {
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-net-" + std::to_string(::getpid()));
@@ -52,9 +60,9 @@ class NetTest : public ::testing::Test {
     }
     void TearDown() override { engine.reset(); }
 
-    /// Installs a fresh curl client, with or without the loopback test switch.
+    /// Installs a fresh client, with or without the loopback test switch.
     void useClient(bool allowLoopbackHttp) {
-        auto c = std::make_unique<sb::CurlHttpClient>(
+        auto c = std::make_unique<PlatformHttpClient>(
             engine->mainThread(), sb::HttpClientOptions{.allowLoopbackHttp = allowLoopbackHttp});
         client = c.get();
         engine->setHttpClient(std::move(c));
@@ -83,7 +91,7 @@ class NetTest : public ::testing::Test {
     }
 
     std::unique_ptr<sb::Engine> engine;
-    sb::CurlHttpClient* client = nullptr;
+    PlatformHttpClient* client = nullptr;
 };
 
 } // namespace nettest

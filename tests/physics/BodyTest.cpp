@@ -432,6 +432,33 @@ TEST(Bullets, AFastSmallBallStopsAtAThinMovingPlank) {
     }
 }
 
+TEST(Bullets, AFastBallIsStoppedBesideACompanionAndByAPlankComingAtIt) {
+    // The sweep passes over bodies pressed against moving ones and looks only as far around a
+    // path as anything moves in the step: neither may let these balls through.
+    struct Case {
+        const char* ball;
+        const char* plank;
+        const char* companion; // flies beside the ball, in contact range but not touching
+        float plankSpeed;      // toward the ball, units/s
+    };
+    const Case cases[] = {{"BallC", "PlankC", "EscortC", 0}, {"BallD", "PlankD", nullptr, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ball);
+        PhysicsScene s("bullets");
+        ASSERT_TRUE(s.loaded);
+        s.frames(1); // the first step makes the contacts of neighbours
+        s.body(c.ball)->setVelocity({110, 0});
+        if (c.companion) s.body(c.companion)->setVelocity({110, 0});
+        s.body(c.plank)->setVelocity({-c.plankSpeed, 0});
+        s.frames(10);
+        EXPECT_LT(s.find(c.ball)->position().x, s.find(c.plank)->position().x);
+        EXPECT_EQ(s.probe(c.ball)->with(Seen::ContactBegin, c.plank).size(), 1u);
+        if (c.companion) {
+            EXPECT_LT(s.find(c.companion)->position().x, s.find(c.plank)->position().x);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -6,11 +6,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,13 +190,11 @@ TEST(WorkerPoolTest, JobsRunOffTheMainThreadAndTheirResultsComeBackInOrder) {
 
 TEST(WorkerPoolTest, ShutdownStopsTheRunningJobDropsTheQueuedOnesAndTakesNoMore) {
     sb::WorkerPool pool(1);
-    std::mutex m;
-    std::condition_variable_any cv;
     std::atomic<bool> started{false}, sawStop{false};
     ASSERT_TRUE(pool.submit([&](std::stop_token stop) {
         started = true;
-        std::unique_lock lock(m);
-        cv.wait(lock, stop, [] { return false; }); // blocks until the pool stops
+        while (!stop.stop_requested()) // until the pool stops
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         sawStop = stop.stop_requested();
     }));
     auto held = std::make_shared<int>(0); // what the queued jobs capture

@@ -1,6 +1,9 @@
 // Browser test of the web build: headless Chromium (Debian's `chromium`, or $CHROMIUM) loads the
 // served page, plays a scripted session that kills the figure and collects the gift, reads the state
-// dump back from the console, then loads the page again and checks that the cash was kept.
+// dump back from the console, then loads the page again and checks that the cash was kept. Then, in
+// a live game: sound starts on the first tap and not before; a link opens through window.open after
+// the tap, https only; a hidden tab pauses the game and showing it again resumes it; the canvas
+// follows the device pixel ratio and a resize, and the game draws at the canvas's backing size.
 // Drives the browser over its DevTools protocol with node alone (run with --experimental-websocket).
 //
 //   node --experimental-websocket tests/web/browser_test.mjs build-web
@@ -52,7 +55,7 @@ const base = `http://127.0.0.1:${port}/stickbox.html`;
 
 profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stickbox-chromium-'));
 const flags = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+  '--disable-component-update', '--disable-sync',
   '--window-size=720,1280', '--remote-debugging-port=0', '--user-data-dir=' + profile, 'about:blank'];
 // Chromium will not start as root with its sandbox; a normal user keeps it.
 if (process.getuid?.() === 0) flags.unshift('--no-sandbox');
@@ -137,7 +140,115 @@ const reload = await play(q('--scene 0 --frames 30 --dump-state /tmp/dump.json')
 if (Number(reload.settings?.cash) !== cash0 + earned)
   fail(`after the reload the cash is ${reload.settings?.cash}, expected ${cash0 + earned}`);
 console.log(`browser test: the session earned ${earned} cash and the reload kept it`);
-console.log('3 passed, 0 failed');
+
+// ---- a live game: what a player does and what a browser does to a page --------------------------
+// The browser's own connection, for tabs: a new tab hides this one, activating it shows it again.
+const wsb = new WebSocket(wsBrowser);
+await new Promise((r) => wsb.addEventListener('open', r, { once: true }));
+const bpending = new Map();
+const created = [];
+wsb.addEventListener('message', (ev) => {
+  const msg = JSON.parse(ev.data);
+  if (msg.id && bpending.has(msg.id)) { bpending.get(msg.id)(msg); bpending.delete(msg.id); }
+  if (msg.method === 'Target.targetCreated' && msg.params.targetInfo.type === 'page')
+    created.push(msg.params.targetInfo);
+  if (msg.method === 'Target.targetInfoChanged') {
+    const t = created.find((c) => c.targetId === msg.params.targetInfo.targetId);
+    if (t) Object.assign(t, msg.params.targetInfo);
+  }
+});
+const bsend = (method, params = {}) => new Promise((resolve) => {
+  const id = nextId++;
+  bpending.set(id, resolve);
+  wsb.send(JSON.stringify({ id, method, params }));
+});
+await bsend('Target.setDiscoverTargets', { discover: true });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Polls `expr` in the page until it is true, for up to `ms`.
+async function until(expr, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await evaluate(expr)) return;
+    if (Date.now() > end) fail(`${what} (${expr})\n` + consoleLines.join('\n'));
+    await sleep(50);
+  }
+}
+const checks = [];
+const pass = (what) => { checks.push(what); console.log('live: ' + what); };
+
+consoleLines.length = 0;
+onConsole = () => {};
+await send('Page.navigate', { url: q('--scene 1 --log-level debug') });
+await until('typeof Module === "object" && Module.stickboxFirstFrameMs > 0 && !!Module.stickboxScreen', 30000,
+  'the live game did not start');
+
+// Sound: the page may make its AudioContext at once, but it plays only after a tap.
+await until('!!(Module.SDL2 && Module.SDL2.audioContext)', 10000, 'the game opened no audio');
+await sleep(300);
+const soundBefore = await evaluate('Module.SDL2.audioContext.state');
+if (soundBefore === 'running') fail('sound was running before any tap');
+const tapAt = async (x, y) => {
+  await send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
+  await send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
+};
+await tapAt(30, 640);
+await until('Module.SDL2.audioContext.state === "running"', 5000, 'sound did not start on the first tap');
+pass(`sound ${soundBefore} before the first tap, running after it`);
+
+// Links, just after the tap (the browser lets a page open a window only then): https opens a new
+// tab through window.open; anything else is refused, with the reason in the log.
+const link = 'https://stickbox.example/games/rocket-cart';
+const pagesBefore = created.length;
+if (!(await evaluate(`Module.stickboxOpenUrl(${JSON.stringify(link)})`)))
+  fail('the https link was not opened\n' + consoleLines.join('\n'));
+for (const bad of ['http://stickbox.example/games/rocket-cart', 'javascript:alert(1)', 'file:///etc/passwd'])
+  if (await evaluate(`Module.stickboxOpenUrl(${JSON.stringify(bad)})`)) fail(`the link ${bad} was opened`);
+const deadline = Date.now() + 5000;
+while (created.length === pagesBefore && Date.now() < deadline) await sleep(50);
+const opened = created.slice(pagesBefore);
+if (opened.length !== 1) fail(`the links opened ${opened.length} tabs, expected 1: ${JSON.stringify(opened)}`);
+await sleep(300);
+if (opened[0].url && opened[0].url !== 'about:blank' && !opened[0].url.startsWith(link))
+  fail(`the new tab shows ${opened[0].url}, not ${link}`);
+const refusals = consoleLines.filter((l) => l.includes('open-url refused'));
+if (refusals.length !== 3) fail('expected three refusals in the log, got:\n' + consoleLines.join('\n'));
+await bsend('Target.closeTarget', { targetId: opened[0].targetId });
+await bsend('Target.activateTarget', { targetId: page.id });
+await until('document.visibilityState === "visible" && Module.stickboxPaused === false', 5000,
+  'the game did not come back after the link');
+pass('the https link opened one tab through window.open; http:, javascript: and file: were refused in the log');
+
+// A hidden tab: the game pauses as on a lost focus (no frames come meanwhile); shown again, it goes on.
+const other = await bsend('Target.createTarget', { url: 'about:blank' });
+await until('document.visibilityState === "hidden"', 5000, 'a new tab did not hide the page');
+await until('Module.stickboxPaused === true', 2000, 'the hidden page did not pause the game');
+if (!consoleLines.some((l) => l.includes('the page is hidden'))) fail('no log line for the hidden page');
+await bsend('Target.activateTarget', { targetId: page.id });
+await until('document.visibilityState === "visible"', 5000, 'the page was not shown again');
+await until('Module.stickboxPaused === false', 2000, 'the game stayed paused when the page came back');
+await bsend('Target.closeTarget', { targetId: other.result.targetId });
+pass('hidden: paused; shown again: playing');
+
+// The device pixel ratio and a resize: the canvas's backing store follows both, and so does the
+// size the game draws at.
+const sizes = 'JSON.stringify({ dpr: devicePixelRatio, w: Module.canvas.width, h: Module.canvas.height, ' +
+  'cssW: Module.canvas.clientWidth, cssH: Module.canvas.clientHeight, game: Module.stickboxScreen })';
+for (const [w, h] of [[720, 1280], [1000, 600]]) {
+  await send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 2, mobile: false });
+  await until(`Module.canvas.width === ${2 * w} && Module.stickboxScreen.width === ${2 * w} && ` +
+    `Module.stickboxScreen.height === ${2 * h}`, 5000, `the canvas did not follow ${w}x${h} at ratio 2: ` + (await evaluate(sizes)));
+  const got = JSON.parse(await evaluate(sizes));
+  if (got.dpr !== 2 || got.cssW !== w || got.cssH !== h || got.h !== 2 * h)
+    fail(`at ${w}x${h}, ratio 2: ${JSON.stringify(got)}`);
+}
+await sleep(300);
+const liveShot = await send('Page.captureScreenshot', { format: 'png' });
+fs.writeFileSync(path.join(dir, 'browser-live.png'), Buffer.from(liveShot.result.data, 'base64'));
+pass('ratio 2: the canvas backs 1440x2560 for 720x1280 CSS pixels, then 2000x1200 for 1000x600, ' +
+  'and the game draws at that size');
+await send('Emulation.clearDeviceMetricsOverride');
+wsb.close();
+console.log(`${3 + checks.length} passed, 0 failed`);
 ws.close();
 cleanup();
 process.exit(0);

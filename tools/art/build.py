@@ -11,7 +11,7 @@ from .draw import Canvas
 # Importing a family registers its sprites.
 from . import figure, armor, backgrounds, world, effects, ui  # noqa: F401
 from . import ads, backgrounds_more, firearms, handtools, explosives, heavy, machines, ui_more  # noqa: F401
-from . import promo, replay  # noqa: F401
+from . import promo, replay, saves  # noqa: F401
 
 ALLOWED_TAGS = {"svg", "defs", "linearGradient", "radialGradient", "stop", "path", "rect", "circle", "ellipse", "line",
                 "polygon", "polyline"}

@@ -74,6 +74,11 @@ std::vector<std::string> assetsDirCandidates() {
         base = b;
         SDL_free(b);
     }
+#ifdef __EMSCRIPTEN__
+    // Under node (the web build's test programs) the program is a file as on the desktop: its own
+    // folder rather than the page's root that SDL reports.
+    if (std::string folder = webProgramFolder(); !folder.empty()) base = folder;
+#endif
     if (base.empty()) base = "./";
     if (base.back() != '/') base += '/';
     return {base + "assets", base + "../assets", base + "../share/stickbox/assets"};
@@ -601,13 +606,15 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         return finishRun(engine, cl, *input, err);
     };
 #ifdef __EMSCRIPTEN__
-    // The browser owns the loop: this returns at once and the page's animation frames run the game.
-    runInBrowser(std::move(engine), frames, script.has_value(), std::move(finish));
-    return 0;
-#else
+    // In a page the browser owns the loop: this returns at once and the page's animation frames
+    // run the game. Under node (the test programs) nothing else would run it: it runs here.
+    if (webInPage()) {
+        runInBrowser(std::move(engine), frames, script.has_value(), std::move(finish));
+        return 0;
+    }
+#endif
     engine->run(frames);
     return finish(*engine);
-#endif
 }
 
 namespace {

@@ -306,6 +306,28 @@ GameObject* ObjectSnapshot::restore(Scene& scene, const GameObject& templ, std::
         error = "the scene has no engine";
         return nullptr;
     }
+    std::vector<std::unique_ptr<GameObject>> copies = build(*engine, templ, error);
+    if (copies.empty()) return nullptr;
+    GameObject* root = copies.front().get();
+    root->setActive(true);
+    scene.adopt(std::move(copies), {root});
+    // The bodies exist now that the clone is active.
+    for (const Body& b : bodies)
+        if (GameObject* o = objectAtPath(*root, b.path))
+            if (auto* body = o->getComponent<Rigidbody2D>()) {
+                body->setVelocity(b.velocity);
+                body->setAngularVelocity(b.angularVelocity);
+            }
+    return root;
+}
+
+bool ObjectSnapshot::fits(Engine& engine, const GameObject& templ, std::string& error) const {
+    // The same copy restore makes, dropped again: nothing reaches a scene.
+    return !build(engine, templ, error).empty();
+}
+
+std::vector<std::unique_ptr<GameObject>> ObjectSnapshot::build(Engine& engine, const GameObject& templ,
+                                                               std::string& error) const {
     std::vector<std::unique_ptr<GameObject>> copies = ObjectFactory::cloneTree(templ);
     GameObject* root = copies.front().get();
     root->setName(templ.name() + "(Clone)");
@@ -316,7 +338,7 @@ GameObject* ObjectSnapshot::restore(Scene& scene, const GameObject& templ, std::
         GameObject* o = objectAtPath(*root, p.path);
         if (!o || p.path.empty()) {
             error = "parts: \"" + templ.name() + "\" has no part at \"" + p.path + "\"";
-            return nullptr;
+            return {};
         }
         o->setLocalPosition(p.localPosition);
         o->setLocalEulerAngles({0, 0, p.localRotation});
@@ -324,7 +346,7 @@ GameObject* ObjectSnapshot::restore(Scene& scene, const GameObject& templ, std::
         o->setActive(p.active);
     }
 
-    SnapshotReader in(*root, *engine);
+    SnapshotReader in(*root, engine);
     if (fields) {
         for (const auto& [path, comps] : fields->items()) {
             GameObject* o = objectAtPath(*root, path);
@@ -362,19 +384,9 @@ GameObject* ObjectSnapshot::restore(Scene& scene, const GameObject& templ, std::
     if (!in.error.empty()) {
         // Nothing half-made reaches the scene: the copies go with this function.
         error = in.error;
-        return nullptr;
+        return {};
     }
-
-    root->setActive(true);
-    scene.adopt(std::move(copies), {root});
-    // The bodies exist now that the clone is active.
-    for (const Body& b : bodies)
-        if (GameObject* o = objectAtPath(*root, b.path))
-            if (auto* body = o->getComponent<Rigidbody2D>()) {
-                body->setVelocity(b.velocity);
-                body->setAngularVelocity(b.angularVelocity);
-            }
-    return root;
+    return copies;
 }
 
 json ObjectSnapshot::toJson() const {

@@ -14,6 +14,7 @@
 // A path is "" for the root and child indices separated by '/' below it. Field values are written
 // as the state dump writes them; an object or component reference inside the object is
 // {"child": PATH}, none is null.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 
 namespace sb {
 
+class Engine;
 class GameObject;
 class Scene;
 
@@ -64,11 +66,19 @@ class ObjectSnapshot {
     /// "<name>(Clone)"); velocities are set once its bodies exist. nullptr with `error` (nothing
     /// added to the scene) when a captured part or field does not fit the template. Main thread.
     GameObject* restore(Scene& scene, const GameObject& templ, std::string& error) const;
+    /// Whether restore would succeed with `templ`, changing nothing (it makes the same copy and drops
+    /// it): false with restore's `error`. For checking a whole save file before building any of it.
+    bool fits(Engine& engine, const GameObject& templ, std::string& error) const;
 
     nlohmann::json toJson() const;
     /// Reads what toJson wrote; nullopt with `error` naming the field and what was expected. The
     /// field values are checked against the template only by restore.
     static std::optional<ObjectSnapshot> fromJson(const nlohmann::json& j, std::string& error);
+
+  private:
+    /// The template's copy with the captured state, outside any scene; empty with `error` when the
+    /// state does not fit it.
+    std::vector<std::unique_ptr<GameObject>> build(Engine& engine, const GameObject& templ, std::string& error) const;
 };
 
 /// Path of child indices from `root` down to `o` ("" for the root itself); empty optional when `o`

@@ -12,6 +12,7 @@
 #include "platform/app/StateDump.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/app/SandboxFile.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/input/InputScript.h"
@@ -26,6 +27,10 @@ std::string freshSettingsPath() {
              ("stickbox-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db");
     for (const char* ext : {"", "-wal", "-shm"})
         std::filesystem::remove(p.string() + ext);
+    // A sandbox left by an earlier process of the same id must not be offered to this one.
+    std::error_code ec;
+    for (const std::string& f : sandboxFiles(p.string()))
+        std::filesystem::remove(f, ec);
     return p.string();
 }
 } // namespace
@@ -51,6 +56,9 @@ TestGame::~TestGame() {
         std::error_code ec;
         for (const char* ext : {"", "-wal", "-shm"})
             std::filesystem::remove(settingsPath_ + ext, ec);
+        // The saved sandboxes that sit beside the database go with it.
+        for (const std::string& f : sandboxFiles(settingsPath_))
+            std::filesystem::remove(f, ec);
     }
 }
 

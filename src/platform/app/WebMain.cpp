@@ -1,11 +1,18 @@
 #include "platform/app/WebMain.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/render/RenderSystem.h"
 
 namespace sb {
 
@@ -54,6 +61,39 @@ EM_JS(void, reportFrameStats, (int frames, double meanMs, double worstMs), {
     Module.stickboxFrameStats = {frames : frames, meanMs : meanMs, worstMs : worstMs};
 });
 
+// What the page (and the browser test) can read of the running game, kept current every frame.
+EM_JS(void, reportState, (int paused, int width, int height), {
+    Module.stickboxPaused = paused !== 0;
+    Module.stickboxScreen = {width : width, height : height};
+});
+
+void report(Engine& engine) {
+    Vec2 s = engine.screenSize();
+    reportState(engine.paused(), int(s.x), int(s.y));
+}
+
+// The game of this page, for the page's own calls (stickbox_open_url).
+BrowserRun* gRun = nullptr;
+
+// A hidden page pauses the game as a lost focus does (the same pause and overlay, undone by the
+// same resume). The window's listeners hear it at once: a hidden page gets no animation frames,
+// so nothing would read SDL's queue until it is shown again.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+    auto& r = *static_cast<BrowserRun*>(arg);
+    auto* render = r.engine->subsystem<RenderSystem>();
+    if (!render || !render->window()) return false;
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SDL_GetWindowID(render->window());
+    ev.window.event = e->hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+    for (auto& listener : r.engine->input().eventListeners)
+        listener(ev);
+    r.engine->log().info(e->hidden ? "the page is hidden: the game pauses"
+                                   : "the page is shown: the game goes on");
+    report(*r.engine);
+    return false;
+}
+
 void browserFrame(void* arg) {
     auto& r = *static_cast<BrowserRun*>(arg);
     double now = emscripten_get_now();
@@ -67,6 +107,7 @@ void browserFrame(void* arg) {
     if (work > r.worstMs) r.worstMs = work;
     if (r.done == 1)
         EM_ASM({ Module.stickboxFirstFrameMs = performance.now(); });
+    report(*r.engine);
     writeBackSavesIfChanged(r);
     if (r.engine->quitRequested() || (r.frames >= 0 && r.done >= r.frames)) {
         emscripten_cancel_main_loop();
@@ -82,14 +123,60 @@ void browserFrame(void* arg) {
     }
 }
 
+// scriptDirectory is the loader's own: the folder of the .js file under node, the page's URL folder
+// in a browser.
+EM_JS(char*, nodeProgramFolder, (), {
+    if (typeof ENVIRONMENT_IS_NODE === 'undefined' || !ENVIRONMENT_IS_NODE || !scriptDirectory)
+        return 0;
+    var n = lengthBytesUTF8(scriptDirectory) + 1;
+    var p = _malloc(n);
+    stringToUTF8(scriptDirectory, p, n);
+    return p;
+});
+
+EM_JS(int, runsUnderNode, (), {
+    return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 1 : 0;
+});
+
 } // namespace
+
+bool webInPage() {
+    return !runsUnderNode();
+}
+
+std::string webProgramFolder() {
+    char* folder = nodeProgramFolder();
+    if (!folder) return "";
+    std::string s = folder;
+    std::free(folder);
+    return s;
+}
 
 void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
                   std::function<int(Engine&)> finish) {
     auto* run = new BrowserRun{std::move(engine), frames, fixedStep, std::move(finish)};
+    gRun = run;
     saveFilesState(run->engine->settings().path(), run->savedSize, run->savedMtimeNs);
+    emscripten_set_visibilitychange_callback(run, false, onVisibility);
+    // A link from the page itself goes through the game's opener: its rules, its log line.
+    EM_ASM({
+        Module.stickboxOpenUrl = function(url) {
+            var p = allocateUTF8(url);
+            var opened = Module._stickbox_open_url(p);
+            _free(p);
+            return opened !== 0;
+        };
+    });
     // 0 frames per second: the browser's animation frames, paced to the display.
     emscripten_set_main_loop_arg(browserFrame, run, 0, false);
 }
 
 } // namespace sb
+
+// The page's way into the game's link opener (Module.stickboxOpenUrl): https links only, through
+// SDL's window.open; anything else is refused with a line in the log.
+extern "C" EMSCRIPTEN_KEEPALIVE int stickbox_open_url(const char* url) {
+    if (!sb::gRun || !url) return 0;
+    sb::UrlOpener* opener = sb::gRun->engine->urlOpener();
+    return opener && opener->open(url) ? 1 : 0;
+}

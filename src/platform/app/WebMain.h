@@ -3,6 +3,7 @@
 // page may not block in a loop of its own.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
 
@@ -15,5 +16,12 @@ namespace sb {
 /// (status). The settings database is written back to the browser's storage after each change.
 void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
                   std::function<int(Engine&)> finish);
+
+/// True in a browser page; false under node, where the web build's test programs run.
+bool webInPage();
+
+/// The folder of the program file when it runs under node (the test programs), with a trailing
+/// '/'; "" in a page, whose files are the packed ones under "/".
+std::string webProgramFolder();
 
 } // namespace sb

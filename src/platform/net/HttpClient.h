@@ -79,8 +79,9 @@ class CurlHttpClient final : public HttpClient {
 };
 
 /// The web build's client, on the browser's fetch: the same URL rules (checked before the request),
-/// time and size limits and status 200; redirects are the browser's, which keeps them on https from
-/// a secure page. Callbacks come through `results` like the desktop's.
+/// time and size limits and status 200. The browser follows redirects itself and shows only the
+/// last URL, which must pass the same rules, or the download fails; it does not count the hops.
+/// Callbacks come through `results` like the desktop's.
 class FetchHttpClient final : public HttpClient {
   public:
     FetchHttpClient(MainThreadQueue& results, HttpClientOptions options = {});
@@ -88,6 +89,8 @@ class FetchHttpClient final : public HttpClient {
     ~FetchHttpClient() override;
 
     void get(HttpRequest request, PostOwner owner, HttpCallback done) override;
+    /// Downloads started and not yet answered (their result not yet posted).
+    size_t running() const;
 
     struct Impl; // shared with the downloads in flight, which outlive the client
 

@@ -1,8 +1,10 @@
 // Downloads in the web build: the browser's fetch, through Emscripten's fetch API. The browser
 // runs the transfer; its callbacks arrive on the main thread between frames and are handed on
 // through the queue, so callers see the same order of events as with the desktop's client.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/net/HttpClient.h"
@@ -14,6 +16,7 @@ struct FetchHttpClient::Impl {
     MainThreadQueue& results;
     HttpClientOptions options;
     bool alive = true;
+    size_t running = 0; // started and not yet answered
 
     void answer(HttpResponse res, PostOwner owner, HttpCallback done) {
         if (!alive) return;
@@ -22,6 +25,24 @@ struct FetchHttpClient::Impl {
 };
 
 namespace {
+
+// The URL the response came from, after the browser's redirects: its request object's responseURL
+// ("" when it has none, e.g. a failure before any response). Read before the fetch is closed.
+EM_JS(char*, fetchFinalUrl, (unsigned id), {
+    var xhr = typeof Fetch !== 'undefined' && Fetch.xhrs ? Fetch.xhrs[id - 1] : null;
+    var url = xhr && xhr.responseURL ? xhr.responseURL : '';
+    var n = lengthBytesUTF8(url) + 1;
+    var p = _malloc(n);
+    stringToUTF8(url, p, n);
+    return p;
+});
+
+std::string finalUrlOf(emscripten_fetch_t* f) {
+    char* url = fetchFinalUrl(f->id);
+    std::string s = url ? url : "";
+    std::free(url);
+    return s;
+}
 
 struct Pending {
     std::shared_ptr<FetchHttpClient::Impl> client;
@@ -35,16 +56,25 @@ void finished(emscripten_fetch_t* f, bool transferred) {
     HttpResponse res;
     res.url = p->request.url;
     res.status = f->status;
-    if (!transferred)
+    // The browser follows redirects itself and lets us see only where it ended: that place must
+    // pass the same rules as the URL asked for (desktop checks every hop before it connects).
+    std::string landed = finalUrlOf(f);
+    std::string why = landed.empty() || landed == p->request.url
+                          ? ""
+                          : fetchRefusal(landed, p->client->options.allowLoopbackHttp);
+    if (!why.empty())
+        res.error = "redirect to " + landed.substr(0, 200) + " refused: " + why;
+    else if (!transferred)
         res.error = f->status ? "HTTP status " + std::to_string(f->status)
                               : "the download failed or timed out (" + std::string(f->statusText) + ")";
     else if (f->status != 200)
         res.error = "HTTP status " + std::to_string(f->status);
     else if (size_t(f->numBytes) > p->request.maxBytes)
-        res.error = "the body is larger than " + std::to_string(p->request.maxBytes) + " bytes";
+        res.error = "the body is larger than the limit of " + std::to_string(p->request.maxBytes) + " bytes";
     else
         res.body.assign(f->data, size_t(f->numBytes));
     emscripten_fetch_close(f);
+    if (p->client->running > 0) --p->client->running;
     p->client->answer(std::move(res), p->owner, std::move(p->done));
 }
 
@@ -83,7 +113,12 @@ void FetchHttpClient::get(HttpRequest request, PostOwner owner, HttpCallback don
     attr.onerror = onError;
     std::string url = request.url;
     attr.userData = new Pending{impl_, std::move(request), owner, std::move(done)};
+    ++impl_->running;
     emscripten_fetch(&attr, url.c_str());
+}
+
+size_t FetchHttpClient::running() const {
+    return impl_->running;
 }
 
 } // namespace sb

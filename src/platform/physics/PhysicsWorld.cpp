@@ -167,12 +167,87 @@ bool filtersCollide(const b2Fixture* a, const b2Fixture* b) {
     return (fa.maskBits & fb.categoryBits) != 0 && (fa.categoryBits & fb.maskBits) != 0;
 }
 
-b2Sweep sweepOf(const b2Body* b, float h) {
+/// The box around the fixture's shapes where its body is now, skins included.
+b2AABB boxNow(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    for (int c = 1; c < f->GetShape()->GetChildCount(); ++c) {
+        b2AABB child;
+        f->GetShape()->ComputeAABB(&child, f->GetBody()->GetTransform(), c);
+        box.Combine(child);
+    }
+    return box;
+}
+
+/// How far the box's farthest corner lies from the point.
+float farthestCorner(const b2AABB& box, const b2Vec2& p) {
+    const float dx = std::max(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
+    const float dy = std::max(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+/// A box that holds the shapes in `now` wherever the sweep carries them during the step: the box
+/// moved along, grown by the farthest a turn carries a point (the turn, at most 2 radians' worth,
+/// times the distance from the centre of mass to the box's farthest corner).
+b2AABB sweptBox(const b2AABB& now, const b2Sweep& s) {
+    const b2Vec2 d = s.c - s.c0;
+    b2AABB box = now;
+    b2AABB moved;
+    moved.lowerBound = now.lowerBound + d;
+    moved.upperBound = now.upperBound + d;
+    box.Combine(moved);
+    float grow = std::min(std::fabs(s.a - s.a0), 2.0f) * farthestCorner(now, s.c0);
+    // Box2D's time of impact reports a touch a little before the skins meet.
+    grow += b2_linearSlop;
+    box.lowerBound -= b2Vec2{grow, grow};
+    box.upperBound += b2Vec2{grow, grow};
+    return box;
+}
+
+/// Whether the two fixtures' shapes overlap now, skins included (a polygon's skin is its radius).
+bool overlapNow(const b2Fixture* f, const b2Fixture* other) {
+    // Shapes whose boxes are apart are apart; most neighbours in a heap are.
+    if (!b2TestOverlap(boxNow(f), boxNow(other))) return false;
+    for (int ca = 0; ca < f->GetShape()->GetChildCount(); ++ca)
+        for (int cb = 0; cb < other->GetShape()->GetChildCount(); ++cb) {
+            b2DistanceInput near;
+            near.proxyA.Set(f->GetShape(), ca);
+            near.proxyB.Set(other->GetShape(), cb);
+            near.transformA = f->GetBody()->GetTransform();
+            near.transformB = other->GetBody()->GetTransform();
+            near.useRadii = false;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput gap;
+            b2Distance(&gap, &cache, &near);
+            if (gap.distance < near.proxyA.m_radius + near.proxyB.m_radius) return true;
+        }
+    return false;
+}
+
+/// Whether the body overlaps a body that is not static, among those its contacts found touching
+/// at the last step: the contact's own flags are read first, the other body only after.
+bool touchesMoving(b2Body* b) {
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+        const b2Contact* c = e->contact;
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        const b2Fixture* fa = c->GetFixtureA();
+        const b2Fixture* fb = c->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor() || e->other->GetType() == b2_staticBody) continue;
+        const bool mineA = fa->GetBody() == b;
+        const b2Fixture* f = mineA ? fa : fb;
+        const b2Fixture* other = mineA ? fb : fa;
+        if (filtersCollide(f, other) && overlapNow(f, other)) return true;
+    }
+    return false;
+}
+
+/// The body's path through the step at velocity `v` (its own unless given).
+b2Sweep sweepOf(const b2Body* b, float h, b2Vec2 v) {
     b2Sweep s;
     s.localCenter = b->GetLocalCenter();
     s.c0 = b->GetWorldCenter();
     s.a0 = b->GetAngle();
-    b2Vec2 v = b->GetLinearVelocity();
     // Box2D never moves a body farther than this in a step.
     const float travel = h * v.Length();
     if (travel > PhysicsWorld::kMaxTravelPerStep) v *= PhysicsWorld::kMaxTravelPerStep / travel;
@@ -190,31 +265,59 @@ void PhysicsWorld::sweepFastBodies() {
     constexpr float kMinTravel = 0.05f;
     // How far a swept body goes into what it meets (units): the contact resolves that at once.
     constexpr float kSweepDepth = 0.03f;
+    // First the bodies that could cross something, and the farthest anything reaches in this step,
+    // moving and turning: a swept body looks only that far around its path for what could meet it.
+    float reach = 0;
+    fastScratch_.clear();
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() != b2_dynamicBody || !b->IsAwake() || !b->IsEnabled()) continue;
-        const b2Vec2 v = b->GetLinearVelocity();
-        const float travel = h * v.Length();
-        if (travel < kMinTravel) continue;
-        if (!b->IsBullet() && hasHinge(b)) continue;
+        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        const float travel = h * b->GetLinearVelocity().Length();
+        const float spin = std::min(h * std::fabs(b->GetAngularVelocity()), 2.0f);
+        const bool candidate =
+            b->GetType() == b2_dynamicBody && travel >= kMinTravel && (b->IsBullet() || !hasHinge(b));
+        if (!candidate && spin == 0) {
+            reach = std::max(reach, travel);
+            continue;
+        }
         b2AABB now;
+        now.lowerBound = now.upperBound = b2Vec2(0, 0);
         bool any = false;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor()) continue;
+        float turn = 0;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, b->GetTransform(), c);
+                // A turn carries a point of the shape at most the turn times its distance from the
+                // centre of mass (here bounded by the box's farthest corner) around.
+                if (spin > 0) turn = std::max(turn, spin * farthestCorner(box, b->GetWorldCenter()));
+                if (f->IsSensor()) continue;
                 if (any)
                     now.Combine(box);
                 else
                     now = box;
                 any = true;
             }
-        }
-        if (!any) continue;
+        reach = std::max(reach, std::min(travel, kMaxTravelPerStep) + turn);
+        if (!candidate || !any) continue;
         const b2Vec2 extent = now.upperBound - now.lowerBound;
         // Half its thickness per step: whatever it meets, it overlaps in some step and is stopped.
         if (!b->IsBullet() && travel <= 0.5f * std::min(extent.x, extent.y)) continue;
-        const b2Sweep sweep = sweepOf(b, h);
+        // Pressed against something that moves (see below), found among its touching contacts: in
+        // a heap thrown about nearly every body is, and that costs no query. Whatever else it
+        // overlaps (a contact not touching at the last step, a body made since) the query finds.
+        if (touchesMoving(b)) continue;
+        fastScratch_.push_back({b, v2(now.lowerBound), v2(now.upperBound), travel});
+    }
+    reach = std::min(reach, kMaxTravelPerStep);
+    for (const Fast& fast : fastScratch_) {
+        b2Body* b = fast.body;
+        b2AABB now;
+        now.lowerBound = {fast.lower.x, fast.lower.y};
+        now.upperBound = {fast.upper.x, fast.upper.y};
+        const float travel = fast.travel;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const b2Vec2 extent = now.upperBound - now.lowerBound;
+        const b2Sweep sweep = sweepOf(b, h, v);
         b2AABB swept = now;
         {
             b2Vec2 d = sweep.c - sweep.c0;
@@ -223,7 +326,7 @@ void PhysicsWorld::sweepFastBodies() {
             moved.upperBound = now.upperBound + d;
             swept.Combine(moved);
             // Room for the turn, and for what moves toward it.
-            const float grow = 0.5f * extent.Length() + kMaxTravelPerStep;
+            const float grow = 0.5f * extent.Length() + reach;
             swept.lowerBound -= b2Vec2{grow, grow};
             swept.upperBound += b2Vec2{grow, grow};
         }
@@ -256,6 +359,8 @@ void PhysicsWorld::sweepFastBodies() {
         touchingScratch_.clear();
         for (b2Fixture* other : sweepScratch_) {
             b2Body* ob = other->GetBody();
+            // Shapes whose boxes are apart are apart.
+            if (!b2TestOverlap(now, boxNow(other))) continue;
             eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
                 b2DistanceInput near;
                 near.proxyA = pa;
@@ -279,6 +384,7 @@ void PhysicsWorld::sweepFastBodies() {
             pressing = pressing || t->GetType() != b2_staticBody;
         if (pressing) continue;
         float first = 1.0f;
+        const b2AABB mine = sweptBox(now, sweep);
         for (b2Fixture* other : sweepScratch_) {
             b2Body* ob = other->GetBody();
             if (std::find(touchingScratch_.begin(), touchingScratch_.end(), ob) != touchingScratch_.end())
@@ -290,8 +396,16 @@ void PhysicsWorld::sweepFastBodies() {
                 otherSweep.a0 = otherSweep.a = ob->GetAngle();
                 otherSweep.alpha0 = 0;
             } else {
-                otherSweep = sweepOf(ob, h);
+                // One already slowed in this step is met where it would be at full speed: two bodies
+                // flying at each other then both stop at their first touch. Met where its slowed
+                // path takes it, each would stop where the other was foreseen, and they would cross.
+                b2Vec2 ov = ob->GetLinearVelocity();
+                for (const Slowed& earlier : slowed_)
+                    if (earlier.body == ob) ov += b2Vec2{earlier.lost.x, earlier.lost.y};
+                otherSweep = sweepOf(ob, h, ov);
             }
+            // Paths whose boxes never meet cannot touch: only the rest are worth a time of impact.
+            if (!b2TestOverlap(mine, sweptBox(boxNow(other), otherSweep))) continue;
             eachPair(other, [&](const b2DistanceProxy& pa, const b2DistanceProxy& pb) {
                 b2TOIInput in;
                 in.proxyA = pa;

@@ -184,6 +184,12 @@ class PhysicsWorld : public SceneExtension {
         Vec2 lost; // velocity taken away for the step, units/s
     };
     std::vector<Slowed> slowed_;
+    struct Fast {
+        b2Body* body;
+        Vec2 lower, upper; // its shapes' box before the step
+        float travel;
+    };
+    std::vector<Fast> fastScratch_; // bodies to sweep in this step
     std::vector<b2Fixture*> sweepScratch_;
     std::vector<b2Body*> touchingScratch_;
     std::vector<b2Body*> groupScratch_;

@@ -67,13 +67,16 @@ struct SoftwareBlitter::SharedCopy {
 };
 
 size_t SoftwareBlitter::SharedKeyHash::operator()(const SharedKey& k) const {
-    size_t h = std::hash<const void*>()(k.source);
-    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    // Mixed in 64 bits whatever size_t is: a shift by 32 of a 32-bit size_t (wasm, 32-bit phones)
+    // is undefined, and the optimiser then gave one key different hashes at different calls.
+    uint64_t h = std::hash<const void*>()(k.source);
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(std::hash<const void*>()(k.sourceTex));
-    mix(size_t(k.w) | size_t(k.h) << 16 | size_t(k.cx) << 32 | size_t(k.cy) << 48);
-    mix(size_t(uint32_t(k.step)) | size_t(k.flip) << 32);
+    mix(uint64_t(uint16_t(k.w)) | uint64_t(uint16_t(k.h)) << 16 | uint64_t(uint16_t(k.cx)) << 32 |
+        uint64_t(uint16_t(k.cy)) << 48);
+    mix(uint64_t(uint32_t(k.step)) | uint64_t(uint32_t(k.flip)) << 32);
     mix(k.mod);
-    return h;
+    return size_t(h ^ (h >> 32));
 }
 
 // What a turned copy shows: the sprite's pixels turned, mirrored and tinted into the part of the

@@ -1,0 +1,245 @@
+#include "core/Sandbox.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/CreateInstance.h"
+#include "core/Display.h"
+#include "core/ItemSnapshot.h"
+#include "core/WorldBounds.h"
+#include "figure/Stick.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace stickbox {
+
+using namespace sb;
+
+namespace {
+
+/// The current figure's root while it lives (not dead, not on its way out), else nullptr.
+GameObject* livingFigure(const Display& d) {
+    GameObject* body = d.stickBody.get();
+    GameObject* root = body ? body->parent() : nullptr;
+    if (!root || root->destroyPending()) return nullptr;
+    const Stick* stick = root->getComponent<Stick>();
+    if (!stick || stick->death || !stick->stay) return nullptr;
+    return root;
+}
+
+/// The templates a saved item may name: those of the inventory's slots, hidden pages included (as
+/// ItemSnapshot::inventoryTemplate finds them), gathered once for a whole sandbox.
+using Templates = std::unordered_map<std::string, const GameObject*>;
+Templates inventoryTemplates(const Scene& scene) {
+    Templates out;
+    for (GameObject* o : scene.allObjects())
+        for (CreateInstance* slot : o->getComponents<CreateInstance>())
+            if (const GameObject* t = slot->realItem.get()) out.emplace(t->name(), t);
+    return out;
+}
+
+/// The scene's world bounds, or nullptr when it has none.
+const WorldBounds* worldOf(const Scene& scene) {
+    for (GameObject* o : scene.allObjects())
+        if (const WorldBounds* w = o->getComponent<WorldBounds>()) return w;
+    return nullptr;
+}
+bool inside(const WorldBounds* w, Vec2 p) {
+    return !w || (p.x >= w->min.x && p.x <= w->max.x && p.y >= w->min.y && p.y <= w->max.y);
+}
+
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+} // namespace
+
+SandboxFile captureSandbox(Scene& scene) {
+    SandboxFile file;
+    file.game = gameVersion();
+    Display* d = Display::of(scene);
+    if (!d) return file;
+
+    if (Camera* cam = scene.mainCamera()) {
+        file.camera.position = cam->gameObject().position().xy();
+        file.camera.size = cam->orthographicSize;
+        file.camera.zoomTarget = d->orthSize;
+    }
+
+    const WorldBounds* world = worldOf(scene);
+    if (GameObject* root = livingFigure(*d)) {
+        SandboxFile::Figure figure;
+        bool outside = false;
+        figure.health = root->getComponent<Stick>()->health;
+        for (int i = 0; i < root->childCount(); ++i) {
+            GameObject* part = root->child(i);
+            auto* rb = part->getComponent<Rigidbody2D>();
+            if (!rb) continue;
+            SavedPart p{i, part->position().xy(), part->eulerAngles().z, rb->velocity(),
+                        rb->angularVelocity()};
+            // A pose that is not finite would be refused at the next load and take the file with it.
+            if (!finite(p.position) || !finite(p.velocity) || !std::isfinite(p.rotation) ||
+                !std::isfinite(p.angularVelocity))
+                continue;
+            // A part flung out of the world this very frame: the figure is not saved, not the save lost.
+            if (!inside(world, p.position)) outside = true;
+            figure.parts.push_back(p);
+        }
+        if (!outside && figure.health >= 1 && figure.health <= 100) file.figure = std::move(figure);
+    }
+
+    const Templates templates = inventoryTemplates(scene);
+    file.items.reserve(d->globalList.size());
+    for (const ObjectRef& ref : d->globalList) {
+        GameObject* item = ref.get();
+        // One that left the world is on its way out (WorldBounds removes it at its next step).
+        if (!item || item->destroyPending() || !inside(world, item->position().xy())) continue;
+        std::string error;
+        const std::string& name = item->name();
+        constexpr std::string_view kClone = "(Clone)";
+        auto t = name.ends_with(kClone) ? templates.find(name.substr(0, name.size() - kClone.size()))
+                                        : templates.end();
+        std::optional<ItemSnapshot> s;
+        if (t != templates.end())
+            s = ItemSnapshot::capture(*item, *t->second, error);
+        else
+            error = "not a clone of an inventory item";
+        if (s)
+            file.items.push_back(std::move(*s));
+        else if (Engine* e = scene.engine())
+            e->log().warning("sandbox save: item \"", item->name(), "\" left out: ", error);
+    }
+    return file;
+}
+
+bool checkSandbox(const Scene& scene, const SandboxFile& file, std::string& error, bool deep) {
+    const Display* d = Display::of(scene);
+    if (!d) {
+        error = "this scene has no sandbox (no Display on its main camera)";
+        return false;
+    }
+    const Templates templates = inventoryTemplates(scene);
+    auto near = [](Vec2 v, float limit) { return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit; };
+    // Inside the world, when the scene says where it ends: the figure would be lost outside, and an
+    // item would only be removed again.
+    const WorldBounds* world = worldOf(scene);
+    auto inWorld = [&](Vec2 p) { return inside(world, p); };
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        const ObjectSnapshot& item = file.items[i];
+        const std::string where = "/items/" + std::to_string(i);
+        if (!templates.count(item.prefab)) {
+            error = where + "/prefab: \"" + item.prefab + "\" is not an item of this game's inventory";
+            return false;
+        }
+        if (!near(item.position.xy(), kSandboxMaxCoordinate) || !inWorld(item.position.xy())) {
+            error = where + "/position: expected inside the world";
+            return false;
+        }
+        if (std::string why;
+            deep && scene.engine() && !item.fits(*scene.engine(), *templates.at(item.prefab), why)) {
+            error = where + ": " + why;
+            return false;
+        }
+        for (size_t b = 0; b < item.bodies.size(); ++b)
+            if (!near(item.bodies[b].velocity, kSandboxMaxSpeed) ||
+                std::fabs(item.bodies[b].angularVelocity) > kSandboxMaxSpeed) {
+                error = where + "/bodies/" + std::to_string(b) + ": expected speeds below " +
+                        std::to_string(int(kSandboxMaxSpeed));
+                return false;
+            }
+    }
+    // Where the player's own pan and zoom can take the camera (Display's limits, with the few
+    // hundredths a last zoom step may overshoot): a camera anywhere else shows the player nothing.
+    const Vec2 cam = file.camera.position;
+    if (cam.x < -25.5f || cam.x > 25.5f || cam.y < -6.2f || cam.y > 18.2f) {
+        error = "/camera/position: expected where the pan reaches (x -25 to 25, y -5.72 to 17.72)";
+        return false;
+    }
+    if (file.camera.size < 2.5f || file.camera.size > 10.5f) {
+        error = "/camera/size: expected a size the zoom reaches (3 to 10)";
+        return false;
+    }
+    if (file.figure) {
+        const GameObject* templ = d->stickCopy.get();
+        if (!templ) {
+            error = "/figure: this scene has no figure template";
+            return false;
+        }
+        for (size_t i = 0; i < file.figure->parts.size(); ++i) {
+            const int child = file.figure->parts[i].child;
+            const GameObject* part = templ->child(child);
+            if (!part || !part->getComponent<Rigidbody2D>()) {
+                error = "/figure/parts/" + std::to_string(i) + "/child: the figure has no body part " +
+                        std::to_string(child);
+                return false;
+            }
+            if (!inWorld(file.figure->parts[i].position)) {
+                error = "/figure/parts/" + std::to_string(i) + "/position: expected inside the world";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
+    // The cheap checks; each item's own state is checked as it is built, and a misfit undoes them all.
+    if (!checkSandbox(scene, file, error, false)) return false;
+    Display* d = Display::of(scene);
+
+    // The saved items are built first and the old ones go only once all of them stand, so a
+    // failure on the way leaves the sandbox as it was.
+    std::vector<ObjectRef> old = std::move(d->globalList);
+    d->globalList.clear();
+    d->globalList.reserve(file.items.size());
+    const Templates templates = inventoryTemplates(scene);
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        std::string why;
+        GameObject* item = file.items[i].restore(scene, *templates.at(file.items[i].prefab), why);
+        if (item) d->globalList.push_back(item);
+        if (!item) {
+            for (ObjectRef& built : d->globalList)
+                if (GameObject* o = built.get()) scene.destroy(o);
+            d->globalList = std::move(old);
+            error = "/items/" + std::to_string(i) + ": " + why;
+            return false;
+        }
+    }
+    for (ObjectRef& ref : old)
+        if (GameObject* o = ref.get()) scene.destroy(o);
+
+    if (file.figure) {
+        if (GameObject* root = livingFigure(*d)) {
+            for (const SavedPart& p : file.figure->parts) {
+                GameObject* part = root->child(p.child);
+                auto* rb = part ? part->getComponent<Rigidbody2D>() : nullptr;
+                if (!rb) continue; // checked against the template; a figure changed since keeps its pose
+                const float z = part->position().z;
+                part->setPosition({p.position.x, p.position.y, z});
+                part->setEulerAngles({0, 0, p.rotation});
+                rb->setVelocity(p.velocity);
+                rb->setAngularVelocity(p.angularVelocity);
+            }
+            Stick* stick = root->getComponent<Stick>();
+            stick->health = file.figure->health;
+            stick->CreateModrice();
+        }
+    }
+
+    if (Camera* cam = scene.mainCamera()) {
+        const float z = cam->gameObject().position().z;
+        cam->gameObject().setPosition({file.camera.position.x, file.camera.position.y, z});
+        cam->orthographicSize = file.camera.size;
+        d->orthSize = file.camera.zoomTarget;
+        d->zoomIn = d->zoomOut = false;
+    }
+    return true;
+}
+
+} // namespace stickbox

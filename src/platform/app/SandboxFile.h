@@ -1,0 +1,112 @@
+#pragma once
+// A saved sandbox as a file: the spawned items (ObjectSnapshot), the figure's body parts and health,
+// and the camera, with the file's format and the game's version. Files are written atomically
+// (a temporary file in the same folder, flushed and synced, then renamed over the old one, so the
+// previous save stays whole until the rename) and read back whole: every field is checked before a
+// caller sees any of it, so a damaged or foreign file is refused as a whole, never half-read.
+//
+// As JSON:
+//   {"format": 1, "game": "0.1", "savedAt": UNIX_SECONDS,
+//    "camera": {"position": [x, y], "size": S, "zoomTarget": T},
+//    "figure": {"health": H, "parts": [{"child": I, "position": [x, y], "rotation": DEGREES,
+//               "velocity": [vx, vy], "angularVelocity": DEGREES_PER_S}, ...]}   (or null)
+//    "items": [ObjectSnapshot, ...]}
+// Nothing in it names a file: the items name their template, which the game looks up among the
+// inventory's own templates and nowhere else.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/ObjectSnapshot.h"
+#include "platform/engine/Math.h"
+
+namespace sb {
+
+/// One body part of the figure: its place among the figure root's children, its world pose and
+/// its body's velocities.
+struct SavedPart {
+    int child = 0;
+    Vec2 position;             ///< world units
+    float rotation = 0;        ///< degrees about z
+    Vec2 velocity;             ///< units/s
+    float angularVelocity = 0; ///< degrees/s
+};
+
+struct SandboxFile {
+    /// The layout this build writes and the only one it reads: a file of another format (older or
+    /// newer) is refused whole. Raise it whenever the layout changes meaning.
+    static constexpr int kFormat = 1;
+
+    int format = kFormat;
+    /// The version of the game that wrote it (gameVersion() when written by this build).
+    std::string game;
+    /// When it was written, in seconds since 1970 (UTC); 0 when unknown.
+    int64_t savedAt = 0;
+
+    struct Camera {
+        Vec2 position;
+        float size = 5;       ///< orthographic half height, world units
+        float zoomTarget = 5; ///< where a zoom run in progress was heading
+    } camera;
+
+    struct Figure {
+        int health = 100;
+        std::vector<SavedPart> parts;
+    };
+    /// None when the figure was dead (a fresh one comes with the gift, as always).
+    std::optional<Figure> figure;
+
+    std::vector<ObjectSnapshot> items;
+};
+
+/// The limits a file's numbers must keep (a save is outside input: a NaN or a far-off number would
+/// poison the physics world or lose the camera).
+inline constexpr float kSandboxMaxCoordinate = 1000; ///< |x|, |y| of any position
+inline constexpr float kSandboxMaxSpeed = 10000;     ///< |v| per axis, and |degrees/s|
+inline constexpr float kSandboxMinCameraSize = 0.5f;
+inline constexpr float kSandboxMaxCameraSize = 50;
+inline constexpr int kSandboxMaxItems = 20000;
+/// Far above a sandbox of thousands of items, far below what hurts a phone.
+inline constexpr size_t kMaxSandboxFileBytes = 64u << 20;
+
+/// This build's version, as the project declares it.
+std::string gameVersion();
+/// The seconds since 1970 now, for savedAt.
+int64_t unixTimeNow();
+/// savedAt as local "YYYY-MM-DD HH:MM" (the same in every language), "" for 0.
+std::string formatSavedAt(int64_t unixSeconds);
+
+/// The file's text (compact JSON), savedAt as the file has it.
+std::string sandboxToText(const SandboxFile& file);
+/// Reads and checks a whole file's text. nullopt with `error` saying what is wrong and where (the
+/// JSON path of the field, what was expected): bad JSON, a truncated file, another format, a field
+/// missing, of the wrong type or out of range.
+std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& error);
+
+/// Writes `bytes` to `path` atomically: "<path>.tmp" in the same folder, written, flushed and synced,
+/// then renamed over `path`, and the folder synced. A crash at any point leaves the old file or the
+/// new one, whole; a leftover temporary file is overwritten by the next write and never read. In
+/// the browser the folder is then written back to the page's storage. False with `error` on failure
+/// (the old file, if any, is then untouched).
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+/// writeFileAtomically of sandboxToText, with savedAt the time now.
+bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error);
+/// Reads and checks a file (at most kMaxSandboxFileBytes). nullopt with `error` on failure; `missing`
+/// (when given) tells a file that is simply not there from one that is bad.
+std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error,
+                                           bool* missing = nullptr);
+
+/// The sandbox files that belong to the settings database at `settingsPath`: they sit beside it
+/// and take its name ("settings.db" -> "settings.sandbox.json", "settings.save1.json", ...), so a
+/// --settings elsewhere moves them along and two databases never share them. Empty for a memory
+/// store (":memory:" or ""): nothing is saved then.
+/// `slot` 0 is the sandbox that Continue offers, 1 to 3 the named saves.
+std::string sandboxPath(const std::string& settingsPath, int slot);
+/// Every file sandboxPath can name for `settingsPath`, with their temporary files (for clean-up).
+std::vector<std::string> sandboxFiles(const std::string& settingsPath);
+inline constexpr int kSandboxSlots = 3;
+
+} // namespace sb
