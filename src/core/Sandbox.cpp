@@ -8,6 +8,7 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/ItemSnapshot.h"
+#include "core/Undo.h"
 #include "core/WorldBounds.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
@@ -213,6 +214,7 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
     }
     for (ObjectRef& ref : old)
         if (GameObject* o = ref.get()) scene.destroy(o);
+    if (Undo* undo = Undo::of(scene)) undo->clear();
 
     if (file.figure) {
         if (GameObject* root = livingFigure(*d)) {

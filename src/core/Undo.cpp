@@ -161,6 +161,11 @@ void Undo::update(float) {
     if (steps_.size() != before) showState();
 }
 
+void Undo::clear() {
+    steps_.clear();
+    showState();
+}
+
 void Undo::showState() {
     depth = int(steps_.size());
     if (UIButton* b = button.get()) b->interactable = depth > 0;

@@ -42,6 +42,9 @@ class Undo : public sb::Component {
 
     /// Undoes the newest step that still does something; with none left it does nothing.
     void OnClickUndo();
+    /// Forgets every step: a loaded sandbox replaced what they named, so undoing one would mix
+    /// items from before the load into it.
+    void clear();
 
     void start() override { showState(); }
     void update(float dt) override;

@@ -471,6 +471,17 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
     EXPECT_EQ(p.named("Pistol(Clone)").size() + p.named("Knife(Clone)").size() +
                   p.named("Anvil(Clone)").size(),
               3u);
+
+    // A delete-all before a load is not undone into the loaded sandbox: the load starts afresh.
+    ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
+    p.game.frames(1);
+    ASSERT_TRUE(p.game.click("Canvas/SaveCanvas/Saves"));
+    ASSERT_TRUE(p.game.click("SaveCanvas/PanelCanvas/SavePanel/Slot1/Load"));
+    p.game.key("Ctrl+Z");
+    p.game.frames(2);
+    EXPECT_EQ(p.named("Pistol(Clone)").size() + p.named("Knife(Clone)").size() +
+                  p.named("Anvil(Clone)").size(),
+              1u);
 }
 
 TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
