@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "figure/Stick.h"
 #include "game/GameComponents.h"
@@ -107,6 +108,18 @@ class PlayScene {
 inline const sb::Sprite* spriteOf(sb::GameObject* o) {
     auto* r = o ? o->getComponent<sb::SpriteRenderer>() : nullptr;
     return r ? r->sprite.get() : nullptr;
+}
+
+/// The inventory slot that spawns `prefab`, made free so a tap spawns at once.
+inline CreateInstance* slotOf(PlayScene& p, const std::string& prefab) {
+    for (sb::GameObject* o : p.game.scene().allObjects())
+        if (auto* ci = o->getComponent<CreateInstance>();
+            ci && ci->realItem && ci->realItem->name() == prefab) {
+            ci->freeItem = 1;
+            return ci;
+        }
+    ADD_FAILURE() << "no inventory slot spawns " << prefab;
+    return nullptr;
 }
 
 } // namespace stickbox::test

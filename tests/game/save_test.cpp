@@ -23,17 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-CreateInstance* slotOf(PlayScene& p, const std::string& prefab) {
-    for (sb::GameObject* o : p.game.scene().allObjects())
-        if (auto* ci = o->getComponent<CreateInstance>();
-            ci && ci->realItem && ci->realItem->name() == prefab) {
-            ci->freeItem = 1;
-            return ci;
-        }
-    ADD_FAILURE() << "no inventory slot spawns " << prefab;
-    return nullptr;
-}
-
 /// Spawns an item as a tap on its slot does, then puts it in the air, moving.
 sb::GameObject* spawn(PlayScene& p, const std::string& prefab, sb::Vec2 at = {0, 4}, sb::Vec2 velocity = {},
                       float spin = 0) {

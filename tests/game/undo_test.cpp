@@ -24,18 +24,6 @@ using namespace stickbox::test;
 
 namespace {
 
-/// The inventory slot that spawns `prefab`, made free so a tap spawns at once.
-CreateInstance* slotOf(PlayScene& p, const std::string& prefab) {
-    for (sb::GameObject* o : p.game.scene().allObjects())
-        if (auto* ci = o->getComponent<CreateInstance>();
-            ci && ci->realItem && ci->realItem->name() == prefab) {
-            ci->freeItem = 1;
-            return ci;
-        }
-    ADD_FAILURE() << "no inventory slot spawns " << prefab;
-    return nullptr;
-}
-
 /// Spawns an item as a tap on its slot does; the new item.
 sb::GameObject* spawn(PlayScene& p, const std::string& prefab) {
     CreateInstance* slot = slotOf(p, prefab);
