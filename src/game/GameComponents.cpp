@@ -10,6 +10,7 @@
 #include "core/Recall.h"
 #include "core/SandboxSaves.h"
 #include "core/TimeControls.h"
+#include "core/WarmUp.h"
 #include "core/Undo.h"
 #include "core/WorldBounds.h"
 #include "figure/Bleeding.h"
@@ -75,6 +76,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<WorldBounds>("WorldBounds");
     r.add<SandboxSaves>("SandboxSaves");
     r.add<KeepInView>("KeepInView");
+    r.add<WarmUp>("WarmUp");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");

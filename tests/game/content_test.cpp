@@ -88,6 +88,29 @@ TEST(ShippedContent, PassesTheCheckAndEverySceneLoads) {
     }
 }
 
+// The play scene warms up the blast's pictures, invisibly and at a blast's size, so the first
+// blast does not rasterise them on its own frame: the same pictures as the blast effect shows (a
+// change of the effect's art must change the warm-up too), gone after the first frame.
+TEST(ShippedContent, TheBlastsPicturesAreWarmedUpInvisiblyThenPutAway) {
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    std::vector<sb::AssetProblem> problems;
+    sb::GameObject* boom = p.game.engine().prefabs().get("explosion", problems);
+    ASSERT_TRUE(boom);
+    std::vector<const sb::Sprite*> shown, warmed;
+    for (sb::SpriteRenderer* r : boom->getComponentsInChildren<sb::SpriteRenderer>(true))
+        shown.push_back(r->sprite.get());
+    sb::GameObject* warm = p.game.scene().findByPath("WarmUp", false);
+    ASSERT_TRUE(warm);
+    for (sb::SpriteRenderer* r : warm->getComponentsInChildren<sb::SpriteRenderer>(true)) {
+        warmed.push_back(r->sprite.get());
+        EXPECT_EQ(r->color.a, 0) << "the warm-up is never seen";
+    }
+    EXPECT_EQ(warmed, shown);
+    p.game.frames(3);
+    EXPECT_FALSE(warm->activeSelf());
+}
+
 // Each broken guarantee is one line naming the file and the component's place in it.
 TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
     PlayScene p;
