@@ -20,23 +20,15 @@
 #include <vector>
 
 #include "attacks/buttonGlobalGO.h"
+#include "DrawnPlayScene.h"
 #include "core/Display.h"
-#include "game/GameComponents.h"
-#include "platform/app/App.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/engine/CoreComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/UiInput.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/AnimationSystem.h"
-#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -87,32 +79,8 @@ class PhysicsClock : public sb::Subsystem {
 
 struct BlastScene {
     explicit BlastScene(int items)
-        : dir(std::filesystem::temp_directory_path() /
-              ("stickbox-blast-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        sb::EngineOptions o;
-        o.assetsDir = STICKBOX_ASSETS_DIR;
-        o.settingsPath = (dir / "settings.db").string();
-        o.seed = 1;
-        o.headless = true;
-        engine = std::make_unique<sb::Engine>(o);
-        sb::registerEngineComponents(engine->registry());
-        registerGameComponents(engine->registry());
-        engine->addSubsystem(std::make_unique<sb::InputSystem>(*engine, true));
-        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
-        auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
-        engine->addSubsystem(std::make_unique<PhysicsClock>(true, mark, &physicsMs));
-        engine->addSubsystem(std::make_unique<sb::PhysicsSystem>());
-        engine->addSubsystem(std::make_unique<PhysicsClock>(false, mark, &physicsMs));
-        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
-        sb::RenderOptions ro;
-        ro.headless = true;
-        ro.drawEveryFrame = true;
-        engine->addSubsystem(std::make_unique<sb::RenderSystem>(*engine, ro));
-        engine->addSubsystem(std::make_unique<sb::AudioSystem>(*engine));
-        if (!engine->loadScene(1)) std::abort();
-        engine->runFrame(kFrame);
-
+        : play("blast", std::make_unique<PhysicsClock>(true, mark, &physicsMs),
+               std::make_unique<PhysicsClock>(false, mark, &physicsMs)) {
         // The small charges, at 0.6 of their size so that 2,000 fit the arena, stacked from the
         // floor between the walls and left to come to rest.
         sb::Scene& scene = *engine->scene();
@@ -135,11 +103,6 @@ struct BlastScene {
         display->c4Button->setActive(true);
         button = display->c4Button->getComponent<stickbox::buttonGlobalGO>();
         engine->runFrame(kFrame);
-    }
-    ~BlastScene() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void seconds(float s) {
         for (int i = 0; i < int(s * 60); ++i)
@@ -179,9 +142,11 @@ struct BlastScene {
         return n;
     }
 
-    std::filesystem::path dir;
     double physicsMs = 0; // the physics system's time, summed over every frame
-    std::unique_ptr<sb::Engine> engine;
+    std::shared_ptr<std::chrono::steady_clock::time_point> mark =
+        std::make_shared<std::chrono::steady_clock::time_point>();
+    DrawnPlayScene play;
+    std::unique_ptr<sb::Engine>& engine = play.engine;
     stickbox::Display* display = nullptr;
     stickbox::buttonGlobalGO* button = nullptr;
     sb::GameObject* charge = nullptr;

@@ -12,23 +12,15 @@
 #include <memory>
 
 #include "core/CreateInstance.h"
+#include "DrawnPlayScene.h"
 #include "core/Display.h"
-#include "game/GameComponents.h"
-#include "platform/app/App.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/engine/CoreComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/UiInput.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderComponents.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIButton.h"
 
@@ -39,30 +31,7 @@ constexpr int kTaps = 500;
 // The play scene, drawing every frame, with page 1's first frame made a free slot for a 0.6 m
 // crate of 8 kg.
 struct SpawnScene {
-    SpawnScene()
-        : dir(std::filesystem::temp_directory_path() /
-              ("stickbox-spawn-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        sb::EngineOptions o;
-        o.assetsDir = STICKBOX_ASSETS_DIR;
-        o.settingsPath = (dir / "settings.db").string();
-        o.seed = 1;
-        o.headless = true;
-        engine = std::make_unique<sb::Engine>(o);
-        sb::registerEngineComponents(engine->registry());
-        registerGameComponents(engine->registry());
-        engine->addSubsystem(std::make_unique<sb::InputSystem>(*engine, true));
-        engine->addSubsystem(std::make_unique<sb::UiInput>(*engine));
-        engine->addSubsystem(std::make_unique<sb::PhysicsSystem>());
-        engine->addSubsystem(std::make_unique<sb::AnimationSystem>());
-        sb::RenderOptions ro;
-        ro.headless = true;
-        ro.drawEveryFrame = true;
-        engine->addSubsystem(std::make_unique<sb::RenderSystem>(*engine, ro));
-        engine->addSubsystem(std::make_unique<sb::AudioSystem>(*engine));
-        if (!engine->loadScene(1)) std::abort();
-        engine->runFrame(kFrame);
-
+    SpawnScene() {
         sb::Scene& scene = *engine->scene();
         sb::GameObject* crate = scene.createObject("crate");
         crate->setLocalScale({0.6f, 0.6f, 1});
@@ -78,11 +47,6 @@ struct SpawnScene {
         auto* ci = slot->getComponent<stickbox::CreateInstance>();
         ci->realItem = crate;
         ci->freeItem = 1;
-    }
-    ~SpawnScene() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     /// One tap (the click a press and release end in), each on its own frame.
     void taps(int n) {
@@ -102,8 +66,8 @@ struct SpawnScene {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     static constexpr float kFrame = 1.0f / 60.0f;
-    std::filesystem::path dir;
-    std::unique_ptr<sb::Engine> engine;
+    DrawnPlayScene play{"spawn"};
+    std::unique_ptr<sb::Engine>& engine = play.engine;
     sb::UIButton* button = nullptr;
 };
 
