@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "attacks/buttonGlobalGO.h"
 #include "DrawnPlayScene.h"
+#include "attacks/buttonGlobalGO.h"
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

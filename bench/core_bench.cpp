@@ -23,8 +23,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using namespace sb;
@@ -56,8 +60,7 @@ std::unique_ptr<Engine> makeEngine() {
     auto e = std::make_unique<Engine>(o);
     Registry& r = e->registry();
     registerEngineComponents(r);
-    r
-        .add<Part>("BenchPart")
+    r.add<Part>("BenchPart")
         .field("health", &Part::health)
         .field("speed", &Part::speed)
         .field("flag", &Part::flag)
@@ -114,11 +117,14 @@ void BM_PendingRoutines(benchmark::State& state) {
     auto engine = makeEngine();
     Scene& s = *engine->scene();
     auto* t = s.createObject("ticker")->addComponent<Ticker>();
-    for (int i = 0; i < state.range(0); ++i) t->startRoutine(t->loop());
-    for (int i = 0; i < 10; ++i) engine->runFrame(1 / 60.f);
+    for (int i = 0; i < state.range(0); ++i)
+        t->startRoutine(t->loop());
+    for (int i = 0; i < 10; ++i)
+        engine->runFrame(1 / 60.f);
     g_allocs = 0;
     g_counting = true;
-    for (auto _ : state) engine->runFrame(1 / 60.f);
+    for (auto _ : state)
+        engine->runFrame(1 / 60.f);
     g_counting = false;
     state.counters["allocs_per_frame"] = double(g_allocs) / double(state.iterations());
     state.SetComplexityN(state.range(0));

@@ -11,7 +11,6 @@
 #include <new>
 #include <vector>
 
-#include "core/KillCam.h"
 #include "game/GameComponents.h"
 #include "platform/app/TestGame.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "sandbox/KillCam.h"
 
 // Heap allocations made while `g_counting` is set.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -29,8 +29,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -50,7 +54,8 @@ void BM_KillCamRecord(benchmark::State& state) {
     sb::GameObject* ball = game.engine().prefabs().get("BowlingBall", problems);
     // Rows across the world above the figure; they may fall and roll, which costs recording nothing.
     for (int i = 0; i < items; ++i) {
-        sb::GameObject* o = game.scene().instantiate(*ball, {-8.0f + float(i % 40) * 0.4f, 1.0f + float(i / 40) * 0.5f, 0});
+        sb::GameObject* o =
+            game.scene().instantiate(*ball, {-8.0f + float(i % 40) * 0.4f, 1.0f + float(i / 40) * 0.5f, 0});
         o->setActive(true);
     }
     game.frames(2);

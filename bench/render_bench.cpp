@@ -50,10 +50,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using namespace sb;
@@ -195,8 +203,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 // across, boxes and balls with bodies) dropped in rows across the whole world and left 20 s to
 // settle. Then each frame runs the whole loop and is drawn by the software renderer at 1280x720:
 // counters give the frame's median and 95th percentile, the drawing's own median and 95th
-// percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how many
-// frames are timed (default 180), for a profiler.
+// percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile.
+// STICKBOX_BENCH_FRAMES sets how many frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-pile-bench-" + std::to_string(::getpid()));
@@ -236,7 +244,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
             const Kind& k = kinds[i % 4];
             GameObject* o = scene.createObject("item");
             float jitter = 0.04f * float((i * 7) % 5 - 2);
-            o->setLocalPosition({-29.4f + float(i % cols) * spacing + jitter, -2.6f + float(i / cols) * spacing, 0});
+            o->setLocalPosition(
+                {-29.4f + float(i % cols) * spacing + jitter, -2.6f + float(i / cols) * spacing, 0});
             o->setLocalScale({k.scale, k.scale, 1});
             o->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
             o->addComponent<Rigidbody2D>();
@@ -245,7 +254,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
             else
                 o->addComponent<BoxCollider2D>()->size = k.size;
         }
-        for (int i = 0; i < 20 * 60; ++i) engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
+        for (int i = 0; i < 20 * 60; ++i)
+            engine.runFrame(1.0f / 60.0f);                 // not drawn: headless draws on demand
         benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, drawMs;
@@ -273,7 +283,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         state.counters["draw_med_ms"] = pct(drawMs, 0.5);
         state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
         state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
-        state.counters["draw_allocs_per_frame"] = double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["draw_allocs_per_frame"] =
+            double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
     }
     std::filesystem::remove_all(dir);

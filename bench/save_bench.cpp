@@ -13,12 +13,12 @@
 
 #include "core/CreateInstance.h"
 #include "core/Display.h"
-#include "core/Sandbox.h"
 #include "game/GameComponents.h"
 #include "platform/app/SandboxFile.h"
 #include "platform/app/TestGame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "sandbox/Sandbox.h"
 
 namespace {
 

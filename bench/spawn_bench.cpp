@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/CreateInstance.h"
 #include "DrawnPlayScene.h"
+#include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> errors;
-    sb::InputScript s =
-        sb::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt", errors);
+    sb::InputScript s = sb::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                               "fuzz.txt", errors);
     for (const sb::ScriptEvent& e : s.events) {
         if (!std::isfinite(e.time) || e.time < 0) std::abort();
         if (e.at.kind != sb::ScriptPosition::Kind::Object &&

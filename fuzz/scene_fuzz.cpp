@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One code path: the check passes exactly the files that load.
     if (checked != loaded) std::abort();
     if (loaded)
-        for (int i = 0; i < 5; ++i) engine->runFrame(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            engine->runFrame(1.0f / 60.0f);
 
     // The same bytes as a prefab, in a library of its own so nothing is cached between inputs.
     std::filesystem::create_directories(sbfuzz::scratch() / "prefabs");

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES(?1, ?2)", -1, &ins, nullptr);
     std::vector<std::string> keys;
@@ -25,16 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string key(reinterpret_cast<const char*>(data + i), std::min<size_t>(keyLen, size - i));
         i += key.size();
         size_t end = i;
-        while (end < size && data[end] != 0xFF) ++end;
+        while (end < size && data[end] != 0xFF)
+            ++end;
         std::string value(reinterpret_cast<const char*>(data + i), end - i);
         i = end + 1;
         sqlite3_reset(ins);
         sqlite3_bind_text(ins, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         switch (kind % 5) {
-        case 0: sqlite3_bind_text(ins, 2, value.data(), int(value.size()), SQLITE_TRANSIENT); break;
-        case 1: sqlite3_bind_blob(ins, 2, value.data(), int(value.size()), SQLITE_TRANSIENT); break;
-        case 2: sqlite3_bind_double(ins, 2, std::strtod(value.c_str(), nullptr)); break;
-        default: sqlite3_bind_int64(ins, 2, std::strtoll(value.c_str(), nullptr, 10)); break;
+        case 0:
+            sqlite3_bind_text(ins, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        case 1:
+            sqlite3_bind_blob(ins, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        case 2:
+            sqlite3_bind_double(ins, 2, std::strtod(value.c_str(), nullptr));
+            break;
+        default:
+            sqlite3_bind_int64(ins, 2, std::strtoll(value.c_str(), nullptr, 10));
+            break;
         }
         sqlite3_step(ins);
         keys.push_back(key);

@@ -2,7 +2,6 @@
 // A detonation button: sets off the attack item its kind last recorded in Display (a small charge,
 // a grenade, a C4 after a short fuse, or a smoke grenade that turns into a smoke cloud). A blast
 // pushes every body in its radius straight away from the item and hurts each figure in it once.
-#include "game/GameComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/Display.h"
-#include "core/Undo.h"
 #include "menu/Admob.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
+#include "sandbox/Undo.h"
 
 namespace stickbox {
 

@@ -1,12 +1,12 @@
 #include "core/CreateInstance.h"
 
 #include "core/Display.h"
-#include "core/Undo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "sandbox/Undo.h"
 
 namespace stickbox {
 

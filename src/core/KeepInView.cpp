@@ -21,7 +21,9 @@ void KeepInView::start() {
     place();
 }
 
-void KeepInView::update(float) { place(); }
+void KeepInView::update(float) {
+    place();
+}
 
 void KeepInView::place() {
     Camera* cam = scene().mainCamera();
@@ -32,8 +34,10 @@ void KeepInView::place() {
     const float half = viewHalfExtents(viewport, cameraSize_).x - margin;
     float x = home_.x;
     // A view narrower than twice the margin has no inside: the middle is the best there is.
-    if (half <= 0) x = cameraHome_.x;
-    else x = std::clamp(x, cameraHome_.x - half, cameraHome_.x + half);
+    if (half <= 0)
+        x = cameraHome_.x;
+    else
+        x = std::clamp(x, cameraHome_.x - half, cameraHome_.x + half);
     gameObject().setPosition({x, home_.y, home_.z});
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/physics/Collider2D.h"

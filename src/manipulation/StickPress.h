@@ -1,7 +1,6 @@
 #pragma once
 // Makes an object draggable by the pointer: a press holds it, holding moves its body to the
 // pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"

@@ -2,7 +2,6 @@
 
 #include "core/Display.h"
 #include "core/SceneIndices.h"
-#include "core/Undo.h"
 #include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "sandbox/Undo.h"
 
 namespace stickbox {
 

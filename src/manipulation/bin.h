@@ -2,7 +2,6 @@
 // The trash bin: deletes the object the player is holding when it is brought into the bin, or when
 // the finger moves over the bin while holding it. Objects that are not held are never deleted. The
 // bin grows a little (and opens its lid) while the pointer is over it.
-#include "game/GameComponents.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"

@@ -1,7 +1,6 @@
 #pragma once
 // One flame: burns a figure part that stays in its trigger, 3 to 5 points every half second, and
 // goes out by itself 3 or 4 seconds after it was lit.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 

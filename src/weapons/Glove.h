@@ -1,7 +1,6 @@
 #pragma once
 // The boxing glove: while held it turns toward the figure's body and flips upright on the left.
 // It has no hit of its own; its solid collider does the punching through the physics.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

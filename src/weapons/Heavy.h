@@ -1,7 +1,6 @@
 #pragma once
 // A heavy item (anvil, bowling ball...) that hurts a figure part it strikes while it spins fast,
 // with the punch sound, and knocks the part away.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

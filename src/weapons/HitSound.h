@@ -2,7 +2,6 @@
 // Gives an item the sound it makes where it hits: plays `clip` on the item's first AudioSource when
 // a solid contact begins faster than `minSpeed`. A short rest between plays keeps a rolling or
 // bouncing item from rattling.
-#include "game/GameComponents.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The molotov bottle: when it strikes a figure part fast enough it shatters and sets four to six
 // flames (Display.fireEffect) around the point of impact, and is gone two seconds later.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

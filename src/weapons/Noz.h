@@ -1,7 +1,6 @@
 #pragma once
 // The knife: while held it points its blade (+x) at the figure's body; a cut on a part tagged
 // "stick" takes `minus` off, throws the part away and rings the blade.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

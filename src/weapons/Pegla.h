@@ -1,7 +1,6 @@
 #pragma once
 // The iron: while held it turns its sole toward the figure's body; a burn on a part tagged "stick"
 // takes 5 off, throws the part and hisses, then the iron rests 0.4 s before it burns again.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one place where the game's push factors meet our physics. Every push of a weapon, tool,
-// impact object, machine, hazard or blast is its designed factor times one of these scales, applied as a force
-// for one physics step; the figure (about 10 kg, a forearm 0.45 kg) would be flung off the arena
-// by the factors at face value.
+// impact object, machine, hazard or blast is its designed factor times one of these scales, applied as a
+// force for one physics step; the figure (about 10 kg, a forearm 0.45 kg) would be flung off the arena by the
+// factors at face value.
 
 namespace stickbox {
 

@@ -1,6 +1,5 @@
 #pragma once
 // Keeps its object turning about the vertical axis at 100 degrees per second; hurts nobody.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

@@ -1,7 +1,6 @@
 #pragma once
 // A smoke cloud: chokes a figure part that stays in its trigger, 3 to 5 points every half second,
 // and clears 20 seconds after it appeared. The smoke grenade item carries it too, for `smoked`.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 

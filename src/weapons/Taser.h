@@ -1,7 +1,6 @@
 #pragma once
 // The taser: while held it points its prongs at the figure's body (its +y axis, the picture being
 // drawn along +x and turned); a shock on a part tagged "stick" takes 15 off and throws the part.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

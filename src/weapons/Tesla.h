@@ -1,7 +1,6 @@
 #pragma once
 // The tesla coil: every figure part that enters its zone (a trigger on the coil) is shocked for 10,
 // thrown sideways away from the coil and lit by short-lived arcs at the coil's top and on the part.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 

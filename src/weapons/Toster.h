@@ -1,7 +1,6 @@
 #pragma once
 // The toaster: a held figure part pushed into its slot takes the whole figure in; two seconds later
 // a fresh copy pops out above it, flung upward, with 40 health less than the figure went in with.
-#include "game/GameComponents.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"

@@ -1,7 +1,6 @@
 #pragma once
 // A fan: its object turns 25 degrees every frame, and any figure part tagged "stick" that touches
 // it loses the figure 20 health and is blown sideways, away from the fan's centre line.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

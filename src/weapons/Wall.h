@@ -1,7 +1,6 @@
 #pragma once
 // A solid surface (brick wall, steel plate) that hurts a figure part hitting it fast, with the
 // punch sound, and throws the part back.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {

@@ -1,7 +1,6 @@
 #pragma once
 // A gun: while held it aims at the figure's body and fires at its kind's cadence, each shot
 // briefly showing its shot object (child 0, which carries GunShot) and playing its sound.
-#include "game/GameComponents.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 

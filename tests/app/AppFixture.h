@@ -64,13 +64,11 @@ struct DumpProbe : sb::Component {
 
 inline void registerAppProbes(sb::Registry& r) {
     registerInputProbes(r);
-    r
-        .add<Kicker>("Kicker")
+    r.add<Kicker>("Kicker")
         .field("kick", &Kicker::kick)
         .field("presses", &Kicker::presses)
         .field("over", &Kicker::over);
-    r
-        .add<DumpProbe>("DumpProbe")
+    r.add<DumpProbe>("DumpProbe")
         .field("flag", &DumpProbe::flag)
         .field("count", &DumpProbe::count)
         .field("speed", &DumpProbe::speed)

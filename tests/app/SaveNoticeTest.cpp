@@ -18,7 +18,8 @@ TEST(SaveNotice, AnUnusableSaveIsShownInTheScenesNoticeText) {
     o.settingsPath = folder;
     sb::TestGame game(o);
     std::string scene = tempPath("notice.json");
-    std::ofstream(scene) << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    std::ofstream(scene)
+        << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "SaveNotice", "active": false, "components": [{"type": "RectTransform"}, {"type": "UIText"}]}]}]})";
     ASSERT_TRUE(game.loadSceneFile(scene));
     game.frames(1);

@@ -88,7 +88,7 @@ class AudioTest : public ::testing::Test {
         return *all.at(index);
     }
     std::string settingsFile;
-    LogSink logSink; ///< where the engine's log goes from its start on; empty: stderr
+    LogSink logSink;     ///< where the engine's log goes from its start on; empty: stderr
     LogCapture startLog; ///< outlives the engine, so it can take its lines from the start
     std::unique_ptr<Engine> engine;
     AudioSystem* audio = nullptr;

@@ -61,8 +61,7 @@ struct Probe : sb::Component {
 
 inline void registerProbe(sb::Registry& r) {
     sb::registerCoreComponents(r);
-    r
-        .add<Probe>("Probe")
+    r.add<Probe>("Probe")
         .field("hp", &Probe::hp)
         .field("speed", &Probe::speed)
         .field("label", &Probe::label)
@@ -84,7 +83,9 @@ inline void registerProbe(sb::Registry& r) {
         .handler("Say", &Probe::Say);
 }
 
-inline std::string fixtureAssets() { return std::string(STICKBOX_TEST_DATA) + "/engine/assets"; }
+inline std::string fixtureAssets() {
+    return std::string(STICKBOX_TEST_DATA) + "/engine/assets";
+}
 
 class EngineTest : public ::testing::Test {
   protected:
@@ -102,7 +103,8 @@ class EngineTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(settingsFile + ext);
+        for (const char* ext : {"", "-wal", "-shm"})
+            std::filesystem::remove(settingsFile + ext);
     }
     /// Writes a scene file into a temp folder and loads it.
     bool loadText(const std::string& text) {
@@ -119,7 +121,8 @@ class EngineTest : public ::testing::Test {
         return f.string();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->runFrame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine->runFrame(1.0f / 60.0f);
     }
     sb::Scene& scene() { return *engine->scene(); }
     std::string settingsFile;

@@ -30,15 +30,18 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/hp", "expected an integer"},
     {"bad enum", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "mood": "sad"}]}]})",
      "/objects/0/components/0/mood", "expected one of calm, angry"},
-    {"missing reference", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "target": "b/c"}]}]})",
+    {"missing reference",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "target": "b/c"}]}]})",
      "/objects/0/components/0/target", "no object at path \"b/c\""},
     {"reference without the component",
      R"({"objects": [{"name": "a", "components": [{"type": "Probe", "partner": "b"}]}, {"name": "b"}]})",
      "/objects/0/components/0/partner", "has no sbtest::Probe component"},
     {"missing prefab", R"({"objects": [{"prefab": "Ghost"}]})", "/objects/0/prefab", "prefab \"Ghost\""},
-    {"missing template", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "target": {"prefab": "Ghost"}}]}]})",
+    {"missing template",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "target": {"prefab": "Ghost"}}]}]})",
      "/objects/0/components/0/target", "prefab \"Ghost\""},
-    {"missing sprite", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sprites": ["dot", "nope"]}]}]})",
+    {"missing sprite",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sprites": ["dot", "nope"]}]}]})",
      "/objects/0/components/0/sprites/1", "no sprite named \"nope\""},
     {"missing sound", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "clip": "quiet"}]}]})",
      "/objects/0/components/0/clip", "no sound named \"quiet\""},
@@ -50,47 +53,59 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/onClick/0/component", "object \"b\" has no Probe"},
     {"unknown object key", R"({"objects": [{"name": "a", "positon": [1, 2]}]})", "/objects/0/positon",
      "unknown key \"positon\""},
-    {"bad vector", R"({"objects": [{"name": "a", "position": [1]}]})", "/objects/0/position", "expected [x, y]"},
+    {"bad vector", R"({"objects": [{"name": "a", "position": [1]}]})", "/objects/0/position",
+     "expected [x, y]"},
     {"non-finite position", R"({"objects": [{"name": "a", "position": [1e39, 0]}]})", "/objects/0/position/0",
      "from -10000 to 10000, got 1e+39"},
     {"position outside the world", R"({"objects": [{"name": "a", "position": [0, -3e38]}]})",
      "/objects/0/position/1", "from -10000 to 10000"},
-    {"huge scale", R"({"objects": [{"name": "a", "scale": 1e20}]})", "/objects/0/scale", "from -1000 to 1000"},
+    {"huge scale", R"({"objects": [{"name": "a", "scale": 1e20}]})", "/objects/0/scale",
+     "from -1000 to 1000"},
     {"huge rotation", R"({"objects": [{"name": "a", "rotation": [0, 0, 1e300]}]})", "/objects/0/rotation/2",
      "got 1e+300"},
-    {"float field overflow", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+    {"float field overflow",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "speed": 1e39}]}]})",
      "/objects/0/components/0/speed", "from -1000000 to 1000000"},
-    {"int field overflow", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "hp": 3000000000}]}]})",
+    {"int field overflow",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "hp": 3000000000}]}]})",
      "/objects/0/components/0/hp", "got 3000000000"},
-    {"vector part overflow", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "v2": [0, -1e39]}]}]})",
+    {"vector part overflow",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "v2": [0, -1e39]}]}]})",
      "/objects/0/components/0/v2/1", "got -1e+39"},
-    {"negative orthographic size", R"({"objects": [{"name": "c", "components": [{"type": "Camera", "orthographicSize": -5}]}]})",
+    {"negative orthographic size",
+     R"({"objects": [{"name": "c", "components": [{"type": "Camera", "orthographicSize": -5}]}]})",
      "/objects/0/components/0/orthographicSize", "more than 0 and up to 10000"},
-    {"zero orthographic size", R"({"objects": [{"name": "c", "components": [{"type": "Camera", "orthographicSize": 0}]}]})",
+    {"zero orthographic size",
+     R"({"objects": [{"name": "c", "components": [{"type": "Camera", "orthographicSize": 0}]}]})",
      "/objects/0/components/0/orthographicSize", "more than 0"},
     {"gravity overflow", R"({"gravity": [0, -1e39], "objects": []})", "/gravity/1", "got -1e+39"},
     {"deep JSON", nullptr, "", "nested more than 100 levels deep"},
     {"deep objects", nullptr, nullptr, "objects nested more than 40 levels deep"},
-    {"huge bad value described briefly",
-     nullptr, "/objects/0/components/0/hp", "expected an integer, got an array of 200000 values"},
-    {"path escaping the assets", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sprite": "../../etc/x"}]}]})",
+    {"huge bad value described briefly", nullptr, "/objects/0/components/0/hp",
+     "expected an integer, got an array of 200000 values"},
+    {"path escaping the assets",
+     R"({"objects": [{"name": "a", "components": [{"type": "Probe", "sprite": "../../etc/x"}]}]})",
      "/objects/0/components/0/sprite", "no sprite named"},
 };
 } // namespace
 
 // Files too large or too deep to write out in the table.
 std::string generatedScene(const std::string& name) {
-    if (name == "deep JSON") return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "hp": )" +
-                                    std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+    if (name == "deep JSON")
+        return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "hp": )" +
+               std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
     if (name == "deep objects") {
         std::string s = R"({"objects": [)";
-        for (int i = 0; i < 45; ++i) s += R"({"name": "n", "children": [)";
+        for (int i = 0; i < 45; ++i)
+            s += R"({"name": "n", "children": [)";
         s += R"({"name": "leaf"})";
-        for (int i = 0; i < 45; ++i) s += "]}";
+        for (int i = 0; i < 45; ++i)
+            s += "]}";
         return s + "]}";
     }
     std::string big = "[0";
-    for (int i = 1; i < 200000; ++i) big += ",0";
+    for (int i = 1; i < 200000; ++i)
+        big += ",0";
     return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "hp": )" + big + "]}]}]}";
 }
 
@@ -103,7 +118,8 @@ TEST_F(EngineTest, BadContentIsReportedWithFileAndPath) {
         ASSERT_FALSE(problems.empty());
         bool found = false;
         for (auto& p : problems) {
-            found |= p.file == file && (!c.path || p.path == c.path) && p.message.find(c.expected) != std::string::npos;
+            found |= p.file == file && (!c.path || p.path == c.path) &&
+                     p.message.find(c.expected) != std::string::npos;
         }
         EXPECT_TRUE(found) << problems.front().str();
         // The check and the loader are one path: what the check refuses never loads.
@@ -157,7 +173,8 @@ TEST(PrefabLibraryTest, NestedPrefabCycleIsReported) {
     std::vector<AssetProblem> problems;
     EXPECT_EQ(lib.get("A", problems), nullptr);
     bool cycle = false;
-    for (auto& p : problems) cycle |= p.message.find("prefab cycle: A -> B -> A") != std::string::npos;
+    for (auto& p : problems)
+        cycle |= p.message.find("prefab cycle: A -> B -> A") != std::string::npos;
     EXPECT_TRUE(cycle);
     std::filesystem::remove_all(dir);
 }
@@ -165,7 +182,8 @@ TEST(PrefabLibraryTest, NestedPrefabCycleIsReported) {
 TEST_F(EngineTest, CheckAllAssetsPassesOnGoodFixtures) {
     std::vector<AssetProblem> problems;
     EXPECT_TRUE(checkAllAssets(*engine, problems));
-    for (auto& p : problems) ADD_FAILURE() << p.str();
+    for (auto& p : problems)
+        ADD_FAILURE() << p.str();
 }
 
 TEST(SceneListTest, BadListsAreRefusedNamingTheEntry) {
@@ -245,7 +263,8 @@ TEST_F(EngineTest, APrefabThatIsAPipeOrDeviceIsAnErrorNotAHang) {
         EXPECT_EQ(lib.get(name, problems), nullptr);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].file, lib.fileOf(name));
-        EXPECT_NE(problems[0].message.find("expected a regular file"), std::string::npos) << problems[0].str();
+        EXPECT_NE(problems[0].message.find("expected a regular file"), std::string::npos)
+            << problems[0].str();
     }
     std::filesystem::remove_all(dir);
 }

@@ -56,7 +56,8 @@ void expectLookups(const GameObject& o) {
     };
     auto found = [&](auto* first, const auto& all) {
         std::vector<int> idx;
-        for (auto* c : all) idx.push_back(at(dynamic_cast<const Component*>(c)));
+        for (auto* c : all)
+            idx.push_back(at(dynamic_cast<const Component*>(c)));
         return std::make_pair(first ? at(dynamic_cast<const Component*>(first)) : -1, idx);
     };
     // Twice over: the second round is answered from what the first learnt.

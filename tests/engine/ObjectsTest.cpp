@@ -14,7 +14,8 @@ void expectNear(Vec3 a, Vec3 b) {
 } // namespace
 
 TEST_F(EngineTest, WorldTransformComposesParents) {
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "p", "position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1],
+    ASSERT_TRUE(
+        loadText(R"({"objects": [{"name": "p", "position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1],
         "children": [{"name": "c", "position": [1, 0, 0]}]}]})"));
     GameObject* c = scene().findByPath("p/c");
     ASSERT_NE(c, nullptr);
@@ -49,14 +50,15 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndFollowsActivation) {
 }
 
 TEST_F(EngineTest, ParentDeactivationDisablesChildren) {
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Probe"}]}]}]})"));
+    ASSERT_TRUE(loadText(
+        R"({"objects": [{"name": "p", "children": [{"name": "c", "components": [{"type": "Probe"}]}]}]})"));
     GameObject* p = scene().findByPath("p");
     GameObject* c = scene().findByPath("p/c");
     p->setActive(false);
     EXPECT_TRUE(c->activeSelf());
     EXPECT_FALSE(c->activeInHierarchy());
     EXPECT_EQ(hookLog().back(), "c.disable");
-    EXPECT_EQ(scene().findByPath("c"), nullptr);  // look-ups skip inactive objects
+    EXPECT_EQ(scene().findByPath("c"), nullptr); // look-ups skip inactive objects
     EXPECT_EQ(scene().findByPath("c", false), c);
 }
 
@@ -166,7 +168,8 @@ TEST_F(EngineTest, DestroyHookMayDestroyMore) {
 }
 
 TEST_F(EngineTest, DestroyingOneComponentKeepsTheObject) {
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Probe", "hp": 2}]}]})"));
+    ASSERT_TRUE(loadText(
+        R"({"objects": [{"name": "a", "components": [{"type": "Probe"}, {"type": "Probe", "hp": 2}]}]})"));
     GameObject* a = scene().findByPath("a");
     Ref<Probe> first = a->getComponent<Probe>();
     scene().destroy(first.get());
@@ -204,7 +207,8 @@ struct LateAdder : Component {
 // list); the refusal is logged, and later frames run over a clean list.
 TEST_F(EngineTest, DestructionHooksCannotAddComponents) {
     engine->registry().add<LateAdder>("LateAdder");
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "dying", "components": [{"type": "LateAdder"}, {"type": "Probe"}]},
+    ASSERT_TRUE(
+        loadText(R"({"objects": [{"name": "dying", "components": [{"type": "LateAdder"}, {"type": "Probe"}]},
         {"name": "other", "components": [{"type": "Probe"}]}]})"));
     GameObject* dying = scene().findByPath("dying");
     std::vector<Component*> added;

@@ -25,8 +25,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 struct Timer : Component {
@@ -123,7 +127,8 @@ TEST_F(EngineTest, RoutineOfDestroyedObjectNeverResumes) {
 // the routines of the object's other components go on.
 TEST_F(EngineTest, RoutineEndsWithItsComponent) {
     engine->registry().add<Timer>("Timer");
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}, {"type": "Timer"}]}]})"));
+    ASSERT_TRUE(
+        loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}, {"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t");
     auto timers = o->getComponents<Timer>();
     auto gone = std::make_shared<int>(0), kept = std::make_shared<int>(0);
@@ -183,7 +188,8 @@ namespace {
 struct SelfHider : Component {
     std::shared_ptr<int> after = std::make_shared<int>(0);
     Routine hideAt(int frames) {
-        for (int i = 0; i < frames; ++i) co_await nextFrame();
+        for (int i = 0; i < frames; ++i)
+            co_await nextFrame();
         gameObject().setActive(false);
         ++*after; // the rest of this pass still runs
         co_await nextFrame();
@@ -209,7 +215,8 @@ TEST_F(EngineTest, RoutineThatHidesItsObjectEndsAtItsNextWait) {
 
 TEST_F(EngineTest, RoutineIsNotStartedOnAnInactiveObject) {
     engine->registry().add<Timer>("Timer");
-    ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "active": false, "components": [{"type": "Timer"}]}]})"));
+    ASSERT_TRUE(
+        loadText(R"({"objects": [{"name": "t", "active": false, "components": [{"type": "Timer"}]}]})"));
     GameObject* o = scene().findByPath("t", false);
     auto* t = o->getComponent<Timer>();
     auto steps = std::make_shared<int>(0);
@@ -296,7 +303,8 @@ TEST_F(EngineTest, SteadyRoutinesDoNotAllocate) {
     engine->registry().add<Timer>("Timer");
     ASSERT_TRUE(loadText(R"({"objects": [{"name": "t", "components": [{"type": "Timer"}]}]})"));
     auto* t = scene().findByPath("t")->getComponent<Timer>();
-    for (int i = 0; i < 200; ++i) t->startRoutine(t->forever());
+    for (int i = 0; i < 200; ++i)
+        t->startRoutine(t->forever());
     t->startRoutine(t->pass());
     frames(120); // warm up: frame pools and vectors reach their size
     g_allocations = 0;
@@ -327,12 +335,14 @@ TEST_F(EngineTest, EnginesShareNoRoutineFrames) {
     ASSERT_TRUE(second->loadSceneFile(writeTemp("second.json", text)));
     auto* u = second->scene()->findByPath("t")->getComponent<Timer>();
     u->startRoutine(u->pass());
-    for (int i = 0; i < 60; ++i) second->runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        second->runFrame(1.0f / 60.0f);
     EXPECT_EQ(u->passes, 2);
     EXPECT_EQ(engine->routinePool().cachedBlocks(), kept);
     EXPECT_GT(second->routinePool().cachedBlocks(), 0u);
     second.reset();
-    for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(settingsFile + "-second" + ext);
+    for (const char* ext : {"", "-wal", "-shm"})
+        std::filesystem::remove(settingsFile + "-second" + ext);
     frames(30); // the first engine's chain goes on with its own frames
     EXPECT_EQ(t->passes, 3);
 }

@@ -1,17 +1,6 @@
 #pragma once
 // The promo tests' fixture: a play scene with its promo canvas against a loopback server, and
 // small builders of documents and pictures.
-#include <cctype>
-#include <chrono>
-#include <cstdint>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <sstream>
-#include <thread>
-#include <nlohmann/json.hpp>
 #include "../net/LoopbackServer.h"
 #include "PlayFixture.h"
 #include "menu/LoadPicture.h"
@@ -24,6 +13,17 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -114,7 +114,7 @@ inline const char* kThirdLink = "https://stickbox.example/games/box-tower";
 
 /// A document in the Part's shape: link 1, picture 1, link 2, picture 2.
 inline std::string document(const std::string& link1, const std::string& pic1, const std::string& link2,
-                     const std::string& pic2) {
+                            const std::string& pic2) {
     return "POCETAK!!!" + link1 + "KRAJ!!!POCETAK2!!!" + pic1 + "KRAJ2!!!POCETAK3!!!" + link2 +
            "KRAJ3!!!POCETAK4!!!" + pic2 + "KRAJ4!!!";
 }

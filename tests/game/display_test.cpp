@@ -160,10 +160,10 @@ constexpr int kCap = Display::kCashCap;
 INSTANTIATE_TEST_SUITE_P(Table, CashArithmetic,
                          ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142},
                                            CashCase{kCap - 10, 59, kCap}, CashCase{kCap, 1, kCap},
-                                           CashCase{2'147'483'600, 42, 42},
-                                           CashCase{INT_MAX, INT_MAX, kCap}, CashCase{100, INT_MAX, kCap},
-                                           CashCase{-5, 30, 30}, CashCase{5, -100, 0},
-                                           CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
+                                           CashCase{2'147'483'600, 42, 42}, CashCase{INT_MAX, INT_MAX, kCap},
+                                           CashCase{100, INT_MAX, kCap}, CashCase{-5, 30, 30},
+                                           CashCase{5, -100, 0}, CashCase{0, INT_MIN, 0},
+                                           CashCase{INT_MIN, INT_MIN, 0}));
 
 // A stored cash outside 0..cap (a hand-edited save) is played as the default, 0, with a warning
 // naming the key, and the row is left alone until the game next pays or spends.

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "PlayFixture.h"
-#include "core/KillCam.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/UIButton.h"
+#include "sandbox/KillCam.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -92,8 +92,8 @@ class KillCamScene : public PlayScene {
             if (auto* rb = o->getComponent<sb::Rigidbody2D>(); rb && rb->bodyType() != sb::BodyType::Static) {
                 const std::string path = o->path();
                 w[path + "#" + std::to_string(seen[path]++)] =
-                    BodyState{o->localPosition(), o->localEulerAngles(), rb->position(), rb->velocity(),
-                              rb->rotation(),     rb->angularVelocity()};
+                    BodyState{o->localPosition(), o->localEulerAngles(), rb->position(),
+                              rb->velocity(),     rb->rotation(),        rb->angularVelocity()};
             }
         return w;
     }
@@ -140,7 +140,8 @@ sb::GameObject* spawn(KillCamScene& p, const char* prefab, sb::Vec2 at) {
 TEST(KillCam, HoldsTheFramesBeforeADeathAndReplaysThemOverHeldTime) {
     KillCamScene p;
     ASSERT_TRUE(p.start());
-    for (sb::GameObject* part : p.parts()) p.watch(part);
+    for (sb::GameObject* part : p.parts())
+        p.watch(part);
     p.punchToDeath();
     KillCam* cam = p.cam();
     const int held = cam->framesHeld;
@@ -151,7 +152,8 @@ TEST(KillCam, HoldsTheFramesBeforeADeathAndReplaysThemOverHeldTime) {
     const int deathFrame = p.frames;
     for (auto& [ref, seen] : p.watched)
         for (int k = 0; k < held; ++k)
-            ASSERT_EQ(recorded(cam, ref.get(), k), seen[size_t(deathFrame - held + k)]) << ref->path() << " " << k;
+            ASSERT_EQ(recorded(cam, ref.get(), k), seen[size_t(deathFrame - held + k)])
+                << ref->path() << " " << k;
 
     // Frozen: what happens after the death is not recorded.
     p.run(20);
@@ -162,7 +164,8 @@ TEST(KillCam, HoldsTheFramesBeforeADeathAndReplaysThemOverHeldTime) {
     p.startReplay();
     const World before = p.world();
     std::vector<sb::Vec2> bodies;
-    for (auto& w : p.watched) bodies.push_back(w.first->getComponent<sb::Rigidbody2D>()->position());
+    for (auto& w : p.watched)
+        bodies.push_back(w.first->getComponent<sb::Rigidbody2D>()->position());
     const double time = p.game.scene().time();
     const int gift = p.display()->plusGift;
     p.game.frames(1);
@@ -252,7 +255,8 @@ TEST(KillCam, AfterTenSecondsOnlyTheLastThreeAreHeld) {
     p.run(1);
     ASSERT_FALSE(p.cam()->recording);
     const auto& seen = p.watched[0].second;
-    for (int k = 0; k < 180; ++k) ASSERT_EQ(recorded(p.cam(), ball, k), seen[size_t(p.frames - 180 + k)]) << k;
+    for (int k = 0; k < 180; ++k)
+        ASSERT_EQ(recorded(p.cam(), ball, k), seen[size_t(p.frames - 180 + k)]) << k;
 }
 
 TEST(KillCam, ObjectsThatCameLaterHideAndDestroyedOnesStayGone) {
@@ -300,7 +304,8 @@ TEST(KillCam, ObjectsPastTheCapacityAreLeftAsTheyAre) {
     cam->resize(12, 60);
     EXPECT_EQ(cam->bytes, KillCam::bytesFor(12, 60));
     std::vector<sb::GameObject*> balls;
-    for (int i = 0; i < 3; ++i) balls.push_back(spawn(p, "BowlingBall", {1.5f + float(i), 6}));
+    for (int i = 0; i < 3; ++i)
+        balls.push_back(spawn(p, "BowlingBall", {1.5f + float(i), 6}));
     p.run(80);
     EXPECT_EQ(cam->objectsRecorded, 12);
     EXPECT_EQ(cam->framesHeld, 60);
@@ -325,7 +330,8 @@ TEST(KillCam, ObjectsPastTheCapacityAreLeftAsTheyAre) {
     p.game.frames(1);
     ASSERT_TRUE(cam->replaying);
     std::vector<sb::Vec3> where;
-    for (sb::GameObject* b : balls) where.push_back(b->localPosition());
+    for (sb::GameObject* b : balls)
+        where.push_back(b->localPosition());
     p.playOut([&] {
         for (size_t i = 0; i < balls.size(); ++i)
             if (!recorded(cam, balls[i], 0) && !recorded(cam, balls[i], 59)) {

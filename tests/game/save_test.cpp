@@ -9,13 +9,13 @@
 
 #include "InventoryFixture.h"
 #include "core/CreateInstance.h"
-#include "core/Sandbox.h"
-#include "core/SandboxSaves.h"
 #include "platform/app/SandboxFile.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SandboxSaves.h"
 
 using namespace stickbox;
 using namespace stickbox::test;

@@ -7,9 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "InventoryFixture.h"
-#include "core/ClearOneKind.h"
-#include "core/ItemSnapshot.h"
-#include "core/Undo.h"
 #include "figure/Stick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -17,6 +14,9 @@
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
+#include "sandbox/ClearOneKind.h"
+#include "sandbox/ItemSnapshot.h"
+#include "sandbox/Undo.h"
 #include "weapons/Heavy.h"
 
 using namespace stickbox;

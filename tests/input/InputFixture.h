@@ -24,8 +24,7 @@ struct HoverProbe : sb::Component {
 };
 
 inline void registerInputProbes(sb::Registry& r) {
-    r
-        .add<HoverProbe>("HoverProbe")
+    r.add<HoverProbe>("HoverProbe")
         .field("enters", &HoverProbe::enters)
         .field("exits", &HoverProbe::exits)
         .field("pokes", &HoverProbe::pokes)

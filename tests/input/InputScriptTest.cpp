@@ -69,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputScript, KeysUseSdlNames) {
     std::vector<std::string> errors;
-    InputScript s =
-        InputScript::parse("4.00 key F11\n4.1 key Space\n4.2 key Left Shift\n4.3 key a\n4.4 key Ctrl+Z\n", "k.txt",
-                           errors);
+    InputScript s = InputScript::parse(
+        "4.00 key F11\n4.1 key Space\n4.2 key Left Shift\n4.3 key a\n4.4 key Ctrl+Z\n", "k.txt", errors);
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(s.events.size(), 5u);
     EXPECT_FALSE(s.events[3].ctrl);
@@ -114,27 +113,27 @@ TEST_P(BadScriptLineTest, NamesFileAndLine) {
     EXPECT_NE(errors[0].find(GetParam().expected), std::string::npos) << errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadScriptLineTest,
-                         ::testing::Values(BadLine{"soon pointer-down 1 2", "expected a time"},
-                                           BadLine{"-1 pointer-down 1 2", "expected a time"},
-                                           BadLine{"0.5", "expected an event"},
-                                           BadLine{"0.5 poke 1 2", "unknown event \"poke\""},
-                                           BadLine{"0.5 pointer-down 640", "expected a position"},
-                                           BadLine{"0.5 pointer-down x 2", "expected a position"},
-                                           BadLine{"0.5 pointer-down 1 2 3", "unexpected \"3\""},
-                                           BadLine{"0.5 pointer-down world 1", "expected a position"},
-                                           BadLine{"0.5 pointer-move @", "expected an object path"},
-                                           BadLine{"0.5 click 640 360", "click needs a button"},
-                                           BadLine{"0.5 touch-begin one 1 2", "expected a touch id"},
-                                           BadLine{"0.5 key", "expected a key name"},
-                                           BadLine{"0.5 key NoSuchKey", "unknown key name \"NoSuchKey\""},
-                                           BadLine{"0.5 pointer-move world 3e38 3e38",
-                                                   "world positions must lie within -10000 to 10000"},
-                                           BadLine{"0.5 pointer-move world 1e39 0", "expected a position"},
-                                           BadLine{"0.5 pointer-down world nan 0", "expected a position"},
-                                           BadLine{"0.5 pointer-down inf 0", "expected a position"},
-                                           BadLine{"0.5 pointer-down 2e5 0", "screen positions must lie within"},
-                                           BadLine{"0.5 touch-move 1 world 0 -20000", "world positions must"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptLineTest,
+    ::testing::Values(BadLine{"soon pointer-down 1 2", "expected a time"},
+                      BadLine{"-1 pointer-down 1 2", "expected a time"}, BadLine{"0.5", "expected an event"},
+                      BadLine{"0.5 poke 1 2", "unknown event \"poke\""},
+                      BadLine{"0.5 pointer-down 640", "expected a position"},
+                      BadLine{"0.5 pointer-down x 2", "expected a position"},
+                      BadLine{"0.5 pointer-down 1 2 3", "unexpected \"3\""},
+                      BadLine{"0.5 pointer-down world 1", "expected a position"},
+                      BadLine{"0.5 pointer-move @", "expected an object path"},
+                      BadLine{"0.5 click 640 360", "click needs a button"},
+                      BadLine{"0.5 touch-begin one 1 2", "expected a touch id"},
+                      BadLine{"0.5 key", "expected a key name"},
+                      BadLine{"0.5 key NoSuchKey", "unknown key name \"NoSuchKey\""},
+                      BadLine{"0.5 pointer-move world 3e38 3e38",
+                              "world positions must lie within -10000 to 10000"},
+                      BadLine{"0.5 pointer-move world 1e39 0", "expected a position"},
+                      BadLine{"0.5 pointer-down world nan 0", "expected a position"},
+                      BadLine{"0.5 pointer-down inf 0", "expected a position"},
+                      BadLine{"0.5 pointer-down 2e5 0", "screen positions must lie within"},
+                      BadLine{"0.5 touch-move 1 world 0 -20000", "world positions must"}));
 
 TEST(InputScript, EveryBadLineIsReported) {
     std::vector<std::string> errors;

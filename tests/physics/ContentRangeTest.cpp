@@ -19,8 +19,8 @@ struct RangeCase {
 };
 
 const RangeCase kRangeCases[] = {
-    {"negative damping", R"({"type": "Rigidbody2D", "linearDamping": -1})", "/objects/0/components/0/linearDamping",
-     "from 0 to 1000, got -1"},
+    {"negative damping", R"({"type": "Rigidbody2D", "linearDamping": -1})",
+     "/objects/0/components/0/linearDamping", "from 0 to 1000, got -1"},
     {"negative angular damping", R"({"type": "Rigidbody2D", "angularDamping": -0.5})",
      "/objects/0/components/0/angularDamping", "from 0 to 1000"},
     {"negative mass", R"({"type": "Rigidbody2D", "mass": -2})", "/objects/0/components/0/mass", "from 0 to"},
@@ -41,8 +41,7 @@ const RangeCase kRangeCases[] = {
     {"float overflow in a float field", R"({"type": "BoxCollider2D", "density": 1e39})",
      "/objects/0/components/0/density", "got 1e+39"},
     {"huge polygon point", R"({"type": "PolygonCollider2D", "points": [[0, 0], [1e30, 0], [0, 1]]})",
-     "/objects/0/components/0",
-     "each part from -1000 to 1000"},
+     "/objects/0/components/0", "each part from -1000 to 1000"},
 };
 } // namespace
 

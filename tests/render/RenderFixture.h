@@ -49,8 +49,7 @@ struct Recorder : sb::Component {
 inline void registerAll(sb::Registry& r) {
     sb::registerCoreComponents(r);
     sb::registerRenderComponents(r);
-    r
-        .add<Recorder>("Recorder")
+    r.add<Recorder>("Recorder")
         .handler("Hit", &Recorder::Hit)
         .handler("Mid", &Recorder::Mid)
         .handler("Note", &Recorder::Note)

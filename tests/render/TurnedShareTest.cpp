@@ -48,7 +48,8 @@ std::vector<uint32_t> picture(RenderSystem& r) {
 TEST_F(RenderTest, IdenticalTurnedItemsShareOneCopyAndAPileAtRestTurnsNothing) {
     // Twenty arrows at 30 degrees in a row, one at 100 degrees.
     std::vector<Placed> items;
-    for (int i = 0; i < 20; ++i) items.push_back({-8 + 0.8f * float(i), 1, 30});
+    for (int i = 0; i < 20; ++i)
+        items.push_back({-8 + 0.8f * float(i), 1, 30});
     items.push_back({0, -2, 100});
     ASSERT_TRUE(loadText(arrows(items)));
     frame();
@@ -77,7 +78,8 @@ TEST_F(RenderTest, IdenticalTurnedItemsShareOneCopyAndAPileAtRestTurnsNothing) {
     // Turned on to 60 degrees: one more copy. Once the 30-degree one has gone unused for a while,
     // the next new angle takes its texture instead of making one.
     auto turnAll = [&](float angle) {
-        for (int i = 0; i < 20; ++i) find(("a" + std::to_string(i)).c_str())->setLocalEulerAngles({0, 0, angle});
+        for (int i = 0; i < 20; ++i)
+            find(("a" + std::to_string(i)).c_str())->setLocalEulerAngles({0, 0, angle});
     };
     turnAll(60);
     frame();

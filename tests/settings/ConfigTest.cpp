@@ -45,8 +45,7 @@ TEST(Config, ShippedFileLoads) {
     EXPECT_EQ(config->str("promoUrl2"), "https://stickbox.example/promo2.txt");
     for (const char* key : {"adUnitInterstitialAndroid", "adUnitInterstitialIos", "adUnitBannerAndroid",
                             "adUnitBannerIos", "adUnitRewardedAndroid", "adUnitRewardedIos"})
-        EXPECT_TRUE(std::regex_match(config->str(key), std::regex("ca-app-pub-0{16}/[0-9]{10}")))
-            << key;
+        EXPECT_TRUE(std::regex_match(config->str(key), std::regex("ca-app-pub-0{16}/[0-9]{10}"))) << key;
     EXPECT_FLOAT_EQ(config->simulatedAdLoadSeconds(), 1.0f);
     EXPECT_EQ(config->str("simulatedAdLoadFails"), "");
     EXPECT_EQ(config->str("simulatedAdShowFails"), "");
@@ -99,8 +98,7 @@ TEST(Config, BadValuesAreReportedWithFileKeyAndExpectation) {
          "/sound: unknown key \"sound\"; the known keys are androidStoreLink, iosStoreLink"},
         {R"({"a/b~c": 1})", "/a~1b~0c: unknown key \"a/b~c\""},
         {R"([1, 2])", "the top level: expected an object of settings, got an array of 2 values"},
-        {R"({"adUnitBannerIos": ")" + std::string(100, 'x') + R"("}x)",
-         "malformed JSON at line 1"},
+        {R"({"adUnitBannerIos": ")" + std::string(100, 'x') + R"("}x)", "malformed JSON at line 1"},
     };
     for (const Case& c : cases) {
         TempFile f(c.json);
@@ -123,18 +121,16 @@ TEST(Config, MalformedJsonNamesThePosition) {
     std::vector<std::string> errors;
     EXPECT_FALSE(Config::load(f.path, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind(f.path + ": malformed JSON at line 3, column 25:", 0), 0u)
-        << errors[0];
+    EXPECT_EQ(errors[0].rfind(f.path + ": malformed JSON at line 3, column 25:", 0), 0u) << errors[0];
 }
 
 TEST(Config, MissingFileIsReported) {
     std::vector<std::string> errors;
     EXPECT_FALSE(Config::load("/nonexistent/stickbox/game.json", errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(
-        errors[0],
-        "/nonexistent/stickbox/game.json: cannot read the file (No such file or directory); the game's settings "
-        "are expected there.");
+    EXPECT_EQ(errors[0], "/nonexistent/stickbox/game.json: cannot read the file (No such file or directory); "
+                         "the game's settings "
+                         "are expected there.");
 }
 
 TEST(Config, OverridesAreCheckedLikeTheFile) {
@@ -177,7 +173,8 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
              Case{"adUnitBannerIos=\xff\xfe", "--set adUnitBannerIos: the option is not valid UTF-8 text"},
              Case{"promoUrl1=https://x.example/\xc3", "--set promoUrl1: the option is not valid UTF-8 text"},
              Case{"\xff=1", "--set: the option is not valid UTF-8 text"},
-             Case{"promoUrl1=https://x.example/\a", "--set promoUrl1: the option contains control characters"},
+             Case{"promoUrl1=https://x.example/\a",
+                  "--set promoUrl1: the option contains control characters"},
              Case{"promoUrl1=https://x.example/\x1b[2J", "--set promoUrl1: the option contains control"},
              // Found by the config fuzz target: an option whose own text says "--set".
              Case{"--set x=1", "--set --set x=1: unknown key \"--set x\""},
@@ -203,7 +200,8 @@ TEST(Config, BadFilesAreRefusedBriefly) {
         {R"({"promoUrl1": "https://x.example/\u0007"})", "expected an https:// link of printable characters"},
         {R"({"promoUrl1": "https://x.example/\u001b[2J"})", "expected an https:// link of printable"},
         {R"({"promoUrl1": "https://x.example/\u00e9"})", "expected an https:// link of printable"},
-        {R"({"blood": )" + std::string(5000, '[') + std::string(5000, ']') + "}", "nested more than 100 levels"},
+        {R"({"blood": )" + std::string(5000, '[') + std::string(5000, ']') + "}",
+         "nested more than 100 levels"},
         {R"({"blood": [1, ")" + std::string(100000, 'x') + "\"]}", "got an array of 2 values"},
         {R"({"blood": )" + std::string(100000, '1') + "}", "malformed JSON"},
         // Found by the config fuzz target: a long unknown key was written out twice in full.

@@ -209,27 +209,40 @@ TEST(Settings, UnusableButUndamagedFileIsKeptAndTheRunGoesOnInMemory) {
         bool needsNonRoot;
     };
     const Case cases[] = {
-        {"a folder at the path", [](const std::string& f) {
+        {"a folder at the path",
+         [](const std::string& f) {
              fs::create_directory(f);
              return std::function<void()>([] {});
-         }, false},
-        {"no permission", [](const std::string& f) {
-             { Settings s(f); s.setInt("cash", 500); }
+         },
+         false},
+        {"no permission",
+         [](const std::string& f) {
+             {
+                 Settings s(f);
+                 s.setInt("cash", 500);
+             }
              fs::permissions(f, fs::perms::none);
-             return std::function<void()>([f] { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); });
-         }, true},
-        {"locked by another program at start", [](const std::string& f) {
-             execSql(f, "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT "
-                        "NULL); INSERT INTO settings VALUES('cash', 500)");
+             return std::function<void()>(
+                 [f] { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); });
+         },
+         true},
+        {"locked by another program at start",
+         [](const std::string& f) {
+             execSql(
+                 f,
+                 "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT "
+                 "NULL); INSERT INTO settings VALUES('cash', 500)");
              auto* other = new sqlite3*(nullptr);
              sqlite3_open(f.c_str(), other);
-             sqlite3_exec(*other, "BEGIN EXCLUSIVE; UPDATE settings SET value = 500", nullptr, nullptr, nullptr);
+             sqlite3_exec(*other, "BEGIN EXCLUSIVE; UPDATE settings SET value = 500", nullptr, nullptr,
+                          nullptr);
              return std::function<void()>([other] {
                  sqlite3_exec(*other, "ROLLBACK", nullptr, nullptr, nullptr);
                  sqlite3_close(*other);
                  delete other;
              });
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +287,8 @@ TEST(Settings, BadStoredValuesReadAsTheDefaultAndStayUntilTheGameSetsThem) {
         SCOPED_TRACE(b.name);
         TempDir t;
         execSql(t.file(), "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-        execSql(t.file(), (std::string("INSERT INTO settings VALUES('cash', ") + b.sql + "), ('Armor', 2)").c_str());
+        execSql(t.file(),
+                (std::string("INSERT INTO settings VALUES('cash', ") + b.sql + "), ('Armor', 2)").c_str());
         {
             LogCapture log;
             Settings s(t.file(), &log.log());
@@ -289,8 +303,9 @@ TEST(Settings, BadStoredValuesReadAsTheDefaultAndStayUntilTheGameSetsThem) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(t.file().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT value IS ") + b.sql + " FROM settings WHERE key = 'cash'").c_str(),
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db, (std::string("SELECT value IS ") + b.sql + " FROM settings WHERE key = 'cash'").c_str(), -1,
+            &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int(st, 0), 1) << "the bad row was changed";
         sqlite3_finalize(st);
@@ -382,7 +397,8 @@ TEST(Settings, FailedWriteIsLoggedKeptAndSavedLater) {
     {
         LogCapture capture(log);
         s.setInt("cash", 55);
-        EXPECT_TRUE(capture.contains("error: Stored settings: saving \"cash\" = 55 to " + t.file() + " failed"))
+        EXPECT_TRUE(
+            capture.contains("error: Stored settings: saving \"cash\" = 55 to " + t.file() + " failed"))
             << capture.text();
         EXPECT_EQ(std::count(capture.text().begin(), capture.text().end(), '\n'), 1) << capture.text();
     }

@@ -28,9 +28,10 @@
 #endif
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Config.h"
 #include "platform/engine/CharConv.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/CoreComponents.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -47,7 +48,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UIButton.h"
-#include "platform/engine/GameObject.h"
 
 namespace sb {
 
@@ -623,7 +623,7 @@ int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::os
     std::string error;
     if (gStopSignal)
         engine.log().info("stopping on ", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM",
-                           ": saving and exiting");
+                          ": saving and exiting");
     rememberWindow(engine);
     engine.settings().flushPending();
 

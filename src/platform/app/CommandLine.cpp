@@ -49,9 +49,6 @@ std::string stickboxUsage() {
 
 namespace {
 
-
-
-
 template <class T> bool parseNumber(const std::string& s, T& out) {
     auto r = fromChars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();

@@ -78,7 +78,8 @@ class ObjectSnapshot {
   private:
     /// The template's copy with the captured state, outside any scene; empty with `error` when the
     /// state does not fit it.
-    std::vector<std::unique_ptr<GameObject>> build(Engine& engine, const GameObject& templ, std::string& error) const;
+    std::vector<std::unique_ptr<GameObject>> build(Engine& engine, const GameObject& templ,
+                                                   std::string& error) const;
 };
 
 /// Path of child indices from `root` down to `o` ("" for the root itself); empty optional when `o`

@@ -20,7 +20,9 @@ using nlohmann::json;
 
 namespace {
 
-json num(float v) { return dumpFloat(v); }
+json num(float v) {
+    return dumpFloat(v);
+}
 
 json vec(Vec3 v) {
     return json::array({num(v.x), num(v.y), num(v.z)});

@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "platform/app/App.h"
+#include "platform/app/SandboxFile.h"
 #include "platform/app/StateDump.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
-#include "platform/app/SandboxFile.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/input/InputScript.h"

@@ -52,20 +52,26 @@ void writeBackSavesIfChanged(BrowserRun& r) {
     if (size == r.savedSize && mtime == r.savedMtimeNs) return;
     r.savedSize = size;
     r.savedMtimeNs = mtime;
+    // clang-format off
     EM_ASM({
         if (Module.stickboxSyncSaves) Module.stickboxSyncSaves();
     });
+    // clang-format on
 }
 
+// clang-format off
 EM_JS(void, reportFrameStats, (int frames, double meanMs, double worstMs), {
     Module.stickboxFrameStats = {frames : frames, meanMs : meanMs, worstMs : worstMs};
 });
+// clang-format on
 
 // What the page (and the browser test) can read of the running game, kept current every frame.
+// clang-format off
 EM_JS(void, reportState, (int paused, int width, int height), {
     Module.stickboxPaused = paused !== 0;
     Module.stickboxScreen = {width : width, height : height};
 });
+// clang-format on
 
 void report(Engine& engine) {
     Vec2 s = engine.screenSize();
@@ -105,8 +111,11 @@ void browserFrame(void* arg) {
     double work = emscripten_get_now() - now;
     r.workMs += work;
     if (work > r.worstMs) r.worstMs = work;
-    if (r.done == 1)
+    if (r.done == 1) {
+        // clang-format off
         EM_ASM({ Module.stickboxFirstFrameMs = performance.now(); });
+        // clang-format on
+    }
     report(*r.engine);
     writeBackSavesIfChanged(r);
     if (r.engine->quitRequested() || (r.frames >= 0 && r.done >= r.frames)) {
@@ -114,17 +123,20 @@ void browserFrame(void* arg) {
         reportFrameStats(r.done, r.workMs / r.done, r.worstMs);
         int status = r.finish(*r.engine);
         writeBackSavesIfChanged(r);
+        // clang-format off
         EM_ASM(
             {
                 if (Module.stickboxFinished) Module.stickboxFinished($0);
             },
             status);
+        // clang-format on
         // The engine stays: the canvas keeps the last frame and the page keeps its state to read.
     }
 }
 
 // scriptDirectory is the loader's own: the folder of the .js file under node, the page's URL folder
 // in a browser.
+// clang-format off
 EM_JS(char*, nodeProgramFolder, (), {
     if (typeof ENVIRONMENT_IS_NODE === 'undefined' || !ENVIRONMENT_IS_NODE || !scriptDirectory)
         return 0;
@@ -133,10 +145,13 @@ EM_JS(char*, nodeProgramFolder, (), {
     stringToUTF8(scriptDirectory, p, n);
     return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, runsUnderNode, (), {
     return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 1 : 0;
 });
+// clang-format on
 
 } // namespace
 
@@ -159,6 +174,7 @@ void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
     saveFilesState(run->engine->settings().path(), run->savedSize, run->savedMtimeNs);
     emscripten_set_visibilitychange_callback(run, false, onVisibility);
     // A link from the page itself goes through the game's opener: its rules, its log line.
+    // clang-format off
     EM_ASM({
         Module.stickboxOpenUrl = function(url) {
             var p = allocateUTF8(url);
@@ -167,6 +183,7 @@ void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
             return opened !== 0;
         };
     });
+    // clang-format on
     // 0 frames per second: the browser's animation frames, paced to the display.
     emscripten_set_main_loop_arg(browserFrame, run, 0, false);
 }

@@ -118,8 +118,8 @@ void* AudioSystem::chunkOf(const ClipPtr& clip) {
     Mix_Chunk* chunk = Mix_LoadWAV(clip->file.c_str());
     if (!chunk) {
         failed_.insert(clip->file);
-        engine_.log().warning("cannot load sound \"", clip->name, "\" from ", clip->file, " (", Mix_GetError(),
-                   "): it stays silent");
+        engine_.log().warning("cannot load sound \"", clip->name, "\" from ", clip->file, " (",
+                              Mix_GetError(), "): it stays silent");
         return nullptr;
     }
     clip->audioData =

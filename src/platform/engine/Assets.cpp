@@ -47,7 +47,8 @@ void AssetLibrary::loadManifest() {
             meta_[name] = meta;
         }
     } catch (const std::exception& e) {
-        log_->error(file, ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
+        log_->error(file,
+                    ": ignored, expected {\"sprites\": {NAME: {\"ppu\": N, \"pivot\": [x, y]}}}: ", e.what());
     }
 }
 
@@ -97,7 +98,8 @@ ClipPtr AssetLibrary::clip(std::string_view name, std::string* error) {
 
 std::vector<std::shared_ptr<Sprite>> AssetLibrary::loadedSprites() const {
     std::vector<std::shared_ptr<Sprite>> out;
-    for (auto& [k, v] : sprites_) out.push_back(v);
+    for (auto& [k, v] : sprites_)
+        out.push_back(v);
     return out;
 }
 

@@ -60,5 +60,7 @@ Vec2 Camera::halfExtents() const {
 } // namespace sb
 
 void sb::Camera::reflect(sb::TypeBuilder<Camera>& t) {
-    t.field("orthographicSize", &Camera::orthographicSize).positive(kWorldExtent).field("backgroundColor", &Camera::backgroundColor);
+    t.field("orthographicSize", &Camera::orthographicSize)
+        .positive(kWorldExtent)
+        .field("backgroundColor", &Camera::backgroundColor);
 }

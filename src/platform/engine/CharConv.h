@@ -2,16 +2,16 @@
 // Number <-> text for floating point, exact both ways: std::to_chars / std::from_chars where the
 // standard library has them for floating point, and an equivalent on C's strtod and snprintf where
 // it does not (the web build's libc++ has them for integers only).
-#include <charconv>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <limits>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 #include <system_error>
 #include <type_traits>
 
@@ -36,7 +36,8 @@ template <class T> std::from_chars_result fromChars(const char* first, const cha
         bool number = std::isdigit((unsigned char)*digits) ||
                       (*digits == '.' && std::isdigit((unsigned char)digits[1])) ||
                       !strncasecmp(digits, "inf", 3) || !strncasecmp(digits, "nan", 3);
-        if (!number || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) return {first, std::errc::invalid_argument};
+        if (!number || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')))
+            return {first, std::errc::invalid_argument};
         char* end = nullptr;
         errno = 0;
         long double v = std::strtold(p, &end);

@@ -17,9 +17,13 @@ Scene& Component::scene() const {
     return *object_->scene();
 }
 
-Engine& Component::engine() const { return *scene().engine(); }
+Engine& Component::engine() const {
+    return *scene().engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;

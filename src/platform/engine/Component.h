@@ -25,11 +25,11 @@ struct Contact {
     Rigidbody2D* otherBody = nullptr; ///< the other collider's body (may be nullptr)
     GameObject* otherObject = nullptr;
     int pointCount = 0;
-    Vec2 points[2];        ///< world contact points
-    Vec2 normal;           ///< world normal, pointing from self to other
-    Vec2 velocity;         ///< self body's linear velocity at the step, units/s
-    Vec2 otherVelocity;    ///< other body's linear velocity at the step, units/s
-    Vec2 relativeVelocity; ///< otherVelocity - velocity
+    Vec2 points[2];                 ///< world contact points
+    Vec2 normal;                    ///< world normal, pointing from self to other
+    Vec2 velocity;                  ///< self body's linear velocity at the step, units/s
+    Vec2 otherVelocity;             ///< other body's linear velocity at the step, units/s
+    Vec2 relativeVelocity;          ///< otherVelocity - velocity
     float angularVelocity = 0;      ///< self body's angular velocity at the step, degrees/s, CCW positive
     float otherAngularVelocity = 0; ///< other body's angular velocity at the step, degrees/s
 };

@@ -67,7 +67,8 @@ const Key* findKey(std::string_view name) {
 std::string shortened(std::string_view text) {
     if (text.size() <= 60) return std::string(text);
     size_t cut = 57;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // whole characters
     return std::string(text.substr(0, cut)) + "...";
 }
 
@@ -79,7 +80,9 @@ std::string unknownKey(std::string_view name) {
 }
 
 // Shows the offending value briefly, so one bad value cannot flood the report.
-std::string shown(const json& v) { return describeJson(v); }
+std::string shown(const json& v) {
+    return describeJson(v);
+}
 
 bool validUtf8(std::string_view s) {
     size_t i = 0;
@@ -146,7 +149,8 @@ std::variant<std::string, int, bool, double> check(Kind kind, const json& v, std
         // allowLoopbackHttp.
         if (v.is_string()) {
             const auto& s = v.get_ref<const std::string&>();
-            if (s.empty() || startsWithHttps(s) || (kind == Kind::Download && isLoopbackHttpLink(s))) return s;
+            if (s.empty() || startsWithHttps(s) || (kind == Kind::Download && isLoopbackHttpLink(s)))
+                return s;
         }
         error = "expected an https:// link of printable characters without spaces (or \"\" for none), got " +
                 shown(v);

@@ -24,10 +24,11 @@ bool readContentFile(const std::string& file, size_t maxBytes, std::string& out,
     if (::fstat(fd, &st) != 0) {
         error = std::string("cannot read the file (") + std::strerror(errno) + ")";
     } else if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "expected a file, found a folder" : "expected a regular file (this is a device, pipe or socket)";
+        error = S_ISDIR(st.st_mode) ? "expected a file, found a folder"
+                                    : "expected a regular file (this is a device, pipe or socket)";
     } else if (size_t(st.st_size) > maxBytes) {
-        error = "the file is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                " allowed for it";
+        error = "the file is " + std::to_string(st.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " allowed for it";
     } else {
         out.clear();
         out.reserve(size_t(st.st_size));
@@ -99,13 +100,15 @@ bool parseContentJson(std::string_view text, json& out, std::string& error) {
 std::string describeJson(const json& v) {
     switch (v.type()) {
     case json::value_t::array:
-        return v.empty() ? "[]" : "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " value" : " values");
+        return v.empty() ? "[]"
+                         : "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " value" : " values");
     case json::value_t::object:
-        return v.empty() ? "{}" : "an object with " + std::to_string(v.size()) + (v.size() == 1 ? " key" : " keys");
+        return v.empty() ? "{}"
+                         : "an object with " + std::to_string(v.size()) + (v.size() == 1 ? " key" : " keys");
     case json::value_t::string: {
         const auto& s = v.get_ref<const std::string&>();
-        std::string shown = json(s.size() > 57 ? s.substr(0, 57) : s)
-                                .dump(-1, ' ', false, json::error_handler_t::replace);
+        std::string shown =
+            json(s.size() > 57 ? s.substr(0, 57) : s).dump(-1, ' ', false, json::error_handler_t::replace);
         if (s.size() > 57) shown.insert(shown.size() - 1, "...");
         return shown;
     }

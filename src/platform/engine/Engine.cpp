@@ -34,7 +34,8 @@ Engine::Engine(EngineOptions options)
     prefabs_ = std::make_unique<PrefabLibrary>(*context_, *assets_, options_.assetsDir + "/prefabs");
     random_ = std::make_unique<Random>(options_.seed);
 
-    std::string configFile = options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;
+    std::string configFile =
+        options_.configFile.empty() ? options_.assetsDir + "/config/game.json" : options_.configFile;
     std::vector<std::string> errors;
     auto cfg = Config::load(configFile, errors);
     for (auto& o : options_.configOverrides) {
@@ -44,21 +45,23 @@ Engine::Engine(EngineOptions options)
     if (cfg && errors.empty()) cfg->validate(errors);
     if (!cfg || !errors.empty()) {
         std::string all;
-        for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        for (auto& e : errors)
+            all += (all.empty() ? "" : "\n") + e;
         throw std::runtime_error(all);
     }
     config_ = std::make_unique<Config>(std::move(*cfg));
     targetFrameRate_ = config_->targetFrameRate();
 
     // No path keeps the settings in memory; the app layer passes the save in the pref path.
-    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
-                                           &log_);
+    settings_ =
+        std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath, &log_);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
     std::vector<AssetProblem> listProblems;
     if (!readSceneList(options_.assetsDir, sceneList_, listProblems)) {
         std::string all;
-        for (auto& p : listProblems) all += (all.empty() ? "" : "\n") + p.str();
+        for (auto& p : listProblems)
+            all += (all.empty() ? "" : "\n") + p.str();
         throw std::runtime_error(all);
     }
 }
@@ -71,7 +74,8 @@ Engine::~Engine() {
     workers_->shutdown();
     mainThread_->close();
     if (scene_)
-        for (auto& s : subsystems_) s->sceneClosing(*scene_);
+        for (auto& s : subsystems_)
+            s->sceneClosing(*scene_);
     scene_.reset();
     subsystems_.clear();
 }
@@ -89,7 +93,8 @@ template <class Hook> void tellActiveComponents(Scene& scene, Hook&& hook) {
         if (!o->activeInHierarchy()) continue;
         for (Component* c : o->components())
             if (c->enabled()) found.emplace_back(c);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(*it);
     }
     for (Ref<Component>& c : found)
         if (Component* live = c.get()) hook(*live);
@@ -109,15 +114,21 @@ void Engine::applicationQuit() {
     if (scene_) tellActiveComponents(*scene_, [](Component& c) { c.onApplicationQuit(); });
 }
 
-void Engine::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+void Engine::setHttpClient(std::unique_ptr<HttpClient> client) {
+    http_ = std::move(client);
+}
 void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
     if (opener) opener->setLog(&log_);
     urlOpener_ = std::move(opener);
 }
 
-void Engine::setAds(std::unique_ptr<AdsSdk> ads) { ads_ = std::move(ads); }
+void Engine::setAds(std::unique_ptr<AdsSdk> ads) {
+    ads_ = std::move(ads);
+}
 
-void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+void Engine::addSubsystem(std::unique_ptr<Subsystem> s) {
+    subsystems_.push_back(std::move(s));
+}
 
 bool Engine::loadScene(int index) {
     // A handler inside the frame must not free the scene it runs in: the change waits for the end.
@@ -137,12 +148,14 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     std::vector<AssetProblem> problems;
     std::unique_ptr<ParsedScene> parsed = parseSceneFile(*this, file, problems);
     if (!parsed) {
-        for (auto& p : problems) log_.error(p.str());
+        for (auto& p : problems)
+            log_.error(p.str());
         return false;
     }
     if (scene_) {
         tellActiveComponents(*scene_, [](Component& c) { c.onSceneLeave(); });
-        for (auto& sub : subsystems_) sub->sceneClosing(*scene_);
+        for (auto& sub : subsystems_)
+            sub->sceneClosing(*scene_);
         scene_.reset();
     }
     // Time controls belong to the scene they were used in.
@@ -152,7 +165,8 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     setHeldFrameListener(nullptr, nullptr);
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(this, name, index);
-    for (auto& sub : subsystems_) sub->sceneCreated(*scene_);
+    for (auto& sub : subsystems_)
+        sub->sceneCreated(*scene_);
     installScene(*parsed, *scene_);
     return true;
 }
@@ -169,15 +183,19 @@ void Engine::runFrame(float dt) {
     inFrame_ = false;
     Scene& s = *scene_;
     if (paused_) {
-        for (auto& sub : subsystems_) sub->input(s, 0);
-        for (auto& sub : subsystems_) sub->draw(s);
-        for (auto& sub : subsystems_) sub->endFrame(s);
+        for (auto& sub : subsystems_)
+            sub->input(s, 0);
+        for (auto& sub : subsystems_)
+            sub->draw(s);
+        for (auto& sub : subsystems_)
+            sub->endFrame(s);
         return;
     }
     inFrame_ = true;
     if (timeHeld_ && !stepRequested_) {
         // Input keeps real time, so a script's or the player's next line (resume, step) still comes.
-        for (auto& sub : subsystems_) sub->input(s, dt);
+        for (auto& sub : subsystems_)
+            sub->input(s, dt);
         if (heldListener_ && heldOwner_) heldListener_->heldFrame(dt);
         inFrame_ = false;
         finishFrame();
@@ -191,11 +209,14 @@ void Engine::runFrame(float dt) {
     dt *= timeScale_;
     s.beginFrame(dt);
     s.runRoutines();
-    for (auto& sub : subsystems_) sub->input(s, realDt);
+    for (auto& sub : subsystems_)
+        sub->input(s, realDt);
     s.runStarts();
-    for (auto& sub : subsystems_) sub->physics(s, dt);
+    for (auto& sub : subsystems_)
+        sub->physics(s, dt);
     s.runUpdates(dt);
-    for (auto& sub : subsystems_) sub->afterUpdate(s, dt);
+    for (auto& sub : subsystems_)
+        sub->afterUpdate(s, dt);
     s.flushDestroyed(dt);
     inFrame_ = false;
     finishFrame();
@@ -207,8 +228,10 @@ void Engine::finishFrame() {
         pendingScene_.reset();
         loadScene(next);
     }
-    for (auto& sub : subsystems_) sub->draw(*scene_);
-    for (auto& sub : subsystems_) sub->endFrame(*scene_);
+    for (auto& sub : subsystems_)
+        sub->draw(*scene_);
+    for (auto& sub : subsystems_)
+        sub->endFrame(*scene_);
 }
 
 int Engine::run(int maxFrames) {

@@ -52,11 +52,20 @@ class Subsystem {
     /// The scene is about to be destroyed.
     virtual void sceneClosing(Scene& scene) { (void)scene; }
     /// Reads platform events and the pointer (after the frame's routines resumed).
-    virtual void input(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void input(Scene& scene, float dt) {
+        (void)scene;
+        (void)dt;
+    }
     /// Fixed physics steps and their events.
-    virtual void physics(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void physics(Scene& scene, float dt) {
+        (void)scene;
+        (void)dt;
+    }
     /// After the per-frame steps: animations.
-    virtual void afterUpdate(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void afterUpdate(Scene& scene, float dt) {
+        (void)scene;
+        (void)dt;
+    }
     virtual void draw(Scene& scene) { (void)scene; }
     /// After drawing: screenshots, recordings.
     virtual void endFrame(Scene& scene) { (void)scene; }
@@ -70,7 +79,7 @@ struct EngineOptions {
     uint64_t seed = 0;
     /// The stored settings database; empty keeps them in memory (makeEngine fills in the save path).
     std::string settingsPath;
-    std::string configFile;   ///< empty: <assets>/config/game.json
+    std::string configFile;                   ///< empty: <assets>/config/game.json
     std::vector<std::string> configOverrides; ///< "key=value"
     /// What the running-platform query answers: "android", "ios", "windows-editor" (the desktop
     /// editor build), or the desktop system ("linux", "windows", "macos"). The app layer fills in

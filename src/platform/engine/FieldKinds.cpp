@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/ContentFile.h"
 #include "platform/engine/CharConv.h"
+#include "platform/engine/ContentFile.h"
 #include "platform/engine/GameObject.h"
 
 namespace sb {
@@ -30,7 +30,9 @@ constexpr NumberRange kAnyNumber{-kMaxFileNumber, kMaxFileNumber};
 // Colours are clamped where they are drawn; a test scene writes an alpha of 3 on purpose.
 constexpr NumberRange kColorPart{-kMaxFileNumber, kMaxFileNumber};
 
-template <class V> V& at(const FieldInfo& f, Component* c) { return *static_cast<V*>(f.addr(c)); }
+template <class V> V& at(const FieldInfo& f, Component* c) {
+    return *static_cast<V*>(f.addr(c));
+}
 
 void bad(FieldReader& in, const FieldInfo& f, const json& v, const std::string& path) {
     in.problem(path, std::string("expected ") + fieldKindOps(f.kind).expected + ", got " + describeJson(v));
@@ -106,7 +108,8 @@ void decodeEnum(FieldReader& in, const FieldInfo& f, Component* c, const json& v
     auto it = std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>());
     if (it == f.enumNames.end()) {
         std::string names;
-        for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
+        for (auto& n : f.enumNames)
+            names += (names.empty() ? "" : ", ") + n;
         in.problem(path, "expected one of " + names + ", got " + describeJson(v));
         return;
     }
@@ -124,8 +127,10 @@ void decodeAsset(FieldReader& in, const FieldInfo& f, Component* c, const json& 
             return;
         }
         std::string err;
-        if constexpr (Sprite) out = in.sprite(e.get<std::string>(), &err);
-        else out = in.clip(e.get<std::string>(), &err);
+        if constexpr (Sprite)
+            out = in.sprite(e.get<std::string>(), &err);
+        else
+            out = in.clip(e.get<std::string>(), &err);
         if (!out) in.problem(p, err);
     };
     if constexpr (!Array) {
@@ -135,7 +140,8 @@ void decodeAsset(FieldReader& in, const FieldInfo& f, Component* c, const json& 
     } else {
         if (!v.is_array()) return bad(in, f, v, path);
         std::vector<P> list(v.size());
-        for (size_t i = 0; i < v.size(); ++i) one(v[i], path + "/" + std::to_string(i), list[i]);
+        for (size_t i = 0; i < v.size(); ++i)
+            one(v[i], path + "/" + std::to_string(i), list[i]);
         at<std::vector<P>>(f, c) = list;
     }
 }
@@ -145,14 +151,17 @@ void decodeObject(FieldReader& in, const FieldInfo& f, Component* c, const json&
     if (in.object(v, path, r)) at<ObjectRef>(f, c) = r;
 }
 
-void decodeObjectArray(FieldReader& in, const FieldInfo& f, Component* c, const json& v, const std::string& path) {
+void decodeObjectArray(FieldReader& in, const FieldInfo& f, Component* c, const json& v,
+                       const std::string& path) {
     if (!v.is_array()) return bad(in, f, v, path);
     std::vector<ObjectRef> list(v.size());
-    for (size_t i = 0; i < v.size(); ++i) in.object(v[i], path + "/" + std::to_string(i), list[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+        in.object(v[i], path + "/" + std::to_string(i), list[i]);
     at<std::vector<ObjectRef>>(f, c) = list;
 }
 
-void decodeComponentRef(FieldReader& in, const FieldInfo& f, Component* c, const json& v, const std::string& path) {
+void decodeComponentRef(FieldReader& in, const FieldInfo& f, Component* c, const json& v,
+                        const std::string& path) {
     ComponentRef r;
     if (in.component(f, v, path, r)) f.writeRefs(c, {r});
 }
@@ -161,19 +170,22 @@ void decodeComponentArray(FieldReader& in, const FieldInfo& f, Component* c, con
                           const std::string& path) {
     if (!v.is_array()) return bad(in, f, v, path);
     std::vector<ComponentRef> list(v.size());
-    for (size_t i = 0; i < v.size(); ++i) in.component(f, v[i], path + "/" + std::to_string(i), list[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+        in.component(f, v[i], path + "/" + std::to_string(i), list[i]);
     f.writeRefs(c, list);
 }
 
-void decodeHandlers(FieldReader& in, const FieldInfo& f, Component* c, const json& v, const std::string& path) {
+void decodeHandlers(FieldReader& in, const FieldInfo& f, Component* c, const json& v,
+                    const std::string& path) {
     if (!v.is_array()) return bad(in, f, v, path);
     std::vector<HandlerBinding> list;
     for (size_t i = 0; i < v.size(); ++i) {
         const json& b = v[i];
         std::string bp = path + "/" + std::to_string(i);
-        if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() || !b.contains("component") ||
-            !b["component"].is_string()) {
-            in.problem(bp, "expected {\"target\": PATH, \"component\": TYPE, \"handler\": NAME, \"arg\": TEXT}");
+        if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() ||
+            !b.contains("component") || !b["component"].is_string()) {
+            in.problem(bp,
+                       "expected {\"target\": PATH, \"component\": TYPE, \"handler\": NAME, \"arg\": TEXT}");
             continue;
         }
         HandlerBinding hb;
@@ -196,7 +208,8 @@ void decodeHandlers(FieldReader& in, const FieldInfo& f, Component* c, const jso
             continue;
         }
         bool onTarget = false;
-        for (Component* k : target->components()) onTarget |= (&k->type() == t);
+        for (Component* k : target->components())
+            onTarget |= (&k->type() == t);
         if (!onTarget) {
             in.problem(bp + "/component", "object \"" + target->name() + "\" has no " + hb.component);
             continue;
@@ -241,7 +254,8 @@ void copyObjectArray(const FieldInfo& f, Component* from, Component* to, const R
     auto& dst = at<std::vector<ObjectRef>>(f, to);
     dst.clear();
     dst.reserve(src.size());
-    for (auto& r : src) dst.push_back(mapObject(r, remap));
+    for (auto& r : src)
+        dst.push_back(mapObject(r, remap));
 }
 
 void copyComponents(const FieldInfo& f, Component* from, Component* to, const RefRemap* remap) {
@@ -255,20 +269,37 @@ void copyComponents(const FieldInfo& f, Component* from, Component* to, const Re
 void copyHandlers(const FieldInfo& f, Component* from, Component* to, const RefRemap* remap) {
     auto& dst = at<std::vector<HandlerBinding>>(f, to);
     dst = at<std::vector<HandlerBinding>>(f, from);
-    for (auto& b : dst) b.target = mapObject(b.target, remap);
+    for (auto& b : dst)
+        b.target = mapObject(b.target, remap);
 }
 
 // ---- dump ----
 
-json vec2(Vec2 v) { return json::array({dumpFloat(v.x), dumpFloat(v.y)}); }
-json vec3(Vec3 v) { return json::array({dumpFloat(v.x), dumpFloat(v.y), dumpFloat(v.z)}); }
+json vec2(Vec2 v) {
+    return json::array({dumpFloat(v.x), dumpFloat(v.y)});
+}
+json vec3(Vec3 v) {
+    return json::array({dumpFloat(v.x), dumpFloat(v.y), dumpFloat(v.z)});
+}
 
-json dumpBool(const FieldInfo& f, Component* c) { return at<bool>(f, c); }
-json dumpInt(const FieldInfo& f, Component* c) { return at<int>(f, c); }
-json dumpFloatField(const FieldInfo& f, Component* c) { return dumpFloat(at<float>(f, c)); }
-json dumpString(const FieldInfo& f, Component* c) { return at<std::string>(f, c); }
-json dumpVec2(const FieldInfo& f, Component* c) { return vec2(at<Vec2>(f, c)); }
-json dumpVec3(const FieldInfo& f, Component* c) { return vec3(at<Vec3>(f, c)); }
+json dumpBool(const FieldInfo& f, Component* c) {
+    return at<bool>(f, c);
+}
+json dumpInt(const FieldInfo& f, Component* c) {
+    return at<int>(f, c);
+}
+json dumpFloatField(const FieldInfo& f, Component* c) {
+    return dumpFloat(at<float>(f, c));
+}
+json dumpString(const FieldInfo& f, Component* c) {
+    return at<std::string>(f, c);
+}
+json dumpVec2(const FieldInfo& f, Component* c) {
+    return vec2(at<Vec2>(f, c));
+}
+json dumpVec3(const FieldInfo& f, Component* c) {
+    return vec3(at<Vec3>(f, c));
+}
 json dumpColor(const FieldInfo& f, Component* c) {
     Color k = at<Color>(f, c);
     return json::array({dumpFloat(k.r), dumpFloat(k.g), dumpFloat(k.b), dumpFloat(k.a)});
@@ -278,17 +309,25 @@ json dumpEnum(const FieldInfo& f, Component* c) {
     if (v >= 0 && size_t(v) < f.enumNames.size()) return f.enumNames[size_t(v)];
     return v;
 }
-template <class P> json assetName(const P& p) { return p ? json(p->name) : json(nullptr); }
-template <class P> json dumpAsset(const FieldInfo& f, Component* c) { return assetName(at<P>(f, c)); }
+template <class P> json assetName(const P& p) {
+    return p ? json(p->name) : json(nullptr);
+}
+template <class P> json dumpAsset(const FieldInfo& f, Component* c) {
+    return assetName(at<P>(f, c));
+}
 template <class P> json dumpAssetArray(const FieldInfo& f, Component* c) {
     json a = json::array();
-    for (auto& s : at<std::vector<P>>(f, c)) a.push_back(assetName(s));
+    for (auto& s : at<std::vector<P>>(f, c))
+        a.push_back(assetName(s));
     return a;
 }
-json dumpObject(const FieldInfo& f, Component* c) { return dumpObjectRef(at<ObjectRef>(f, c).get()); }
+json dumpObject(const FieldInfo& f, Component* c) {
+    return dumpObjectRef(at<ObjectRef>(f, c).get());
+}
 json dumpObjectArray(const FieldInfo& f, Component* c) {
     json a = json::array();
-    for (auto& r : at<std::vector<ObjectRef>>(f, c)) a.push_back(dumpObjectRef(r.get()));
+    for (auto& r : at<std::vector<ObjectRef>>(f, c))
+        a.push_back(dumpObjectRef(r.get()));
     return a;
 }
 json componentOwners(const FieldInfo& f, Component* c) {
@@ -327,7 +366,8 @@ const FieldKindOps kOps[] = {
     {"a 3D vector [x, y, z]", decodeVec3, copyPlain<Vec3>, dumpVec3},
     {"a colour [r, g, b] or [r, g, b, a]", decodeColor, copyPlain<Color>, dumpColor},
     {"one of the names", decodeEnum, copyPlain<int>, dumpEnum},
-    {"a sprite name or null", decodeAsset<SpritePtr, false, true>, copyPlain<SpritePtr>, dumpAsset<SpritePtr>},
+    {"a sprite name or null", decodeAsset<SpritePtr, false, true>, copyPlain<SpritePtr>,
+     dumpAsset<SpritePtr>},
     {"an array of sprite names", decodeAsset<SpritePtr, true, true>, copyPlain<std::vector<SpritePtr>>,
      dumpAssetArray<SpritePtr>},
     {"a sound name or null", decodeAsset<ClipPtr, false, false>, copyPlain<ClipPtr>, dumpAsset<ClipPtr>},
@@ -337,19 +377,25 @@ const FieldKindOps kOps[] = {
     {"an array of object paths or {\"prefab\": NAME}", decodeObjectArray, copyObjectArray, dumpObjectArray},
     {"an object path or null", decodeComponentRef, copyComponents, dumpComponentRef},
     {"an array of object paths", decodeComponentArray, copyComponents, componentOwners},
-    {"an array of {\"target\", \"component\", \"handler\", \"arg\"}", decodeHandlers, copyHandlers, dumpHandlers},
+    {"an array of {\"target\", \"component\", \"handler\", \"arg\"}", decodeHandlers, copyHandlers,
+     dumpHandlers},
     {"JSON data", decodeJson, copyPlain<JsonValue>, dumpJson},
 };
 static_assert(std::size(kOps) == size_t(FieldKind::Json) + 1, "one entry per field kind, in order");
 
 } // namespace
 
-const FieldKindOps& fieldKindOps(FieldKind k) { return kOps[size_t(k)]; }
+const FieldKindOps& fieldKindOps(FieldKind k) {
+    return kOps[size_t(k)];
+}
 
-const char* fieldKindName(FieldKind k) { return fieldKindOps(k).expected; }
+const char* fieldKindName(FieldKind k) {
+    return fieldKindOps(k).expected;
+}
 
 void copyFields(const TypeInfo& t, Component* from, Component* to, const RefRemap* remap) {
-    for (const FieldInfo& f : t.fields) fieldKindOps(f.kind).copy(f, from, to, remap);
+    for (const FieldInfo& f : t.fields)
+        fieldKindOps(f.kind).copy(f, from, to, remap);
 }
 
 bool FieldReader::number(const json& v, const NumberRange& r, const std::string& path, double& out) {

@@ -23,10 +23,13 @@ ComponentRef::ComponentRef(const Component* c) {
     gen_ = table_->slots[index_].gen;
 }
 
-GameObject::GameObject(ObjectContext& context) : context_(&context) { slot_ = context_->objects.acquire(this); }
+GameObject::GameObject(ObjectContext& context) : context_(&context) {
+    slot_ = context_->objects.acquire(this);
+}
 
 GameObject::~GameObject() {
-    for (auto& c : components_) context_->components.release(c->slot_);
+    for (auto& c : components_)
+        context_->components.release(c->slot_);
     context_->objects.release(slot_);
 }
 
@@ -75,15 +78,18 @@ std::vector<std::unique_ptr<GameObject>> ObjectFactory::cloneTree(const GameObje
         sources.push_back(f.src);
         copies.push_back(std::move(o));
         // Children pushed in reverse are created, and appended to their parent, in order.
-        for (auto it = f.src->children_.rbegin(); it != f.src->children_.rend(); ++it) stack.push_back({*it, c});
+        for (auto it = f.src->children_.rbegin(); it != f.src->children_.rend(); ++it)
+            stack.push_back({*it, c});
     }
     RefRemap remap;
     remap.object = [](GameObject* g) { return g->cloneTwin_ ? g->cloneTwin_ : g; };
     remap.component = [](Component* k) { return k->cloneTwin_ ? k->cloneTwin_ : k; };
     for (const GameObject* s : sources)
-        for (Component* sc : s->componentList_) copyFields(*sc->type_, sc, sc->cloneTwin_, &remap);
+        for (Component* sc : s->componentList_)
+            copyFields(*sc->type_, sc, sc->cloneTwin_, &remap);
     for (const GameObject* s : sources) {
-        for (Component* sc : s->componentList_) sc->cloneTwin_ = nullptr;
+        for (Component* sc : s->componentList_)
+            sc->cloneTwin_ = nullptr;
         s->cloneTwin_ = nullptr;
     }
     return copies;
@@ -135,7 +141,8 @@ void GameObject::refreshActive() {
         }
     }
     std::vector<GameObject*> kids = children_;
-    for (GameObject* ch : kids) ch->refreshActive();
+    for (GameObject* ch : kids)
+        ch->refreshActive();
 }
 
 void GameObject::setActive(bool active) {
@@ -183,7 +190,8 @@ Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
 
 Vec3 GameObject::position() const {
     float z = 0;
-    for (const GameObject* o = this; o; o = o->parent_) z += o->localPosition_.z;
+    for (const GameObject* o = this; o; o = o->parent_)
+        z += o->localPosition_.z;
     Vec2 xy = parent_ ? parent_->transformPoint(localPosition_.xy()) : localPosition_.xy();
     return {xy.x, xy.y, z};
 }
@@ -200,7 +208,8 @@ void GameObject::setPosition(Vec3 p) {
 
 Vec3 GameObject::eulerAngles() const {
     float z = 0;
-    for (const GameObject* o = this; o; o = o->parent_) z += o->localEuler_.z;
+    for (const GameObject* o = this; o; o = o->parent_)
+        z += o->localEuler_.z;
     return {localEuler_.x, localEuler_.y, z};
 }
 
@@ -230,7 +239,8 @@ void GameObject::notifyTransformChanged() {
     const size_t nc = componentList_.size(), nk = children_.size();
     for (size_t i = 0; i < nc && i < componentList_.size(); ++i)
         if (!componentList_[i]->destroyed_) componentList_[i]->onTransformChanged();
-    for (size_t i = 0; i < nk && i < children_.size(); ++i) children_[i]->notifyTransformChanged();
+    for (size_t i = 0; i < nk && i < children_.size(); ++i)
+        children_[i]->notifyTransformChanged();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {

@@ -121,7 +121,8 @@ class GameObject {
         if (!includeInactive && !activeInHierarchy()) return;
         for (Component* c : componentList_)
             if (auto* t = componentAs<T>(c)) out.push_back(t);
-        for (GameObject* ch : children_) ch->collect(out, includeInactive);
+        for (GameObject* ch : children_)
+            ch->collect(out, includeInactive);
     }
     void notifyTransformChanged();
     Component* attachComponent(std::unique_ptr<Component> c);

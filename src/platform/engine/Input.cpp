@@ -4,7 +4,9 @@
 
 namespace sb {
 
-bool Input::keyPressed(int keycode) const { return std::find(keys_.begin(), keys_.end(), keycode) != keys_.end(); }
+bool Input::keyPressed(int keycode) const {
+    return std::find(keys_.begin(), keys_.end(), keycode) != keys_.end();
+}
 
 bool Input::keyPressedWithCtrl(int keycode) const {
     return std::find(ctrlKeys_.begin(), ctrlKeys_.end(), keycode) != ctrlKeys_.end();
@@ -20,7 +22,8 @@ void Input::beginFrame() {
                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
                                   }),
                    touches_.end());
-    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (Touch& t : touches_)
+        t.phase = TouchPhase::Stationary;
 }
 
 void Input::pressPointer(Vec2 pos) {

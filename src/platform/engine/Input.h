@@ -25,10 +25,10 @@ struct Touch {
 class Input {
   public:
     // The primary pointer (mouse button 0 or the first touch).
-    bool pointerDown() const { return down_; }     ///< went down this frame
-    bool pointerUp() const { return up_; }         ///< went up this frame
+    bool pointerDown() const { return down_; } ///< went down this frame
+    bool pointerUp() const { return up_; }     ///< went up this frame
     bool pointerHeld() const { return held_; }
-    Vec2 pointerPosition() const { return pos_; }  ///< screen pixels, origin top left
+    Vec2 pointerPosition() const { return pos_; } ///< screen pixels, origin top left
     /// The current press went down over the UI, a clickable button or a raycast-target picture
     /// (true from the frame of that press through the frame of its release), so the world must not
     /// act on it: pointerDown() and pointerUp() still report it for the UI, and world components

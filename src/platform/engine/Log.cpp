@@ -6,10 +6,14 @@ namespace sb {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -29,11 +33,17 @@ LogSink Log::setSink(LogSink sink) {
     return old;
 }
 
-LogCapture::LogCapture() : log_(&own_) { previous_ = log_->setSink(sink()); }
+LogCapture::LogCapture() : log_(&own_) {
+    previous_ = log_->setSink(sink());
+}
 
-LogCapture::LogCapture(Log& log) : log_(&log) { previous_ = log_->setSink(sink()); }
+LogCapture::LogCapture(Log& log) : log_(&log) {
+    previous_ = log_->setSink(sink());
+}
 
-LogCapture::~LogCapture() { log_->setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    log_->setSink(std::move(previous_));
+}
 
 LogSink LogCapture::sink() {
     return [this](LogLevel level, std::string_view m) {

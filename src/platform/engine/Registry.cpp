@@ -65,7 +65,9 @@ const TypeInfo& Registry::typeOf(const Component& c) {
     return *raw;
 }
 
-std::unique_ptr<Component> Registry::create(const TypeInfo& t) const { return t.factory(); }
+std::unique_ptr<Component> Registry::create(const TypeInfo& t) const {
+    return t.factory();
+}
 
 } // namespace sb
 

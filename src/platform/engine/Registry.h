@@ -129,7 +129,9 @@ class Registry {
     /// A new component of the given type with default field values.
     std::unique_ptr<Component> create(const TypeInfo& t) const;
     /// The kinship table of a component's type, or nullptr before it has one (componentAs).
-    static std::vector<uint8_t>* kinshipOf(const Component& c) { return c.type_ ? &c.type_->kinship : nullptr; }
+    static std::vector<uint8_t>* kinshipOf(const Component& c) {
+        return c.type_ ? &c.type_->kinship : nullptr;
+    }
 
   private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
@@ -145,7 +147,7 @@ class Registry {
 /// thread only.
 template <class T> T* componentAs(Component* c) {
     if (!c) return nullptr;
-    if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
+    if constexpr (std::is_base_of_v<Component, T> && requires(Component * p) { static_cast<T*>(p); }) {
         const uint32_t id = detail::typeIndex<std::remove_cv_t<T>>();
         std::vector<uint8_t>* table = Registry::kinshipOf(*c);
         if (!table) return dynamic_cast<T*>(c); // not attached to an object yet

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 static_assert(kHeader >= sizeof(RoutinePool*));
 
-RoutinePool*& headerOf(void* block) { return *static_cast<RoutinePool**>(block); }
+RoutinePool*& headerOf(void* block) {
+    return *static_cast<RoutinePool**>(block);
+}
 } // namespace
 
 namespace detail {
@@ -60,7 +62,7 @@ void* RoutinePool::allocate(std::size_t bytes) {
         --cached_;
         return n;
     }
-    return ::operator new(c * kGrain);
+    return ::operator new(c* kGrain);
 }
 
 void RoutinePool::release(void* block, std::size_t bytes) {
@@ -161,9 +163,15 @@ void RoutineScheduler::tick() {
         bool due = false;
         switch (p.wait) {
         case W::None:
-        case W::Frame: due = true; break;
-        case W::Seconds: due = now + kTimeSlack >= e.wake; break;
-        case W::Until: due = !p.until || p.until(); break;
+        case W::Frame:
+            due = true;
+            break;
+        case W::Seconds:
+            due = now + kTimeSlack >= e.wake;
+            break;
+        case W::Until:
+            due = !p.until || p.until();
+            break;
         }
         // A condition with side effects may even have ended this routine's owner.
         if (!due || entries_[i].h != h) continue;

@@ -57,7 +57,9 @@ class Routine {
         double seconds = 0;
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -132,7 +134,9 @@ struct WaitSeconds {
 };
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::promise_type::Wait::Frame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = Routine::promise_type::Wait::Frame;
+    }
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
@@ -148,11 +152,17 @@ struct WaitUntil {
 /// Resumes on the first frame at least `seconds` of scene time later (never in the same frame). A
 /// wait that ends exactly at a frame's time is over on that frame: 12 frames of 1/60 s end a
 /// wait(0.2f), however the float frame times add up.
-inline WaitSeconds wait(float seconds) { return {double(seconds)}; }
+inline WaitSeconds wait(float seconds) {
+    return {double(seconds)};
+}
 /// Resumes on the next frame.
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 /// Resumes on the first later frame on which the condition holds (checked once per frame).
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 /// Runs the routines of one scene. Cost per frame is linear in the number of pending routines.
 class RoutineScheduler {

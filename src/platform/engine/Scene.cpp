@@ -8,13 +8,15 @@
 
 namespace sb {
 
-Scene::Scene(Engine* engine, std::string name, int index) : engine_(engine), name_(std::move(name)), index_(index) {}
+Scene::Scene(Engine* engine, std::string name, int index)
+    : engine_(engine), name_(std::move(name)), index_(index) {}
 
 Scene::~Scene() {
     routines_.clear();
     // Tear down like a destruction of every root, so components release what they hold.
     std::vector<GameObject*> roots = roots_;
-    for (GameObject* r : roots) destroyNow(r);
+    for (GameObject* r : roots)
+        destroyNow(r);
     // Hooks may have made objects (and routines) that no destruction above reached.
     routines_.clear();
     objects_.clear();
@@ -27,7 +29,9 @@ void Scene::own(std::unique_ptr<GameObject> o) {
     objects_.emplace(raw, std::move(o));
 }
 
-void Scene::addRoot(GameObject* o) { roots_.push_back(o); }
+void Scene::addRoot(GameObject* o) {
+    roots_.push_back(o);
+}
 void Scene::removeRoot(GameObject* o) {
     auto it = std::find(roots_.begin(), roots_.end(), o);
     if (it != roots_.end()) roots_.erase(it);
@@ -43,14 +47,15 @@ GameObject* Scene::createObject(std::string name) {
 }
 
 void Scene::adopt(std::vector<std::unique_ptr<GameObject>> objects, const std::vector<GameObject*>& roots) {
-    for (auto& o : objects) own(std::move(o));
+    for (auto& o : objects)
+        own(std::move(o));
     for (GameObject* r : roots) {
         r->parent_ = nullptr;
         addRoot(r);
     }
-    for (GameObject* r : roots) r->refreshActive();
+    for (GameObject* r : roots)
+        r->refreshActive();
 }
-
 
 GameObject* Scene::instantiate(const GameObject& original) {
     return instantiate(original, original.position(), original.eulerAngles().z);
@@ -78,14 +83,16 @@ void Scene::destroy(GameObject* object, float delay) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyPending_ = true;
-        for (GameObject* c : o->children_) stack.push_back(c);
+        for (GameObject* c : o->children_)
+            stack.push_back(c);
     }
     destroyQueue_.push_back(ObjectRef(object));
 }
 
 void Scene::destroy(Component* component) {
     // As for objects: a stale reference into a template must not tear a part out of the library.
-    if (!component || component->destroyed_ || !component->object_ || component->object_->scene_ != this) return;
+    if (!component || component->destroyed_ || !component->object_ || component->object_->scene_ != this)
+        return;
     destroyComponentQueue_.push_back(ComponentRef(component));
 }
 
@@ -174,12 +181,15 @@ void Scene::runUpdates(float dt) {
     }
 }
 
-void Scene::runRoutines() { routines_.tick(); }
+void Scene::runRoutines() {
+    routines_.tick();
+}
 
 void Scene::destroyNow(GameObject* o) {
     // Children first, so a parent's hooks never see freed children.
     std::vector<GameObject*> kids = o->children_;
-    for (GameObject* k : kids) destroyNow(k);
+    for (GameObject* k : kids)
+        destroyNow(k);
     o->destroyPending_ = true;
     // A snapshot, as every hook loop walks: the hooks may touch the object's component list.
     std::vector<Component*> comps = o->componentList_;
@@ -247,7 +257,8 @@ std::vector<GameObject*> Scene::allObjects() const {
         GameObject* o = stack.back();
         stack.pop_back();
         out.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
@@ -277,6 +288,8 @@ GameObject* Scene::findByPath(std::string_view path, bool activeOnly) const {
     return nullptr;
 }
 
-GameObject* Scene::find(std::string_view name) const { return findByPath(name, true); }
+GameObject* Scene::find(std::string_view name) const {
+    return findByPath(name, true);
+}
 
 } // namespace sb

@@ -28,7 +28,9 @@ bool parseJson(const std::string& file, size_t maxBytes, json& out, std::vector<
     return true;
 }
 
-std::string describe(const json& v) { return describeJson(v); }
+std::string describe(const json& v) {
+    return describeJson(v);
+}
 
 // Objects nested deeper than this are refused (the shipped scenes are at most 4 deep), as are
 // longer chains of prefabs inside prefabs.
@@ -37,7 +39,8 @@ constexpr size_t kMaxPrefabChain = 16;
 
 int treeDepth(const GameObject& o) {
     int d = 0;
-    for (const GameObject* c : o.children()) d = std::max(d, treeDepth(*c));
+    for (const GameObject* c : o.children())
+        d = std::max(d, treeDepth(*c));
     return d + 1;
 }
 
@@ -83,21 +86,29 @@ struct FileBuilder final : FieldReader {
     void problem(const std::string& path, std::string message) override {
         problems.push_back({file, path, std::move(message)});
     }
-    SpritePtr sprite(const std::string& name, std::string* error) override { return assets.sprite(name, error); }
+    SpritePtr sprite(const std::string& name, std::string* error) override {
+        return assets.sprite(name, error);
+    }
     ClipPtr clip(const std::string& name, std::string* error) override { return assets.clip(name, error); }
     const TypeInfo* findType(const std::string& name) override { return context.registry.find(name); }
 
     // Object properties shared by plain objects, instances and overrides.
     bool objectProperty(GameObject& o, const std::string& key, const json& v, const std::string& path) {
         if (key == "name") {
-            if (!v.is_string()) problem(path, "expected a string");
-            else o.setName(v.get<std::string>());
+            if (!v.is_string())
+                problem(path, "expected a string");
+            else
+                o.setName(v.get<std::string>());
         } else if (key == "tag") {
-            if (!v.is_string()) problem(path, "expected a string");
-            else o.setTag(v.get<std::string>());
+            if (!v.is_string())
+                problem(path, "expected a string");
+            else
+                o.setTag(v.get<std::string>());
         } else if (key == "active") {
-            if (!v.is_boolean()) problem(path, "expected true or false");
-            else o.activeSelf_ = v.get<bool>();
+            if (!v.is_boolean())
+                problem(path, "expected true or false");
+            else
+                o.activeSelf_ = v.get<bool>();
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
             if (vector(v, p, 2, 3, kPositionRange, path, "expected [x, y] or [x, y, z]"))
@@ -164,7 +175,8 @@ struct FileBuilder final : FieldReader {
             std::string name = pf->get<std::string>();
             GameObject* tmpl = prefabs.get(name, problems);
             if (!tmpl) {
-                problem(path + "/prefab", "prefab \"" + name + "\" could not be used (" + prefabs.fileOf(name) + ")");
+                problem(path + "/prefab",
+                        "prefab \"" + name + "\" could not be used (" + prefabs.fileOf(name) + ")");
                 return nullptr;
             }
             if (level - 1 + treeDepth(*tmpl) > kMaxObjectDepth) {
@@ -174,18 +186,22 @@ struct FileBuilder final : FieldReader {
             }
             auto copies = ObjectFactory::cloneTree(*tmpl);
             o = copies.front().get();
-            for (auto& c : copies) owned.push_back(std::move(c));
+            for (auto& c : copies)
+                owned.push_back(std::move(c));
             for (auto& [key, v] : j.items()) {
                 std::string kp = path + "/" + key;
                 if (key == "prefab" || key == "children") continue;
                 if (key == "overrides") {
-                    if (!v.is_object()) problem(kp, "expected {\"path\": {...}}");
-                    else overrides.push_back({o, &v, kp});
+                    if (!v.is_object())
+                        problem(kp, "expected {\"path\": {...}}");
+                    else
+                        overrides.push_back({o, &v, kp});
                     continue;
                 }
                 if (!objectProperty(*o, key, v, kp))
-                    problem(kp, "unknown key \"" + key + "\" for a prefab instance (expected prefab, name, tag, "
-                                "active, position, rotation, scale, overrides, children)");
+                    problem(kp, "unknown key \"" + key +
+                                    "\" for a prefab instance (expected prefab, name, tag, "
+                                    "active, position, rotation, scale, overrides, children)");
             }
         } else {
             auto own = ObjectFactory::create(context, "Object");
@@ -199,12 +215,14 @@ struct FileBuilder final : FieldReader {
                         problem(kp, "expected an array of components");
                         continue;
                     }
-                    for (size_t i = 0; i < v.size(); ++i) addComponent(*o, v[i], kp + "/" + std::to_string(i));
+                    for (size_t i = 0; i < v.size(); ++i)
+                        addComponent(*o, v[i], kp + "/" + std::to_string(i));
                     continue;
                 }
                 if (!objectProperty(*o, key, v, kp))
-                    problem(kp, "unknown key \"" + key + "\" (expected name, tag, active, position, rotation, "
-                                "scale, components, children or prefab)");
+                    problem(kp, "unknown key \"" + key +
+                                    "\" (expected name, tag, active, position, rotation, "
+                                    "scale, components, children or prefab)");
             }
         }
         objectPaths[o] = path;
@@ -255,7 +273,8 @@ struct FileBuilder final : FieldReader {
                 }
             i = 1;
         }
-        for (; o && i < parts.size(); ++i) o = o->findChild(parts[i]);
+        for (; o && i < parts.size(); ++i)
+            o = o->findChild(parts[i]);
         return o;
     }
 
@@ -292,14 +311,17 @@ struct FileBuilder final : FieldReader {
             if (key == "type") continue;
             std::string kp = path + "/" + key;
             if (key == "enabled") {
-                if (!v.is_boolean()) problem(kp, "expected true or false");
-                else c->enabled_ = v.get<bool>();
+                if (!v.is_boolean())
+                    problem(kp, "expected true or false");
+                else
+                    c->enabled_ = v.get<bool>();
                 continue;
             }
             const FieldInfo* f = c->type().field(key);
             if (!f) {
                 std::string names;
-                for (auto& fi : c->type().fields) names += (names.empty() ? "" : ", ") + fi.name;
+                for (auto& fi : c->type().fields)
+                    names += (names.empty() ? "" : ", ") + fi.name;
                 problem(kp, "unknown field \"" + key + "\" of " + c->type().name +
                                 (names.empty() ? " (it has no fields)" : " (fields: " + names + ")"));
                 continue;
@@ -340,7 +362,8 @@ struct FileBuilder final : FieldReader {
                         for (Component* k : target->components())
                             if (k->type().name == tname && seen++ == index) found = k;
                         if (!found) {
-                            problem(kp + "/" + typeKey, "object \"" + target->name() + "\" has no " + typeKey);
+                            problem(kp + "/" + typeKey,
+                                    "object \"" + target->name() + "\" has no " + typeKey);
                             continue;
                         }
                         if (!fields.is_object()) {
@@ -352,17 +375,21 @@ struct FileBuilder final : FieldReader {
                     continue;
                 }
                 if (!objectProperty(*target, key, v, kp))
-                    problem(kp, "unknown key \"" + key + "\" in an override (expected name, tag, active, position, "
-                                "rotation, scale or components)");
+                    problem(kp, "unknown key \"" + key +
+                                    "\" in an override (expected name, tag, active, position, "
+                                    "rotation, scale or components)");
             }
         }
     }
 
     void finish() {
-        for (auto& p : pending) setFields(p.component, *p.fields, p.path);
-        for (auto& o : overrides) applyOverrides(o);
+        for (auto& p : pending)
+            setFields(p.component, *p.fields, p.path);
+        for (auto& o : overrides)
+            applyOverrides(o);
         std::unordered_map<const Component*, std::string> componentPaths;
-        for (auto& p : pending) componentPaths[p.component] = p.path;
+        for (auto& p : pending)
+            componentPaths[p.component] = p.path;
         for (auto& o : owned) {
             for (Component* c : o->components()) {
                 std::vector<std::string> issues;
@@ -375,10 +402,12 @@ struct FileBuilder final : FieldReader {
                     at = it->second;
                 } else {
                     const GameObject* a = o.get();
-                    while (a && !objectPaths.count(a)) a = a->parent();
+                    while (a && !objectPaths.count(a))
+                        a = a->parent();
                     if (a) at = objectPaths[a];
                 }
-                for (auto& i : issues) problem(at, o->path() + " " + c->type().name + ": " + i);
+                for (auto& i : issues)
+                    problem(at, o->path() + " " + c->type().name + ": " + i);
             }
         }
     }
@@ -388,7 +417,9 @@ PrefabLibrary::PrefabLibrary(ObjectContext& context, AssetLibrary& assets, std::
     : context_(context), assets_(assets), dir_(std::move(dir)) {}
 PrefabLibrary::~PrefabLibrary() = default;
 
-std::string PrefabLibrary::fileOf(const std::string& name) const { return dir_ + "/" + name + ".json"; }
+std::string PrefabLibrary::fileOf(const std::string& name) const {
+    return dir_ + "/" + name + ".json";
+}
 
 std::vector<std::string> PrefabLibrary::available() const {
     std::vector<std::string> out;
@@ -406,13 +437,15 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
     std::string file = fileOf(name);
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
         std::string chain;
-        for (auto& l : loading_) chain += l + " -> ";
+        for (auto& l : loading_)
+            chain += l + " -> ";
         problems.push_back({file, "", "prefab cycle: " + chain + name});
         return nullptr;
     }
     if (loading_.size() >= kMaxPrefabChain) {
-        problems.push_back({file, "", "prefabs nested inside prefabs more than " + std::to_string(kMaxPrefabChain) +
-                                          " deep"});
+        problems.push_back(
+            {file, "",
+             "prefabs nested inside prefabs more than " + std::to_string(kMaxPrefabChain) + " deep"});
         return nullptr;
     }
     std::error_code ec;
@@ -447,7 +480,8 @@ GameObject* PrefabLibrary::get(const std::string& name, std::vector<AssetProblem
 }
 
 namespace {
-bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::vector<AssetProblem>& problems) {
+bool parseScene(Engine& engine, const std::string& file, ParsedScene& out,
+                std::vector<AssetProblem>& problems) {
     json j;
     if (!parseJson(file, kMaxSceneFileBytes, j, problems)) return false;
     size_t before = problems.size();
@@ -463,10 +497,12 @@ bool parseScene(Engine& engine, const std::string& file, ParsedScene& out, std::
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i)
-                if (GameObject* o = b.build(v[i], "/objects/" + std::to_string(i), nullptr)) b.roots.push_back(o);
+                if (GameObject* o = b.build(v[i], "/objects/" + std::to_string(i), nullptr))
+                    b.roots.push_back(o);
         } else if (key == "gravity") {
             float g[2];
-            if (b.vector(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity", "expected [x, y]"))
+            if (b.vector(v, g, 2, 2, NumberRange{-kMaxShapeSize, kMaxShapeSize}, "/gravity",
+                         "expected [x, y]"))
                 out.settings.gravity = {g[0], g[1]};
         } else if (key == "name" || key == "comment") {
         } else {
@@ -518,9 +554,9 @@ bool readSceneList(const std::string& assetsDir, std::vector<std::string>& files
     for (size_t i = 0; i < list.size(); ++i) {
         const json& s = list[i];
         if (!s.is_string() || !safeAssetName(s.get_ref<const std::string&>())) {
-            problems.push_back({index, "/scenes/" + std::to_string(i),
-                                "expected a scene name inside assets/scenes (no \"..\", not absolute), got " +
-                                    describe(s)});
+            problems.push_back(
+                {index, "/scenes/" + std::to_string(i),
+                 "expected a scene name inside assets/scenes (no \"..\", not absolute), got " + describe(s)});
             continue;
         }
         out.push_back(assetsDir + "/scenes/" + s.get<std::string>() + ".json");
@@ -532,8 +568,10 @@ bool readSceneList(const std::string& assetsDir, std::vector<std::string>& files
 
 bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems) {
     size_t before = problems.size();
-    for (const std::string& p : engine.prefabs().available()) engine.prefabs().get(p, problems);
-    for (const std::string& s : engine.sceneList()) checkSceneFile(engine, s, problems);
+    for (const std::string& p : engine.prefabs().available())
+        engine.prefabs().get(p, problems);
+    for (const std::string& s : engine.sceneList())
+        checkSceneFile(engine, s, problems);
     return problems.size() == before;
 }
 

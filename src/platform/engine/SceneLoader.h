@@ -6,7 +6,8 @@
 //               "components": [{"type": "SpriteRenderer", "sprite": "ui/coin", ...}, ...],
 //               "children": [ ...objects... ]}
 // An instance of a prefab: {"prefab": "Bin", "name"?, "position"?, ..., "children"?: [...],
-//               "overrides": {"path/inside": {"active": false, "components": {"Type" or "Type#1": {field: value}}}}}
+//               "overrides": {"path/inside": {"active": false, "components": {"Type" or "Type#1": {field:
+//               value}}}}}
 // Field values: numbers, booleans, strings, [x, y(, z)], [r, g, b(, a)], sprite and sound names,
 // object references as a path of names inside the same file ("Canvas/CashText"; in a prefab file
 // paths start below the prefab root and "" is the root itself), templates as {"prefab": "Name"},

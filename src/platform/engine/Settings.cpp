@@ -87,7 +87,7 @@ Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), l
         std::string aside, error;
         if (moveAside(aside, error)) {
             log_->warning("Stored settings file ", path_, " could not be used (", problem.what,
-                       "); moved it to ", aside, " and starting with default settings.");
+                          "); moved it to ", aside, " and starting with default settings.");
             if (open(path_, problem)) {
                 persistent_ = true;
                 return;
@@ -97,7 +97,7 @@ Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), l
         }
     }
     log_->warning("Stored settings file ", path_, " cannot be used (", problem.what,
-               "); keeping settings in memory, so nothing will be saved this run.");
+                  "); keeping settings in memory, so nothing will be saved this run.");
     notice_ = "Progress will not be saved this time: the save file cannot be used (" + problem.what + ").";
     openInMemory();
 }
@@ -114,7 +114,7 @@ Settings::~Settings() {
         retry(kBusyTimeoutMs);
         for (const auto& [key, value] : unsaved_)
             log_->error("Stored settings: \"", key, "\" = ", value, " could not be saved to ", path_,
-                     " before exit; it is lost.");
+                        " before exit; it is lost.");
     }
     close();
 }
@@ -209,7 +209,7 @@ void Settings::warnOnce(std::string_view key, const std::string& what) const {
     if (it != warned_.end() && it->second == what) return;
     warned_.insert_or_assign(std::string(key), what);
     log_->warning("Stored settings: \"", key, "\" in ", path_, " ", what,
-               "; using the default (the stored value is kept until the game sets this key).");
+                  "; using the default (the stored value is kept until the game sets this key).");
 }
 
 std::optional<int> Settings::read(std::string_view key) const {
@@ -259,7 +259,7 @@ void Settings::setInt(std::string_view key, int value) {
     if (auto it = warned_.find(key); it != warned_.end()) warned_.erase(it);
     if (!write(key, value)) {
         log_->error("Stored settings: saving \"", key, "\" = ", value, " to ", path_, " failed (",
-                 db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept and saving is retried.");
+                    db_ ? sqlite3_errmsg(db_) : "no database", "); the value is kept and saving is retried.");
         unsaved_.insert_or_assign(std::string(key), value);
         return;
     }
@@ -328,7 +328,8 @@ std::vector<std::pair<std::string, int>> Settings::all() const {
         int rc;
         while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
             if (std::optional<int> v = columnInt(all_, 1)) rows[columnText(all_, 0)] = *v;
-        if (rc != SQLITE_DONE) log_->error("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE)
+            log_->error("Stored settings: listing ", path_, " failed: ", sqlite3_errmsg(db_));
         sqlite3_reset(all_);
     }
     for (const auto& [k, v] : unsaved_)

@@ -1,8 +1,8 @@
 #include "platform/net/UrlRules.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
 #include <cstdlib>
+#include <emscripten.h>
 #else
 #include <curl/curl.h>
 #endif
@@ -20,6 +20,7 @@ struct ParsedUrl {
 #ifdef __EMSCRIPTEN__
 // The page reads URLs with the browser's own parser, the one its fetch and window.open use:
 // "scheme\nhost" (malloc'd), or null for text that is not an absolute URL.
+// clang-format off
 EM_JS(char*, browserParseUrl, (const char* text), {
     try {
         var u = new URL(UTF8ToString(text));
@@ -32,6 +33,7 @@ EM_JS(char*, browserParseUrl, (const char* text), {
         return 0;
     }
 });
+// clang-format on
 #else
 struct UrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }

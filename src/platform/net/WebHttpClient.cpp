@@ -20,7 +20,8 @@ struct FetchHttpClient::Impl {
 
     void answer(HttpResponse res, PostOwner owner, HttpCallback done) {
         if (!alive) return;
-        results.post([res = std::move(res), done = std::move(done)]() mutable { done(std::move(res)); }, owner);
+        results.post([res = std::move(res), done = std::move(done)]() mutable { done(std::move(res)); },
+                     owner);
     }
 };
 
@@ -28,6 +29,7 @@ namespace {
 
 // The URL the response came from, after the browser's redirects: its request object's responseURL
 // ("" when it has none, e.g. a failure before any response). Read before the fetch is closed.
+// clang-format off
 EM_JS(char*, fetchFinalUrl, (unsigned id), {
     var xhr = typeof Fetch !== 'undefined' && Fetch.xhrs ? Fetch.xhrs[id - 1] : null;
     var url = xhr && xhr.responseURL ? xhr.responseURL : '';
@@ -36,6 +38,7 @@ EM_JS(char*, fetchFinalUrl, (unsigned id), {
     stringToUTF8(url, p, n);
     return p;
 });
+// clang-format on
 
 std::string finalUrlOf(emscripten_fetch_t* f) {
     char* url = fetchFinalUrl(f->id);

@@ -35,6 +35,7 @@ void CapsuleCollider2D::makeShapes(const Placement& place, ShapeSink& sink) cons
 
 void sb::CapsuleCollider2D::reflect(TypeBuilder<CapsuleCollider2D>& t) {
     reflectShared(t)
-        .field("size", &CapsuleCollider2D::size).positive(kMaxShapeSize)
+        .field("size", &CapsuleCollider2D::size)
+        .positive(kMaxShapeSize)
         .enumField("direction", &CapsuleCollider2D::direction, {"vertical", "horizontal"});
 }

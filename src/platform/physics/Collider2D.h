@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/WorldScale.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/WorldScale.h"
 
 class b2Body;
 class b2Fixture;
@@ -22,11 +22,15 @@ class Collider2D : public Component {
   public:
     /// The fields every collider shares; each concrete collider's reflect starts with them.
     template <class T> static TypeBuilder<T>& reflectShared(TypeBuilder<T>& b) {
-        return b.template field<Vec2>("offset", &Collider2D::offset).range(-kMaxShapeSize, kMaxShapeSize)
+        return b.template field<Vec2>("offset", &Collider2D::offset)
+            .range(-kMaxShapeSize, kMaxShapeSize)
             .template field<bool>("isTrigger", &Collider2D::isTrigger)
-            .template field<float>("friction", &Collider2D::friction).range(0, kMaxShapeSize)
-            .template field<float>("bounciness", &Collider2D::bounciness).range(0, 1)
-            .template field<float>("density", &Collider2D::density).range(0, kMaxFileNumber)
+            .template field<float>("friction", &Collider2D::friction)
+            .range(0, kMaxShapeSize)
+            .template field<float>("bounciness", &Collider2D::bounciness)
+            .range(0, 1)
+            .template field<float>("density", &Collider2D::density)
+            .range(0, kMaxFileNumber)
             .template field<int>("categoryBits", &Collider2D::categoryBits)
             .template field<int>("maskBits", &Collider2D::maskBits)
             .template field<bool>("ignoreSiblings", &Collider2D::ignoreSiblings)

@@ -131,12 +131,15 @@ void HingeJoint2D::bodyGone(Rigidbody2D* rb) {
 
 void sb::HingeJoint2D::reflect(TypeBuilder<HingeJoint2D>& t) {
     t.field("connectedBody", &HingeJoint2D::connectedBody)
-        .field("anchor", &HingeJoint2D::anchor).range(-kMaxShapeSize, kMaxShapeSize)
-        .field("connectedAnchor", &HingeJoint2D::connectedAnchor).range(-kMaxShapeSize, kMaxShapeSize)
+        .field("anchor", &HingeJoint2D::anchor)
+        .range(-kMaxShapeSize, kMaxShapeSize)
+        .field("connectedAnchor", &HingeJoint2D::connectedAnchor)
+        .range(-kMaxShapeSize, kMaxShapeSize)
         .field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor)
         .field("useLimits", &HingeJoint2D::useLimits)
         .field("lowerAngle", &HingeJoint2D::lowerAngle)
         .field("upperAngle", &HingeJoint2D::upperAngle)
-        .field("friction", &HingeJoint2D::friction).range(0, kMaxFileNumber)
+        .field("friction", &HingeJoint2D::friction)
+        .range(0, kMaxFileNumber)
         .field("enableCollision", &HingeJoint2D::enableCollision);
 }

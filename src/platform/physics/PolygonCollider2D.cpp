@@ -94,7 +94,8 @@ void PolygonCollider2D::validate(std::vector<std::string>& problems) const {
     }
     std::vector<Vec2> p = outline();
     if (p.size() < 3)
-        problems.push_back("points: expected an array of at least 3 points [x, y], each part from -1000 to 1000");
+        problems.push_back(
+            "points: expected an array of at least 3 points [x, y], each part from -1000 to 1000");
     else if (std::fabs(signedArea(p)) < 1e-6f)
         problems.push_back("points: the outline encloses no area");
 }

@@ -238,7 +238,7 @@ float Rigidbody2D::getMass() const {
 bool Rigidbody2D::finiteOrLogged(const char* what, Vec2 v) const {
     if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
     gameObject().context().log.error(gameObject().path(), " Rigidbody2D: ", what, " with (", v.x, ", ", v.y,
-             ") is not finite; the body is left as it was");
+                                     ") is not finite; the body is left as it was");
     return false;
 }
 
@@ -288,10 +288,14 @@ void Rigidbody2D::setFixedRotation(bool f) {
 
 void sb::Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
     t.enumField("bodyType", &Rigidbody2D::bodyType_, {"dynamic", "kinematic", "static"})
-        .field("mass", &Rigidbody2D::mass_).range(0, kMaxFileNumber)
-        .field("gravityScale", &Rigidbody2D::gravityScale_).range(-kMaxShapeSize, kMaxShapeSize)
-        .field("linearDamping", &Rigidbody2D::linearDamping_).range(0, kMaxShapeSize)
-        .field("angularDamping", &Rigidbody2D::angularDamping_).range(0, kMaxShapeSize)
+        .field("mass", &Rigidbody2D::mass_)
+        .range(0, kMaxFileNumber)
+        .field("gravityScale", &Rigidbody2D::gravityScale_)
+        .range(-kMaxShapeSize, kMaxShapeSize)
+        .field("linearDamping", &Rigidbody2D::linearDamping_)
+        .range(0, kMaxShapeSize)
+        .field("angularDamping", &Rigidbody2D::angularDamping_)
+        .range(0, kMaxShapeSize)
         .field("bullet", &Rigidbody2D::bullet_)
         .field("fixedRotation", &Rigidbody2D::fixedRotation_);
 }

@@ -279,7 +279,8 @@ void Animator::setTrigger(const std::string& name) {
     const ClipSet* s = clipSet();
     int i = s ? s->findTrigger(name) : -1;
     if (i < 0) {
-        gameObject().context().log.warning(gameObject().path(), " Animator: no clip for the trigger \"", name, "\"");
+        gameObject().context().log.warning(gameObject().path(), " Animator: no clip for the trigger \"", name,
+                                           "\"");
         return;
     }
     play(s->clips[size_t(i)].name);
@@ -431,8 +432,7 @@ void Animator::validate(std::vector<std::string>& problems) const {
     const GameObject& self = gameObject();
     bool hasColour = false;
     for (Component* k : self.components())
-        hasColour |=
-            componentAs<SpriteRenderer>(k) || componentAs<UIImage>(k) || componentAs<UIText>(k);
+        hasColour |= componentAs<SpriteRenderer>(k) || componentAs<UIImage>(k) || componentAs<UIText>(k);
     for (const Clip& c : set->clips) {
         for (const Curve& cv : c.curves) {
             if (cv.prop == Prop::Alpha && !hasColour)

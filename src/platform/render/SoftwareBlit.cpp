@@ -102,7 +102,9 @@ struct SoftwareBlitter::ScaledCopy {
     uint64_t usedFrame = 0;
 };
 
-SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) { spare_.reserve(kSpareCopies); }
+SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) {
+    spare_.reserve(kSpareCopies);
+}
 SoftwareBlitter::~SoftwareBlitter() = default;
 
 void SoftwareBlitter::endFrame() {
@@ -299,8 +301,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
-        const TurnPlacement place =
-            placement(w, h, cx, cy, pivotX - float(region.x), pivotY - float(region.y), it.angle, it.flip, mod);
+        const TurnPlacement place = placement(w, h, cx, cy, pivotX - float(region.x),
+                                              pivotY - float(region.y), it.angle, it.flip, mod);
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
         SDL_UnlockTexture(tc.tex.texture);
@@ -343,8 +345,8 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
                   it.flip,
                   uint32_t(mod[0]) << 24 | uint32_t(mod[1]) << 16 | uint32_t(mod[2]) << 8 | mod[3]};
     auto found = shared_.find(key);
-    if (found != shared_.end() && !(found->second->tex.ownedBy(ctx_.token) &&
-                                    found->second->source.lock() == it.sprite->renderData)) {
+    if (found != shared_.end() &&
+        !(found->second->tex.ownedBy(ctx_.token) && found->second->source.lock() == it.sprite->renderData)) {
         sharedBytes_ -= size_t(found->second->tex.width) * size_t(found->second->tex.height) * 4;
         shared_.erase(found);
         found = shared_.end();
@@ -380,7 +382,8 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(copy->tex.texture, &part, &pixels, &pitch) != 0) return false;
-        const TurnPlacement place = placement(w, h, cx, cy, float(half), float(half), step * stepDeg, it.flip, mod);
+        const TurnPlacement place =
+            placement(w, h, cx, cy, float(half), float(half), step * stepDeg, it.flip, mod);
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), side, side, pitch}, place);
         SDL_UnlockTexture(copy->tex.texture);

@@ -68,7 +68,8 @@ bool TextureCache::measured(const Sprite& s) {
     if (measureSprite(s)) return true;
     // Reported once; the sprite is then skipped without reading the file again.
     rd->failed = true;
-    ctx_.engine.log().error(s.file.empty() ? "a sprite without a file" : s.file, ": cannot read the picture's size");
+    ctx_.engine.log().error(s.file.empty() ? "a sprite without a file" : s.file,
+                            ": cannot read the picture's size");
     return false;
 }
 
@@ -116,7 +117,8 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     if (img) SDL_FreeSurface(img);
     if (!tex) {
         rd->failed = true;
-        ctx_.engine.log().error(error.empty() ? s.file + ": cannot make a texture (" + SDL_GetError() + ")" : error);
+        ctx_.engine.log().error(error.empty() ? s.file + ": cannot make a texture (" + SDL_GetError() + ")"
+                                              : error);
         return nullptr;
     }
     ++ctx_.texturesCreated;

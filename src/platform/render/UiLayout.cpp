@@ -81,7 +81,8 @@ bool UiLayout::same(const Node& n, const GameObject& o) {
     // As stateOf records them: a canvas's reference resolution in the first place.
     if (const RectTransform* rt = n.rt)
         if ((!n.canvas && !(n.rect[0] == rt->anchorMin)) || !(n.rect[1] == rt->anchorMax) ||
-            !(n.rect[2] == rt->pivot) || !(n.rect[3] == rt->sizeDelta) || !(n.rect[4] == rt->anchoredPosition))
+            !(n.rect[2] == rt->pivot) || !(n.rect[3] == rt->sizeDelta) ||
+            !(n.rect[4] == rt->anchoredPosition))
             return false;
     if (n.canvas && !(n.rect[0] == n.canvas->referenceResolution)) return false;
     return n.raycast == (n.image && n.image->raycastTarget) && n.hasText == (n.text && !n.text->text.empty());

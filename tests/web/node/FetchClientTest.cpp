@@ -15,7 +15,8 @@
 namespace nettest {
 namespace {
 
-// clang-format off: the bodies are JavaScript
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(void, stubServeJs, (const char* path, const char* body, int size, int status, const char* landedAt,
                           int hang), {
     Module.stubRoutes[UTF8ToString(path)] = {

@@ -133,7 +133,7 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     std::vector<uint64_t> frameNo_; // per ring frame: its count of all frames
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
-    std::vector<int> table_; // open addressing on the object's address: slot + 1, 0 empty
+    std::vector<int> table_;    // open addressing on the object's address: slot + 1, 0 empty
     std::vector<char> present_; // per slot, in the frame a replay shows
     int capacity_ = 0, frameCapacity_ = 0;
     int highWater_ = 0;

@@ -1,16 +1,16 @@
-#include "core/ClearOneKind.h"
+#include "sandbox/ClearOneKind.h"
 
 #include <algorithm>
 
 #include "core/CreateInstance.h"
 #include "core/Display.h"
-#include "core/Undo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
+#include "sandbox/Undo.h"
 
 namespace stickbox {
 

@@ -1,4 +1,4 @@
-#include "core/Sandbox.h"
+#include "sandbox/Sandbox.h"
 
 #include <cmath>
 #include <string_view>
@@ -7,8 +7,6 @@
 
 #include "core/CreateInstance.h"
 #include "core/Display.h"
-#include "core/ItemSnapshot.h"
-#include "core/Undo.h"
 #include "core/WorldBounds.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
@@ -17,6 +15,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "sandbox/ItemSnapshot.h"
+#include "sandbox/Undo.h"
 
 namespace stickbox {
 

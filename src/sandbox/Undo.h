@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ItemSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UIButton.h"
+#include "sandbox/ItemSnapshot.h"
 
 namespace stickbox {
 

@@ -1,4 +1,4 @@
-#include "core/ItemSnapshot.h"
+#include "sandbox/ItemSnapshot.h"
 
 #include "core/CreateInstance.h"
 #include "core/Display.h"

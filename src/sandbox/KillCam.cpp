@@ -1,4 +1,4 @@
-#include "core/KillCam.h"
+#include "sandbox/KillCam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,8 @@ bool isUnder(const GameObject* o, const GameObject* top) {
 
 int KillCam::bytesFor(int objects, int frames) {
     size_t table = 1;
-    while (table < size_t(objects) * 2) table <<= 1;
+    while (table < size_t(objects) * 2)
+        table <<= 1;
     const size_t total = size_t(objects) * size_t(frames) * sizeof(Pose) + size_t(frames) * sizeof(uint64_t) +
                          size_t(objects) * (sizeof(Slot) + sizeof(int) + sizeof(char)) + table * sizeof(int);
     return int(std::min<size_t>(total, size_t(std::numeric_limits<int>::max())));
@@ -61,7 +62,8 @@ void KillCam::resize(int objects, int frames) {
     freeSlots_.reserve(size_t(capacity_));
     present_.assign(size_t(capacity_), 0);
     size_t table = 1;
-    while (table < size_t(capacity_) * 2) table <<= 1;
+    while (table < size_t(capacity_) * 2)
+        table <<= 1;
     table_.assign(table, 0);
     bytes = bytesFor(capacity_, frameCapacity_);
     highWater_ = 0;
@@ -140,7 +142,8 @@ void KillCam::track(GameObject& o) {
     } else {
         if (!overflowLogged_) {
             overflowLogged_ = true;
-            engine().log().info("kill cam: all ", capacity_, " slots are taken; objects beyond them are not recorded");
+            engine().log().info("kill cam: all ", capacity_,
+                                " slots are taken; objects beyond them are not recorded");
         }
         return;
     }
@@ -151,7 +154,8 @@ void KillCam::track(GameObject& o) {
     slot.used = true;
     const size_t mask = table_.size() - 1;
     size_t i = homeOf(&o, mask);
-    while (table_[i] != 0) i = (i + 1) & mask;
+    while (table_[i] != 0)
+        i = (i + 1) & mask;
     table_[i] = s + 1;
     ++objectsRecorded;
 }
@@ -160,7 +164,8 @@ void KillCam::release(int s) {
     // Linear probing with backward-shift deletion: no tombstones, so look-ups stay short forever.
     const size_t mask = table_.size() - 1;
     size_t i = homeOf(slots_[size_t(s)].key, mask);
-    while (table_[i] != s + 1) i = (i + 1) & mask;
+    while (table_[i] != s + 1)
+        i = (i + 1) & mask;
     table_[i] = 0;
     for (size_t j = (i + 1) & mask; table_[j] != 0; j = (j + 1) & mask) {
         const size_t k = homeOf(slots_[size_t(table_[j] - 1)].key, mask);
@@ -261,7 +266,8 @@ void KillCam::heldFrame(float realDt) {
 }
 
 void KillCam::collectRenderers(GameObject& o, int s) {
-    for (SpriteRenderer* r : o.getComponents<SpriteRenderer>()) hidden_.push_back({s, r, r->enabled()});
+    for (SpriteRenderer* r : o.getComponents<SpriteRenderer>())
+        hidden_.push_back({s, r, r->enabled()});
     for (GameObject* c : o.children())
         if (slotOf(c) < 0) collectRenderers(*c, s); // a recorded child shows and hides on its own
 }
@@ -326,7 +332,8 @@ void KillCam::showFrame(float at) {
 void KillCam::endReplay() {
     // Exactly the poses the replay began with; bodies were never moved, so they agree again.
     for (const Saved& sv : saved_)
-        if (GameObject* o = slots_[size_t(sv.slot)].object.get()) o->setLocalPoseQuietly(sv.position, sv.rotation);
+        if (GameObject* o = slots_[size_t(sv.slot)].object.get())
+            o->setLocalPoseQuietly(sv.position, sv.rotation);
     for (const Hidden& h : hidden_)
         if (SpriteRenderer* r = h.renderer.get())
             if (r->enabled() != h.wasEnabled) r->setEnabled(h.wasEnabled);
@@ -348,13 +355,15 @@ void KillCam::validate(std::vector<std::string>& problems) const {
         const UIButton* b = replayButton->getComponent<UIButton>();
         bool bound = false;
         if (b)
-            for (const HandlerBinding& h : b->onClick) bound = bound || h.handler == "OnClickReplay";
+            for (const HandlerBinding& h : b->onClick)
+                bound = bound || h.handler == "OnClickReplay";
         if (!bound)
             problems.push_back("replayButton: \"" + replayButton->name() +
                                "\" needs a UIButton bound to OnClickReplay");
     }
     if (overlay && !overlay->getComponent<UIButton>())
-        problems.push_back("overlay: \"" + overlay->name() + "\" needs a UIButton (the tap that skips the replay)");
+        problems.push_back("overlay: \"" + overlay->name() +
+                           "\" needs a UIButton (the tap that skips the replay)");
 }
 
 } // namespace stickbox

@@ -1,4 +1,4 @@
-#include "core/Undo.h"
+#include "sandbox/Undo.h"
 
 #include <algorithm>
 #include <string_view>

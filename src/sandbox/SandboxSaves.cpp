@@ -1,7 +1,6 @@
-#include "core/SandboxSaves.h"
+#include "sandbox/SandboxSaves.h"
 
 #include "core/Display.h"
-#include "core/Sandbox.h"
 #include "menu/Texts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "sandbox/Sandbox.h"
 
 namespace stickbox {
 

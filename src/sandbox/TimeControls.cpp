@@ -1,4 +1,4 @@
-#include "core/TimeControls.h"
+#include "sandbox/TimeControls.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
