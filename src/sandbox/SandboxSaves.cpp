@@ -2,6 +2,7 @@
 
 #include "base/SettingsKeys.h"
 #include "core/Display.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
