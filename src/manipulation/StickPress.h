@@ -1,6 +1,7 @@
 #pragma once
 // Makes an object draggable by the pointer: a press holds it, holding moves its body to the
 // pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure.
+#include "core/Holdable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
@@ -10,7 +11,7 @@ namespace stickbox {
 
 class Display;
 
-class StickPress : public sb::Component {
+class StickPress : public sb::Component, public Holdable {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<StickPress>& t);
@@ -24,6 +25,7 @@ class StickPress : public sb::Component {
     sb::ObjectRef father;
     bool destroyFather = true;
 
+    bool held() const override { return press; }
     void onPointerEnter() override { over = true; }
     void onPointerExit() override { over = false; }
     void update(float dt) override;
