@@ -2,6 +2,7 @@
 
 #include "core/Display.h"
 #include "menu/Texts.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
