@@ -1,7 +1,7 @@
 #include "attacks/buttonGlobalGO.h"
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "menu/Texts.h"
+#include "base/Texts.h"
 
 namespace stickbox {
 
