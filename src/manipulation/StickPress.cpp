@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
