@@ -63,9 +63,10 @@ void Display::start() {
     spawnFigure();
 
     Settings& settings = engine().settings();
-    // A stored number outside its range (an old build or a hand-edited save) reads as its default,
-    // with a warning; the row itself stays as it is until the game next writes that key.
-    cashSlot() = settings.getInt(kCashKey, 0, Settings::Range{0, kCashCap});
+    // A stored cash outside 0..cap reads as the nearest end (above the cap: the cap, so the first
+    // gift never stores a small number over a large one); other numbers outside their range read
+    // as their default. Each with a warning; the row stays as it is until the game writes that key.
+    cashSlot() = settings.getInt(kCashKey, 0, Settings::Range{0, kCashCap, true});
     showCash();
     WearArmor(storedArmor());
     ChangeBG(settings.getInt(kBackgroundKey, 1, Settings::Range{1, std::max(1, int(bgSprite.size()))}));
