@@ -550,6 +550,8 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
     o.logSink = streamSink(err);
     o.logLevel = cl.logLevel;
     o.platform = cl.platform;
+    o.clipDir = cl.clipDir;
+    o.openLink = cl.openLink;
     // Ads exist only on phones: the simulated ones pretend to run on one unless told which.
     if (cl.simulateAds && cl.platform.empty()) o.platform = "android";
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.
