@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app/SandboxFile.h"
+#include "sandbox/SandboxFile.h"
 #include "platform/app/ShareLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<std::string> back = sb::readShareLink(sb::makeShareLink("https://x.example/", *text), again);
     if (!back || *back != *text) std::abort();
     std::string why;
-    if (!sb::sandboxFromText(*text, why) && why.empty()) std::abort();
+    if (!stickbox::sandboxFromText(*text, why) && why.empty()) std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "sandbox/SandboxShare.h"
 
-#include "menu/Texts.h"
+#include "base/SettingsKeys.h"
+#include "base/Texts.h"
 #include "platform/app/ShareLink.h"
 #include "platform/app/ShareOut.h"
 #include "platform/engine/Engine.h"

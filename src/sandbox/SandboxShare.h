@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/SandboxFile.h"
+#include "sandbox/SandboxFile.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UIText.h"
@@ -48,9 +48,9 @@ class SandboxShare : public sb::Component {
     void start() override;
 
   private:
-    std::optional<sb::SandboxFile> offered_;
+    std::optional<SandboxFile> offered_;
     void say(const std::string& line);
-    void setOffer(std::optional<sb::SandboxFile> offer);
+    void setOffer(std::optional<SandboxFile> offer);
 };
 
 } // namespace stickbox

@@ -9,8 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "menu/Texts.h"
-#include "platform/app/SandboxFile.h"
+#include "base/SettingsKeys.h"
+#include "base/Texts.h"
+#include "platform/app/StoredFile.h"
 #include "platform/app/ShareOut.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

@@ -11,7 +11,7 @@
 
 #include "PlayFixture.h"
 #include "core/CreateInstance.h"
-#include "platform/app/SandboxFile.h"
+#include "sandbox/SandboxFile.h"
 #include "platform/app/ShareLink.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -125,7 +125,7 @@ TEST(ShareLink, HostileLinksAreRefusedInOneLineAndChangeNothing) {
         PlayScene p;
         ASSERT_TRUE(p.start());
         spawnRow(p, {"Pistol"}, 2);
-        text = sb::sandboxToText(captureSandbox(p.game.scene()));
+        text = stickbox::sandboxToText(captureSandbox(p.game.scene()));
     }
     auto altered = [&](auto change) {
         json j = json::parse(text);
@@ -136,7 +136,7 @@ TEST(ShareLink, HostileLinksAreRefusedInOneLineAndChangeNothing) {
         const char* name;
         std::string url;
     } cases[] = {
-        {"a newer format", linkOf(altered([](json& j) { j["format"] = sb::SandboxFile::kFormat + 1; }))},
+        {"a newer format", linkOf(altered([](json& j) { j["format"] = SandboxFile::kFormat + 1; }))},
         {"an item outside the inventory",
          linkOf(altered([](json& j) { j["items"][0]["prefab"] = "../../prefabs/Secret"; }))},
         {"a position far outside the world", linkOf(altered([](json& j) {
