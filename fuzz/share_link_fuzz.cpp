@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "sandbox/SandboxFile.h"
 #include "platform/app/ShareLink.h"
+#include "sandbox/SandboxFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string url = "https://stickbox.example/play/#sandbox=" +
-                            std::string(reinterpret_cast<const char*>(data), size);
+    const std::string url =
+        "https://stickbox.example/play/#sandbox=" + std::string(reinterpret_cast<const char*>(data), size);
     std::string error;
     std::optional<std::string> text = sb::readShareLink(url, error);
     if (!text) {
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (text->size() > sb::kShareLinkMaxText) std::abort();
     std::string again;
-    std::optional<std::string> back = sb::readShareLink(sb::makeShareLink("https://x.example/", *text), again);
+    std::optional<std::string> back =
+        sb::readShareLink(sb::makeShareLink("https://x.example/", *text), again);
     if (!back || *back != *text) std::abort();
     std::string why;
     if (!stickbox::sandboxFromText(*text, why) && why.empty()) std::abort();

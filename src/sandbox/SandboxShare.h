@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/SandboxFile.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UIText.h"
+#include "sandbox/SandboxFile.h"
 
 namespace stickbox {
 

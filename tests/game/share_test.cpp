@@ -11,7 +11,6 @@
 
 #include "PlayFixture.h"
 #include "core/CreateInstance.h"
-#include "sandbox/SandboxFile.h"
 #include "platform/app/ShareLink.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -19,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "sandbox/KillCam.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SandboxFile.h"
 #include "sandbox/SandboxShare.h"
 #include "sandbox/ShareClip.h"
 
@@ -174,7 +174,7 @@ namespace {
 
 struct Decoded {
     int width = 0, height = 0, frames = 0;
-    int durationMs = 0; // when the last frame ends
+    int durationMs = 0;         // when the last frame ends
     std::vector<uint8_t> first; // RGBA of the first frame
 };
 
