@@ -11,7 +11,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(r.status, 0);
     for (const char* opt :
          {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE", "--record FILE",
-          "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH", "--assets DIR",
+          "--dump-state FILE", "--screenshot FILE", "--window WxH", "--dpi N", "--settings PATH", "--assets DIR",
           "--set KEY=VALUE", "--check-assets", "--mute", "--realtime", "--log-level LEVEL", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless=yes"}, "--headless takes no value"},
                       BadArgs{{"--log-level", "loud"}, "--log-level expects debug, info"},
                       BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
-                      BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"}));
+                      BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"},
+                      BadArgs{{"--dpi", "30"}, "--dpi expects pixels per inch from 40 to 1200"},
+                      BadArgs{{"--dpi", "lots"}, "--dpi expects pixels per inch from 40 to 1200"}));
 
 TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
     std::string dump = tempPath("equals.json");
@@ -53,6 +55,29 @@ TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
                        "--settings=:memory:", "--dump-state=" + dump});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readJson(dump)["frame"], 2);
+}
+
+// The dump's screen: the frame's size, the density --dpi gave (96 without it) and the world rect the
+// main camera shows, its shorter side twice the camera's size.
+TEST(CommandLine, DumpShowsTheScreenAndItsDensity) {
+    for (const char* dpi : {"", "320"}) {
+        SCOPED_TRACE(dpi);
+        std::string dump = tempPath("screen.json");
+        std::vector<std::string> args{"--headless", "--assets", fixtureAssets(), "--frames", "2", "--window",
+                                      "720x1280",   "--settings", ":memory:", "--dump-state", dump};
+        if (*dpi) args.insert(args.end(), {"--dpi", dpi});
+        RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        nlohmann::json s = readJson(dump)["screen"];
+        EXPECT_EQ(s["width"], 720);
+        EXPECT_EQ(s["height"], 1280);
+        EXPECT_EQ(s["dpi"], *dpi ? 320 : 96);
+        ASSERT_EQ(s["view"].size(), 4u);
+        const double w = s["view"][2].get<double>() - s["view"][0].get<double>();
+        const double h = s["view"][3].get<double>() - s["view"][1].get<double>();
+        EXPECT_GT(w, 0);
+        EXPECT_NEAR(h / w, 1280.0 / 720.0, 1e-3);
+    }
 }
 
 TEST(CommandLine, CheckAssetsReportsEveryProblemWithFileAndJsonPath) {

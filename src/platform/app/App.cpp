@@ -566,6 +566,10 @@ int runStickbox(int argc, char** argv, RegisterFn registerGame, std::ostream& ou
         return 1;
     }
     engine->addSubsystem(std::make_unique<StopOnSignal>(*engine));
+    if (cl.dpi) {
+        engine->setDpi(*cl.dpi);
+        engine->setDpiFixed(true);
+    }
     if (!cl.platform.empty())
         engine->log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (cl.simulateAds) {
