@@ -1,7 +1,8 @@
 #include "sandbox/SandboxSaves.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "menu/Texts.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -20,7 +21,7 @@ std::string SandboxSaves::savePath(int slot) const {
 
 void SandboxSaves::start() {
     // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
+    language_ = storedLanguage(engine());
     if (GameObject* p = panel.get()) p->setActive(false);
     setOffer(readSlot(0));
 }
