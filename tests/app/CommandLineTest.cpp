@@ -9,10 +9,10 @@ using namespace sbtest;
 TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* opt :
-         {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE", "--record FILE",
-          "--dump-state FILE", "--screenshot FILE", "--window WxH", "--dpi N", "--settings PATH", "--assets DIR",
-          "--set KEY=VALUE", "--check-assets", "--mute", "--realtime", "--log-level LEVEL", "--help"})
+    for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
+                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--window WxH",
+                            "--dpi N", "--settings PATH", "--assets DIR", "--set KEY=VALUE", "--check-assets",
+                            "--mute", "--realtime", "--log-level LEVEL", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
 }
@@ -63,8 +63,9 @@ TEST(CommandLine, DumpShowsTheScreenAndItsDensity) {
     for (const char* dpi : {"", "320"}) {
         SCOPED_TRACE(dpi);
         std::string dump = tempPath("screen.json");
-        std::vector<std::string> args{"--headless", "--assets", fixtureAssets(), "--frames", "2", "--window",
-                                      "720x1280",   "--settings", ":memory:", "--dump-state", dump};
+        std::vector<std::string> args{"--headless", "--assets", fixtureAssets(), "--frames", "2",
+                                      "--window",   "720x1280", "--settings",    ":memory:", "--dump-state",
+                                      dump};
         if (*dpi) args.insert(args.end(), {"--dpi", dpi});
         RunResult r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;

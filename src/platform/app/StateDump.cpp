@@ -7,13 +7,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/Camera.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UiLayout.h"
 
@@ -68,7 +68,10 @@ json screenDump(Engine& engine, Scene* scene) {
         Vec3 c = cam->gameObject().position();
         view = json::array({num(c.x - half.x), num(c.y - half.y), num(c.x + half.x), num(c.y + half.y)});
     }
-    return {{"width", num(size.x)}, {"height", num(size.y)}, {"dpi", num(engine.dpi())}, {"view", std::move(view)}};
+    return {{"width", num(size.x)},
+            {"height", num(size.y)},
+            {"dpi", num(engine.dpi())},
+            {"view", std::move(view)}};
 }
 
 } // namespace

@@ -92,7 +92,8 @@ EM_JS(double, pageMetric, (int which), {
 
 void readPageMetrics(Engine& engine) {
     if (!engine.dpiFixed()) engine.setDpi(float(pageMetric(0)));
-    engine.setSafeArea({float(pageMetric(1)), float(pageMetric(2)), float(pageMetric(3)), float(pageMetric(4))});
+    engine.setSafeArea(
+        {float(pageMetric(1)), float(pageMetric(2)), float(pageMetric(3)), float(pageMetric(4))});
 }
 
 void report(Engine& engine) {

@@ -146,8 +146,9 @@ void RenderSystem::syncScreenSize() {
     float ddpi = 0;
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &pw, &ph);
-    if (!engine_.dpiFixed() && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
-        pw > 0 && w > 0)
+    if (!engine_.dpiFixed() &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && pw > 0 &&
+        w > 0)
         engine_.setDpi(ddpi * float(w) / float(pw));
 #endif
 }

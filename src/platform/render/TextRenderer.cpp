@@ -99,7 +99,8 @@ bool TextRenderer::draw(const UiItem& it) {
     float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
     float fitW = float(rectW), fitH = it.rect.h / std::max(nodeScaleY, 0.0001f);
     bool stale = !cache.tex.ownedBy(ctx_.token) || cache.text != t->text || cache.askedSize != px ||
-                 cache.bold != t->bold || cache.alignment != align || cache.fitW != fitW || cache.fitH != fitH;
+                 cache.bold != t->bold || cache.alignment != align || cache.fitW != fitW ||
+                 cache.fitH != fitH;
     if (stale) {
         // A text larger than its box (a long translation, a big number, a large UI size) shrinks
         // until it fits, wrapped where it has spaces.

@@ -37,8 +37,8 @@ UiLayout& UiLayout::of(Scene& scene) {
     const float want = scene.engine() ? scene.engine()->uiScale() : 1.0f;
     const float dp = scene.engine() ? scene.engine()->pixelsPerDp() : 0.6f;
     const Engine::Insets safe = scene.engine() ? scene.engine()->safeArea() : Engine::Insets{};
-    if (want != l->uiScale_ || dp != l->pixelsPerDp_ || safe.top != l->safe_.top || safe.right != l->safe_.right ||
-        safe.bottom != l->safe_.bottom || safe.left != l->safe_.left) {
+    if (want != l->uiScale_ || dp != l->pixelsPerDp_ || safe.top != l->safe_.top ||
+        safe.right != l->safe_.right || safe.bottom != l->safe_.bottom || safe.left != l->safe_.left) {
         l->uiScale_ = want;
         l->pixelsPerDp_ = dp;
         l->safe_ = safe;
