@@ -16,7 +16,10 @@ namespace stickbox {
 using namespace sb;
 
 std::string SandboxSaves::savePath(int slot) const {
-    return sandboxPath(engine().settings().path(), slot);
+    // Settings that live in memory (a second copy of the game, a file that cannot be used) keep the
+    // sandbox in memory too: the files belong to whoever owns the database.
+    const Settings& settings = engine().settings();
+    return settings.persistent() ? sandboxPath(settings.path(), slot) : "";
 }
 
 void SandboxSaves::start() {

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--log-level", "loud"}, "--log-level expects debug, info"},
                       BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
                       BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"},
+                      BadArgs{{"--input", "s.txt", "--record", "./s.txt"},
+                              "--record and --input name the same file (\"./s.txt\")"},
                       BadArgs{{"--dpi", "30"}, "--dpi expects pixels per inch from 40 to 1200"},
                       BadArgs{{"--dpi", "lots"}, "--dpi expects pixels per inch from 40 to 1200"}));
 
