@@ -20,7 +20,8 @@ struct CommandLine {
     /// --dpi N: the screen's density for this run, over what the display says.
     std::optional<float> dpi;
     AppWindow window;
-    std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize;
+    std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize, clipDir,
+        openLink;
     std::vector<std::string> sets;
     LogLevel logLevel = LogLevel::Info;
 };
