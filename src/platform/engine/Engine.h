@@ -20,6 +20,7 @@ namespace sb {
 class Scene;
 class PrefabLibrary;
 class Settings;
+class FileLayer;
 class Random;
 class Config;
 class Registry;
@@ -89,6 +90,12 @@ struct EngineOptions {
     LogSink logSink;
     /// Lines below this level are dropped (--log-level; debug shows why a download failed).
     LogLevel logLevel = LogLevel::Info;
+    /// The files the game keeps beside its settings (saves) go through this; none: the system's.
+    /// Tests put in one that fails or loses unsynced writes.
+    std::shared_ptr<FileLayer> storedFiles;
+    /// The SQLite VFS the settings database is opened with, by its registered name; empty: the
+    /// default. Tests put in one that fails or loses unsynced writes.
+    std::string settingsVfs;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
@@ -122,6 +129,8 @@ class Engine {
     AssetLibrary& assets() { return *assets_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     Settings& settings() { return *settings_; }
+    /// The layer the game's stored files (saves) go through.
+    FileLayer& storedFiles() { return *storedFiles_; }
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     Input& input() { return input_; }
@@ -240,6 +249,7 @@ class Engine {
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;
+    std::shared_ptr<FileLayer> storedFiles_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;
