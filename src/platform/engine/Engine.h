@@ -96,6 +96,11 @@ struct EngineOptions {
     /// The SQLite VFS the settings database is opened with, by its registered name; empty: the
     /// default. Tests put in one that fails or loses unsynced writes.
     std::string settingsVfs;
+    /// Where kill-cam clips go (--clip-dir); empty: the user's pictures folder.
+    std::string clipDir;
+    /// A shared sandbox link the game was opened with (--open-link; the page's address in the
+    /// browser); empty: none.
+    std::string openLink;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
