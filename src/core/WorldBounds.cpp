@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "menu/Texts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -16,7 +16,7 @@ using namespace sb;
 
 void WorldBounds::start() {
     // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
+    language_ = storedLanguage(engine());
 }
 
 void WorldBounds::update(float) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "menu/Texts.h"
+#include "base/SettingsKeys.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,12 +22,8 @@ constexpr int uiSizeCount = int(std::size(SettingsScreen::uiSizes));
 constexpr Settings::Range percentRange{0, 100};
 } // namespace
 
-bool SettingsScreen::bloodOn(Engine& engine) {
-    return engine.settings().getInt(bloodKey, 1) != 0;
-}
-
 int SettingsScreen::language() const {
-    return engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
+    return storedLanguage(engine());
 }
 
 int SettingsScreen::uiSizeIndex() const {
@@ -57,7 +53,7 @@ void SettingsScreen::changeVolume(int delta) {
 }
 
 void SettingsScreen::OnClickBlood() {
-    engine().settings().setInt(bloodKey, bloodOn(engine()) ? 0 : 1);
+    engine().settings().setInt(kBloodKey, bloodOn(engine()) ? 0 : 1);
     showValues();
 }
 
@@ -81,7 +77,7 @@ void SettingsScreen::showValues() {
     auto show = [](Ref<UIText>& where, std::string_view what) {
         if (UIText* t = where.get()) t->setText(std::string(what));
     };
-    const bool soundOn = engine().settings().getInt("mode", 0) == 0;
+    const bool soundOn = engine().settings().getInt(kModeKey, 0) == 0;
     show(soundValue, text(soundOn ? "on" : "off", lang));
     show(volumeValue, std::to_string(engine().settings().getInt(kVolumeKey, 100, percentRange)) + "%");
     show(bloodValue, text(bloodOn(engine()) ? "on" : "off", lang));

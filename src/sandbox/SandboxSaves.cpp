@@ -1,7 +1,8 @@
 #include "sandbox/SandboxSaves.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "menu/Texts.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -15,12 +16,15 @@ namespace stickbox {
 using namespace sb;
 
 std::string SandboxSaves::savePath(int slot) const {
-    return sandboxPath(engine().settings().path(), slot);
+    // Settings that live in memory (a second copy of the game, a file that cannot be used) keep the
+    // sandbox in memory too: the files belong to whoever owns the database.
+    const Settings& settings = engine().settings();
+    return settings.persistent() ? sandboxPath(settings.path(), slot) : "";
 }
 
 void SandboxSaves::start() {
     // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
+    language_ = storedLanguage(engine());
     if (GameObject* p = panel.get()) p->setActive(false);
     setOffer(readSlot(0));
 }

@@ -191,7 +191,7 @@ TEST(Arena, ATurnOfTheScreenRefitsTheCameraToTheArena) {
 // A sandbox saved with the walls far apart, loaded on a phone held upright: the walls move out to
 // hold every item and the camera shows them all.
 TEST(Arena, ASandboxFromAWiderScreenWidensIt) {
-    sb::SandboxFile wide;
+    SandboxFile wide;
     {
         PlayScene p;
         ASSERT_TRUE(startOn(p, {1280, 720}));

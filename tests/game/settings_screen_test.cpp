@@ -1,6 +1,7 @@
 // The menu's settings screen through the real menu and play scenes: every choice applies at once,
 // is stored, and comes back after a restart.
 #include "PlayFixture.h"
+#include "base/SettingsKeys.h"
 #include "menu/SettingsScreen.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioSystem.h"
@@ -54,7 +55,7 @@ TEST(SettingsScreen, ChoicesApplyAtOnceAndSurviveARestart) {
         EXPECT_EQ(g.find("ModeButton")->getComponent<sb::UIImage>()->sprite->name, "ui/mode_off");
         EXPECT_TRUE(g.engine().subsystem<sb::AudioSystem>()->muted());
         EXPECT_FLOAT_EQ(audioVolume(g), 0.7f);
-        EXPECT_FALSE(SettingsScreen::bloodOn(g.engine()));
+        EXPECT_FALSE(bloodOn(g.engine()));
         EXPECT_FLOAT_EQ(g.engine().uiScale(), 1.25f);
         const sb::ScreenRect after = g.find("PlayButton")->getComponent<sb::RectTransform>()->screenRect();
         EXPECT_NEAR(after.w, before.w * 1.25f, 0.5f) << "the canvas is scaled";
@@ -109,7 +110,7 @@ TEST(SettingsScreen, CyclesWrapAndTheVolumeStaysInRange) {
 TEST(SettingsScreen, BloodOffStopsTheSprayAndOnBringsItBack) {
     for (bool on : {false, true}) {
         PlayScene p;
-        p.game.settings().setInt(SettingsScreen::bloodKey, on ? 1 : 0);
+        p.game.settings().setInt(kBloodKey, on ? 1 : 0);
         ASSERT_TRUE(p.start());
         p.tapPart(1); // the body
         p.game.frames(2);

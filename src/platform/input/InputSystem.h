@@ -34,6 +34,9 @@ struct InputEvent {
     int keycode = 0;
     bool ctrl = false; ///< key events: Ctrl was held
     float wheel = 0;   ///< wheel events: notches turned
+    /// When it happened, in seconds of the input clock (a script line's time); negative: at the
+    /// current frame's time.
+    double time = -1;
 };
 
 class InputSystem : public Subsystem {
@@ -98,6 +101,11 @@ class InputSystem : public Subsystem {
     void cancelTouches();
     void updateHover(Scene& scene);
     void record(const InputEvent& e);
+    /// An event's time on the input clock.
+    double timeOf(const InputEvent& e) const { return e.time >= 0 && e.time <= clock_ ? e.time : clock_; }
+    /// A live event's time on the input clock: this frame's time less how long ago SDL stamped it
+    /// (at most a frame's length, so a stall before the frame cannot move it into the last one).
+    double sdlTime(unsigned timestamp) const;
     void flushRecording();
 
     Engine& engine_;
@@ -118,6 +126,7 @@ class InputSystem : public Subsystem {
     long long primaryTouch_ = 0; ///< the touch that drives the pointer
     bool primaryTouchDown_ = false;
     bool pointerKnown_ = false; ///< the pointer has a position (nothing is hovered before it has)
+    double frameDt_ = 0;        ///< the current frame's length
     ObjectRef hovered_;
 
     std::FILE* recordFile_ = nullptr;

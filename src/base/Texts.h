@@ -8,8 +8,6 @@ namespace stickbox {
 /// The languages in table order, each named in itself (what the settings screen shows).
 inline constexpr const char* kLanguageNames[] = {"English", "Español"};
 inline constexpr int kLanguageCount = 2;
-/// The stored language (an index into kLanguageNames).
-inline constexpr const char* kLanguageKey = "settings.language";
 
 /// The text for `key` in `language`; English when the language is out of range, the key itself
 /// when the table has no such row (so a missing row shows up on screen, not as a blank).

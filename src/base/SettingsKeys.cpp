@@ -1,0 +1,16 @@
+#include "base/SettingsKeys.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
+
+namespace stickbox {
+
+int storedLanguage(sb::Engine& engine) {
+    return engine.settings().getInt(kLanguageKey, 0, sb::Settings::Range{0, kLanguageCount - 1});
+}
+
+bool bloodOn(sb::Engine& engine) {
+    return engine.settings().getInt(kBloodKey, 1) != 0;
+}
+
+} // namespace stickbox
