@@ -38,6 +38,7 @@ class SpawnedItems {
     size_t size() const { return list_.size(); }
     bool empty() const { return list_.empty(); }
     const sb::ObjectRef& operator[](size_t i) const { return list_[i]; }
+    const sb::ObjectRef& at(size_t i) const { return list_.at(i); }
     const sb::ObjectRef& back() const { return list_.back(); }
     auto begin() const { return list_.begin(); }
     auto end() const { return list_.end(); }
