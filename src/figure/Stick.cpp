@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Buzz.h"
 #include "base/SceneIndices.h"
 #include "core/Display.h"
 #include "platform/audio/AudioSource.h"
@@ -45,6 +46,7 @@ void Stick::hit(int minus, bool punchSound, std::optional<Vec2> point) {
     hitPointKnown = point.has_value();
     if (point) hitPoint = *point;
     health -= minus;
+    if (minus > 0) buzz(engine(), Buzz::Hit);
     CreateModrice();
     canMinus = false;
     startRoutine(CanMinusTrue());
@@ -182,6 +184,7 @@ void stickbox::Stick::reflect(sb::TypeBuilder<Stick>& t) {
         .field("stay", &Stick::stay)
         .field("canMinus", &Stick::canMinus)
         .field("ociZatvorene", &Stick::ociZatvorene)
+        .field("punches", &Stick::punches)
         .field("hitPoint", &Stick::hitPoint)
         .field("hitPointKnown", &Stick::hitPointKnown)
         .handler("stayOff", &Stick::stayOff)

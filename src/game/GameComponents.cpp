@@ -4,6 +4,7 @@
 #include "core/CameraButton.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/HealthBar.h"
 #include "core/KeepInView.h"
 #include "core/Recall.h"
 #include "core/WarmUp.h"
@@ -76,6 +77,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<WorldBounds>("WorldBounds");
     r.add<SandboxSaves>("SandboxSaves");
     r.add<KeepInView>("KeepInView");
+    r.add<HealthBar>("HealthBar");
     r.add<WarmUp>("WarmUp");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");

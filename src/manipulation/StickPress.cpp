@@ -98,7 +98,10 @@ void StickPress::punch() {
         scene().destroy(clone, 0.05f);
     }
     if (GameObject* root = gameObject().parent())
-        if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true, w);
+        if (auto* stick = root->getComponent<Stick>()) {
+            ++stick->punches;
+            stick->minusHealth(5, true, w);
+        }
 }
 
 Routine StickPress::WaitAndCheckClick() {
