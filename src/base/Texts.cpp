@@ -34,6 +34,18 @@ constexpr Row rows[] = {
     {"tapToSkip", {"Tap to skip", "Toca para saltar"}},
     {"clearKind", {"Clear one kind", "Borrar un tipo"}},
     {"nothingToClear", {"Nothing to clear", "Nada que borrar"}},
+    // Sharing.
+    {"shareClip", {"Share clip", "Compartir clip"}},
+    {"clipMaking", {"Making the clip…", "Creando el clip…"}},
+    {"clipSaved", {"Clip saved:", "Clip guardado:"}},
+    {"clipShared", {"Clip ready to share", "Clip listo para compartir"}},
+    {"clipFailed", {"The clip could not be made", "No se pudo crear el clip"}},
+    {"share", {"Share", "Compartir"}},
+    {"linkCopied", {"Link copied", "Enlace copiado"}},
+    {"linkMade", {"Link made", "Enlace creado"}},
+    {"linkTooLong", {"Too big for a link: use a save", "Demasiado grande: usa una partida"}},
+    {"linkRefused", {"The shared sandbox cannot be opened", "No se puede abrir el sandbox compartido"}},
+    {"loadShared", {"Open shared", "Abrir compartido"}},
     // Settings added with the health bar and the vibration.
     {"healthBar", {"Health bar", "Barra de vida"}},
     {"haptics", {"Vibration", "Vibración"}},

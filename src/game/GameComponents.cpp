@@ -30,6 +30,8 @@
 #include "sandbox/ClearOneKind.h"
 #include "sandbox/KillCam.h"
 #include "sandbox/SandboxSaves.h"
+#include "sandbox/SandboxShare.h"
+#include "sandbox/ShareClip.h"
 #include "sandbox/TimeControls.h"
 #include "sandbox/Undo.h"
 #include "weapons/Fire.h"
@@ -76,6 +78,8 @@ void registerGameComponents(sb::Registry& r) {
     r.add<ClearOneKind>("ClearOneKind");
     r.add<WorldBounds>("WorldBounds");
     r.add<SandboxSaves>("SandboxSaves");
+    r.add<SandboxShare>("SandboxShare");
+    r.add<ShareClip>("ShareClip");
     r.add<KeepInView>("KeepInView");
     r.add<HealthBar>("HealthBar");
     r.add<WarmUp>("WarmUp");

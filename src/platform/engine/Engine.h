@@ -90,6 +90,11 @@ struct EngineOptions {
     LogSink logSink;
     /// Lines below this level are dropped (--log-level; debug shows why a download failed).
     LogLevel logLevel = LogLevel::Info;
+    /// Where kill-cam clips go (--clip-dir); empty: the user's pictures folder.
+    std::string clipDir;
+    /// A shared sandbox link the game was opened with (--open-link; the page's address in the
+    /// browser); empty: none.
+    std::string openLink;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer
