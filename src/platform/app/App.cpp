@@ -16,6 +16,9 @@
 #include "platform/ads/AdsComponents.h"
 #include "platform/ads/NullAds.h"
 #include "platform/app/SaveNotice.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebMain.h"
+#endif
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Config.h"
