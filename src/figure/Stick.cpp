@@ -1,6 +1,7 @@
 #include "figure/Stick.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -188,6 +189,7 @@ void stickbox::Stick::reflect(sb::TypeBuilder<Stick>& t) {
         .field("canMinus", &Stick::canMinus)
         .field("ociZatvorene", &Stick::ociZatvorene)
         .field("punches", &Stick::punches)
+        .range(0, INT_MAX)
         .field("hitPoint", &Stick::hitPoint)
         .field("hitPointKnown", &Stick::hitPointKnown)
         .handler("stayOff", &Stick::stayOff)

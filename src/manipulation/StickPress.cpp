@@ -1,5 +1,7 @@
 #include "manipulation/StickPress.h"
 
+#include <climits>
+
 #include <algorithm>
 
 #include "base/SceneIndices.h"
@@ -118,7 +120,7 @@ void StickPress::punch() {
     }
     if (GameObject* root = gameObject().parent())
         if (auto* stick = root->getComponent<Stick>()) {
-            ++stick->punches;
+            if (stick->punches < INT_MAX) ++stick->punches;
             stick->minusHealth(5, true, w);
         }
 }
