@@ -1,9 +1,12 @@
 #pragma once
 // The controller of the play scene, on the main camera: shared references and state, the beginning
-// of play, the stepwise camera zoom and the one-finger pan, armor skins and backgrounds.
+// of play, the stepwise camera zoom and the pan mode's drag (finger or mouse), armor skins and
+// backgrounds. Pinch, two-finger pan and the wheel are CameraGestures', within the same limits.
 #include <string>
 #include <vector>
 
+#include "core/SpawnedItems.h"
+#include "figure/FigureStage.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -11,7 +14,7 @@
 
 namespace stickbox {
 
-class Display : public sb::Component {
+class Display : public sb::Component, public FigureStage {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Display>& t);
@@ -22,17 +25,25 @@ class Display : public sb::Component {
     bool zoomIn = false;
     /// A zoom-out run is in progress (set by the zoom-out button, cleared by the per-frame step).
     bool zoomOut = false;
-    /// Pan mode: touches move the camera (the move button toggles it).
+    /// Pan mode: a finger or mouse drag moves the camera (the move button toggles it).
     bool move = false;
-    /// A one-finger pan gesture is in progress.
+    /// A pan-mode drag is in progress.
     bool pressedMove = false;
+
+    /// The zoom's limits (Camera.orthographicSize, world units): the toolbar's runs stop at them
+    /// (a run's last step may pass one by less than a step) and pinch and wheel stay within them.
+    static constexpr float kZoomMin = 3, kZoomMax = 10;
+    /// Where panning can take the camera's centre, in world units.
+    static constexpr float kPanMinX = -25, kPanMaxX = 25, kPanMinY = -5.72f, kPanMaxY = 17.72f;
+    /// `p` moved inside the pan's reach.
+    static sb::Vec2 clampPan(sb::Vec2 p);
 
     /// The store link: the promo picture skips a promotion whose link equals it.
     std::string globalGame;
     /// The object being dragged right now, or none.
     sb::ObjectRef pressedInst;
-    /// Every item spawned from the inventory (delete-all and the bin empty it).
-    std::vector<sb::ObjectRef> globalList;
+    /// Every item spawned from the inventory, in spawn order; written only through its own calls.
+    SpawnedItems globalList;
     /// The inventory page buttons act only while this is true.
     bool inventoryIsEnabled = true;
     /// Target camera size of the current zoom run, in world units.
@@ -124,10 +135,14 @@ class Display : public sb::Component {
     /// Hides the kasikara attack button (only that one).
     void otherButtonsOff();
     void validate(std::vector<std::string>& problems) const override;
-    /// Shows the interstitial ad and asks for the next one (both gates end here).
-    void showAd();
     /// The stored armor skin ("Armor"), or 0 when the stored number names no skin of the table.
     int storedArmor();
+
+    // The figure's stage: the faces and clips it shares, and its death's gift (drawn from 30 to 59
+    // and shown on the gift panel).
+    const std::vector<sb::SpritePtr>& faces() const override;
+    const std::vector<sb::ClipPtr>& clips() const override;
+    void figureDied() override;
 
   private:
     void pan();

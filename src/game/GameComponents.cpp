@@ -1,9 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "attacks/buttonGlobalGO.h"
+#include "core/Arena.h"
 #include "core/CameraButton.h"
+#include "core/CameraGestures.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/HealthBar.h"
 #include "core/KeepInView.h"
 #include "core/Recall.h"
 #include "core/WarmUp.h"
@@ -80,6 +83,9 @@ void registerGameComponents(sb::Registry& r) {
     r.add<SandboxShare>("SandboxShare");
     r.add<ShareClip>("ShareClip");
     r.add<KeepInView>("KeepInView");
+    r.add<HealthBar>("HealthBar");
+    r.add<Arena>("Arena");
+    r.add<CameraGestures>("CameraGestures");
     r.add<WarmUp>("WarmUp");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
