@@ -242,7 +242,7 @@ TEST(SmokeButton, PressOnASmokeGrenadeOffersTheButtonUnlessItSmoked) {
         Arena a;
         sb::GameObject* button = a.game.scene().createObject("smokeButton");
         button->setActive(false);
-        a.display()->smokeButton = button;
+        a.display()->smoke.button = button;
         sb::GameObject* grenade = a.spawn("Knife", {2, 1});
         grenade->setName("smokeGranate(Clone)");
         auto* smoke = static_cast<Smoke*>(grenade->addComponent(*a.game.engine().registry().find("Smoke")));
@@ -250,7 +250,7 @@ TEST(SmokeButton, PressOnASmokeGrenadeOffersTheButtonUnlessItSmoked) {
         a.game.frames(1);
         a.grab(grenade);
         EXPECT_EQ(button->activeSelf(), !smoked);
-        EXPECT_EQ(a.display()->globalSmoke.get(), smoked ? nullptr : grenade);
+        EXPECT_EQ(a.display()->smoke.item.get(), smoked ? nullptr : grenade);
         a.release();
         sb::ObjectRef ref = grenade;
         a.game.seconds(20);
