@@ -113,7 +113,10 @@ void browserFrame(void* arg) {
     if (work > r.worstMs) r.worstMs = work;
     if (r.done == 1) {
         // clang-format off
-        EM_ASM({ Module.stickboxFirstFrameMs = performance.now(); });
+        EM_ASM({
+            Module.stickboxFirstFrameMs = performance.now();
+            if (Module.stickboxOnFirstFrame) Module.stickboxOnFirstFrame();
+        });
         // clang-format on
     }
     report(*r.engine);
