@@ -95,21 +95,36 @@ bool TextRenderer::draw(const UiItem& it) {
         if (space && singleLineWidth > rectW && rectW > 0) return rectW;
         return newline ? 0 : -1;
     };
-    bool stale = !cache.tex.ownedBy(ctx_.token) || cache.text != t->text || cache.pixelSize != px ||
-                 cache.bold != t->bold || cache.alignment != align;
-    if (!stale && cache.wrapWidth != wrapFor(cache.singleWidth)) stale = true;
+    // Texture pixels per screen pixel upright: the rect's height without the node's own scale.
+    float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
+    float fitW = float(rectW), fitH = it.rect.h / std::max(nodeScaleY, 0.0001f);
+    bool stale = !cache.tex.ownedBy(ctx_.token) || cache.text != t->text || cache.askedSize != px ||
+                 cache.bold != t->bold || cache.alignment != align || cache.fitW != fitW ||
+                 cache.fitH != fitH;
     if (stale) {
-        TTF_Font* f = font(px, t->bold);
-        int w = 0, h = 0;
-        if (f) TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
-        cache.singleWidth = w;
-        render(cache, t->text, px, t->bold, align, wrapFor(w));
+        // A text larger than its box (a long translation, a big number, a large UI size) shrinks
+        // until it fits, wrapped where it has spaces.
+        int size = px;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            TTF_Font* f = font(size, t->bold);
+            int w = 0, h = 0;
+            if (f) TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
+            cache.singleWidth = w;
+            if (!render(cache, t->text, size, t->bold, align, wrapFor(w)) || fitW <= 0 || fitH <= 0) break;
+            float over = std::max(float(cache.tex.width) / fitW, float(cache.tex.height) / fitH);
+            if (over <= 1.0f || size <= 6) break;
+            size = std::max(6, std::min(size - 1, int(float(size) / over)));
+        }
+        cache.pixelSize = size;
+        cache.askedSize = px;
+        cache.fitW = fitW;
+        cache.fitH = fitH;
     }
     if (!cache.tex.texture) return false;
     Color c = t->color;
     if (c.a <= 0) return false;
-    float dw = float(cache.tex.width) * nodeScale,
-          dh = float(cache.tex.height) * (it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1);
+    float dw = float(cache.tex.width) * nodeScale, dh = float(cache.tex.height) * nodeScaleY;
+    t->drawnSize_ = {dw, dh};
     float x = it.rect.x + (it.rect.w - dw) * 0.5f;
     if (t->alignment == TextAlignment::Left)
         x = it.rect.x;

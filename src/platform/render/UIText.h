@@ -27,6 +27,8 @@ class UIText : public Component {
 
     void setText(std::string t) { text = std::move(t); }
     void setColor(Color c) { color = c; }
+    /// The text's size on screen as last drawn, in pixels (it shrinks to fit its rect).
+    Vec2 drawnSize() const { return drawnSize_; }
 
     // The UI is laid out again when its components come, go or are switched (see UiLayout).
     void awake() override;
@@ -37,6 +39,7 @@ class UIText : public Component {
   private:
     friend class TextRenderer;
     std::shared_ptr<TextRenderData> cache_; // the rendered texture, owned by the renderer's data
+    Vec2 drawnSize_;
 };
 
 } // namespace sb
