@@ -102,6 +102,11 @@ macro(stickbox_web_targets)
       target_link_libraries(${t}::${t} INTERFACE ${t}::${t}-static)
     endif()
   endforeach()
+  # FreeType reads compressed fonts with zlib, and its static package does not say so: every program
+  # that draws text links zlib too.
+  if(TARGET SDL2_ttf::SDL2_ttf AND TARGET ZLIB::ZLIB)
+    set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+  endif()
 endmacro()
 
 # Every test program runs under node; what cannot hold there is skipped test by test, below.

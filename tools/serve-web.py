@@ -27,8 +27,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def log_message(self, fmt, *args):
+        pass
+
+    def sent(self, status, size):
+        # STICKBOX_SERVE_LOG=1: one line per answer with the bytes of its body (the browser test
+        # counts what a visit transfers).
         if os.environ.get("STICKBOX_SERVE_LOG"):
-            super().log_message(fmt, *args)
+            print("sent %s %d %d" % (urllib.parse.urlsplit(self.path).path, status, size), flush=True)
 
     def resolve(self):
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
@@ -57,6 +62,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             if not head:
                 self.wfile.write(body)
+            self.sent(404, len(body))
             return
         send = full
         gz = full + ".gz"
@@ -75,6 +81,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.send_header("Cache-Control", "no-cache")
                     self.send_header("Vary", "Accept-Encoding")
                     self.end_headers()
+                    self.sent(304, 0)
                     return
             except (TypeError, ValueError):
                 pass
@@ -90,6 +97,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if head:
             return
+        self.sent(200, size)
         with open(send, "rb") as f:
             while True:
                 block = f.read(1 << 16)
