@@ -1,6 +1,7 @@
 #include "sandbox/KillCam.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -82,9 +83,7 @@ void KillCam::onDestroy() {
 
 Stick* KillCam::currentStick() const {
     Display* d = Display::of(scene());
-    GameObject* body = d ? d->stickBody.get() : nullptr;
-    GameObject* root = body ? body->parent() : nullptr;
-    return root ? root->getComponent<Stick>() : nullptr;
+    return d ? Stick::ofPart(d->stickBody.get()) : nullptr;
 }
 
 void KillCam::showReplayButton(bool on) {
@@ -399,8 +398,11 @@ void stickbox::KillCam::reflect(sb::TypeBuilder<KillCam>& t) {
         .field("progress", &KillCam::progress)
         .field("recording", &KillCam::recording)
         .field("framesHeld", &KillCam::framesHeld)
+        .range(0, INT_MAX)
         .field("replaying", &KillCam::replaying)
         .field("objectsRecorded", &KillCam::objectsRecorded)
+        .range(0, INT_MAX)
         .field("bytes", &KillCam::bytes)
+        .range(0, INT_MAX)
         .handler("OnClickReplay", &KillCam::OnClickReplay);
 }

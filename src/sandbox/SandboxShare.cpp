@@ -1,5 +1,7 @@
 #include "sandbox/SandboxShare.h"
 
+#include <climits>
+
 #include "base/SettingsKeys.h"
 #include "base/Texts.h"
 #include "platform/app/ShareLink.h"
@@ -37,11 +39,7 @@ void SandboxShare::setOffer(std::optional<SandboxFile> offer) {
 
 void SandboxShare::start() {
     setOffer(std::nullopt);
-    std::string link = engine().options().openLink;
-    if (link.empty() && inBrowser()) {
-        const std::string fragment = pageFragment();
-        if (isShareLink(fragment)) link = fragment;
-    }
+    const std::string link = engine().takeOpenLink();
     if (link.empty()) return;
     const int language = languageOf(engine());
     std::string error;
@@ -98,6 +96,7 @@ void stickbox::SandboxShare::reflect(sb::TypeBuilder<SandboxShare>& t) {
         .field("linkBase", &SandboxShare::linkBase)
         .field("lastLink", &SandboxShare::lastLink)
         .field("lastLinkLength", &SandboxShare::lastLinkLength)
+        .range(0, INT_MAX)
         .field("sharedOffered", &SandboxShare::sharedOffered)
         .handler("OnClickShareSandbox", &SandboxShare::OnClickShareSandbox)
         .handler("OnClickLoadShared", &SandboxShare::OnClickLoadShared);

@@ -16,6 +16,8 @@
 #include "platform/ads/AdsComponents.h"
 #include "platform/ads/NullAds.h"
 #include "platform/app/SaveNotice.h"
+#include "platform/app/ShareLink.h"
+#include "platform/app/ShareOut.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
 #endif
@@ -29,6 +31,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlHaptics.h"
 #include "platform/input/UiInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlOpener.h"
@@ -308,6 +311,9 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
+    // In the browser a shared sandbox arrives as the page's own address.
+    if (options.openLink.empty() && inBrowser() && isShareLink(pageFragment()))
+        options.openLink = pageFragment();
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
@@ -326,6 +332,8 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
         engine->setUrlOpener(std::make_unique<LogUrlOpener>());
     else
         engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
+    // Headless runs vibrate nothing (the null one still counts the pulses for tests).
+    if (!headless) engine->setHaptics(std::make_unique<SdlHaptics>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));

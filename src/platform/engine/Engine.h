@@ -29,6 +29,7 @@ class MainThreadQueue;
 class WorkerPool;
 class HttpClient;
 class UrlOpener;
+class Haptics;
 class AdsSdk;
 class Component;
 
@@ -153,6 +154,10 @@ class Engine {
     /// nullptr in an engine made without it, which then has no ads at all.
     AdsSdk* ads() const { return ads_.get(); }
     void setAds(std::unique_ptr<AdsSdk> ads);
+    /// The device's vibration: the null one (which only counts pulses) unless makeEngine set the
+    /// real one. Never null.
+    Haptics& haptics() { return *haptics_; }
+    void setHaptics(std::unique_ptr<Haptics> haptics);
     /// Frames of this engine's timed routines, kept for reuse.
     RoutinePool& routinePool() { return routinePool_; }
 
@@ -188,6 +193,14 @@ class Engine {
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    /// The shared sandbox link the game was opened with (EngineOptions::openLink), handed out once:
+    /// whoever takes it offers it, and a later visit to the play scene sees none.
+    bool openLinkWaiting() const { return !openLinkTaken_ && !options_.openLink.empty(); }
+    std::string takeOpenLink() {
+        if (!openLinkWaiting()) return {};
+        openLinkTaken_ = true;
+        return options_.openLink;
+    }
     /// The app is ending: tells every active, enabled component once (onApplicationQuit). The
     /// destructor does it when nobody did before.
     void applicationQuit();
@@ -285,12 +298,14 @@ class Engine {
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<Haptics> haptics_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
     bool quit_ = false;
+    bool openLinkTaken_ = false;
     bool quitNotified_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
