@@ -15,6 +15,7 @@
 #include "manipulation/StickPress.h"
 #include "manipulation/bin.h"
 #include "menu/Admob.h"
+#include "menu/PlayLayout.h"
 #include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
 #include "menu/SettingsScreen.h"
@@ -64,6 +65,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<NextButton>("NextButton");
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
+    r.add<PlayLayout>("PlayLayout");
     r.add<MenuButton>("MenuButton");
     r.add<SettingsScreen>("SettingsScreen");
     r.add<Translated>("Translated");

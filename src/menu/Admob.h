@@ -44,6 +44,8 @@ class Admob : public sb::Component {
     void showInit();
     void ShowBanner();
     void HideBanner();
+    /// Whether the banner is on screen now.
+    bool bannerOnScreen() const;
     void ShowRewardedAd();
 
     /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).
