@@ -58,7 +58,8 @@ std::vector<GameObject*> buttonsOf(GameObject* parent, bool activeOnly) {
     std::vector<GameObject*> out;
     if (!parent) return out;
     for (GameObject* c : parent->children())
-        if (c->getComponent<UIButton>() && c->getComponent<RectTransform>() && (!activeOnly || c->activeSelf()))
+        if (c->getComponent<UIButton>() && c->getComponent<RectTransform>() &&
+            (!activeOnly || c->activeSelf()))
             out.push_back(c);
     return out;
 }
@@ -109,7 +110,15 @@ void flow(const std::vector<GameObject*>& cells, const Grid& g, Vec2 origin, flo
 } // namespace
 
 void PlayLayout::arrangeUi(const UiArea& a) {
+    // Roomy sizes first; a short screen (a small phone on its side) takes smaller ones, down to
+    // the least hit size, until the open drawer clears the bottom bar.
+    for (float k : {1.0f, 0.88f, 0.77f})
+        if (arrangeAt(a, k) >= 0) return;
+}
+
+float PlayLayout::arrangeAt(const UiArea& a, float k) {
     const float least = Canvas::kMinHitUnits;
+    auto sized = [&](float nominal) { return std::max(least, nominal * k); };
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin;
     float T = H - a.top - margin;
@@ -119,7 +128,7 @@ void PlayLayout::arrangeUi(const UiArea& a) {
     const bool modal = shown(giftPanel) || shown(replay) || shown(kindWindow) || shown(savePanel);
 
     // Top bar: cash on the left, saves on the right, the watch-ad offer beside saves or below it.
-    const float barH = 92;
+    const float barH = sized(92);
     RectTransform* cash = rectOf(cashPlate);
     const float cashW = cash ? std::min(cash->sizeDelta.x, width - barH - gap) : 0;
     if (cash) put(cash, {L, T - barH * 0.5f - 40, cashW, 80});
@@ -140,20 +149,23 @@ void PlayLayout::arrangeUi(const UiArea& a) {
     // the bottom row and the time bar above it; the item counter beside the time bar or above it.
     std::vector<GameObject*> tools = buttonsOf(toolbar.get(), false);
     std::vector<GameObject*> times = buttonsOf(timeBar.get(), false);
-    const float toolS = 104, timeS = 84;
+    const float toolS = sized(104), timeS = sized(84);
     auto rowWidth = [](size_t n, float s, float sp) { return float(n) * s + float(n > 0 ? n - 1 : 0) * sp; };
     auto layRow = [&](const ObjectRef& group, const std::vector<GameObject*>& buttons, Box box, float s) {
         put(rectOf(group), box);
-        const float sp = buttons.size() > 1 ? (box.w - float(buttons.size()) * s) / float(buttons.size() - 1) : 0;
+        const float sp =
+            buttons.size() > 1 ? (box.w - float(buttons.size()) * s) / float(buttons.size() - 1) : 0;
         for (size_t i = 0; i < buttons.size(); ++i)
             put(buttons[i]->getComponent<RectTransform>(), {float(i) * (s + sp), (box.h - s) * 0.5f, s, s});
     };
-    const float toolW = rowWidth(tools.size(), toolS, gap), timeW = rowWidth(times.size(), timeS, gap);
+    // Compact sizes close the spacing up too.
+    const float bgap = k < 1 ? 5 : gap;
+    const float toolW = rowWidth(tools.size(), toolS, bgap), timeW = rowWidth(times.size(), timeS, bgap);
     const float countW = 170, countH = 52;
     float bottomTop = B; // the top of the bottom bar
     Box count;
-    if (timeW + toolW + 2 * gap <= width) {
-        const float toolX = std::clamp(W * 0.5f - toolW * 0.5f, L + timeW + 2 * gap, R - toolW);
+    if (timeW + toolW + 2 * bgap <= width) {
+        const float toolX = std::clamp(W * 0.5f - toolW * 0.5f, L + timeW + 2 * bgap, R - toolW);
         layRow(toolbar, tools, {toolX, B, toolW, toolS}, toolS);
         layRow(timeBar, times, {L, B + (toolS - timeS) * 0.5f, timeW, timeS}, timeS);
         bottomTop = B + toolS;
@@ -168,7 +180,8 @@ void PlayLayout::arrangeUi(const UiArea& a) {
         const float w = std::min(width, rowWidth(tools.size(), s, gap * 2));
         layRow(toolbar, tools, {L + (width - w) * 0.5f, B, w, s}, s);
         const float y2 = B + s + gap;
-        const float ts = std::clamp((width - float(times.size() - 1) * gap) / float(times.size()), least, timeS);
+        const float ts =
+            std::clamp((width - float(times.size() - 1) * gap) / float(times.size()), least, timeS);
         const float tw = rowWidth(times.size(), ts, gap);
         layRow(timeBar, times, {L, y2, tw, ts}, ts);
         bottomTop = y2 + ts;
@@ -188,14 +201,16 @@ void PlayLayout::arrangeUi(const UiArea& a) {
     const bool open = arrow ? arrow->panelShown() : true;
     std::vector<GameObject*> tabButtons = buttonsOf(tabs.get(), false);
     const int tabCount = int(tabButtons.size());
-    const float tabH = 84;
+    const float tabH = sized(84);
     float tabW = 120;
     bool tabsInBar = false;
     Grid tabGrid;
+    // On its side the open drawer's arrow ends the tab row.
+    const float tabRowW = width - (W > H ? 110 + gap : 0);
     {
         const float freeX0 = L + cashW + gap, freeW = rightEdge - freeX0;
         const float inBar = (freeW - float(tabCount - 1) * 6) / float(std::max(tabCount, 1));
-        if (inBar >= 96) {
+        if (inBar >= sized(96)) {
             tabsInBar = true;
             tabW = std::min(120.0f, inBar);
             tabGrid.cols = tabCount;
@@ -204,11 +219,12 @@ void PlayLayout::arrangeUi(const UiArea& a) {
             tabGrid.width = rowWidth(size_t(tabCount), tabW, 6);
             tabGrid.height = tabH;
         } else {
-            tabGrid = gridFor(tabCount, width, std::max(least, 88.0f), 120, 6);
+            tabGrid = gridFor(tabCount, tabRowW, sized(88), 120, 6);
             // Rows of equal length: seven tabs go four and three rather than six and one.
             if (tabGrid.rows > 1) {
                 tabGrid.cols = (tabCount + tabGrid.rows - 1) / tabGrid.rows;
-                tabGrid.cell = std::min(120.0f, (width - float(tabGrid.cols - 1) * 6) / float(tabGrid.cols));
+                tabGrid.cell =
+                    std::min(120.0f, (tabRowW - float(tabGrid.cols - 1) * 6) / float(tabGrid.cols));
                 tabGrid.width = rowWidth(size_t(tabGrid.cols), tabGrid.cell, 6);
             }
             tabGrid.height = float(tabGrid.rows) * tabH + float(tabGrid.rows - 1) * 6;
@@ -216,21 +232,22 @@ void PlayLayout::arrangeUi(const UiArea& a) {
     }
     const float panelW = std::min(width, 1060.0f), panelX = L + (width - panelW) * 0.5f;
     const float tabsTop = tabsInBar ? T - (barH - tabH) * 0.5f : topBottom - gap;
-    const float panelTop = tabsInBar ? std::min(topBottom, tabsTop - tabH) - gap : tabsTop - tabGrid.height - gap;
-    const float tabsX = tabsInBar ? L + cashW + gap : L + (width - tabGrid.width) * 0.5f;
+    const float panelTop =
+        tabsInBar ? std::min(topBottom, tabsTop - tabH) - gap : tabsTop - tabGrid.height - gap;
+    const float tabsX = tabsInBar ? L + cashW + gap : L + (tabRowW - tabGrid.width) * 0.5f;
     // Tab rects in canvas units, for the tabs and for each page's mark over its tab.
     std::vector<Box> tabBoxes;
     for (int i = 0; i < tabCount; ++i) {
         const int row = i / tabGrid.cols, col = i % tabGrid.cols;
-        tabBoxes.push_back({tabsX + float(col) * (tabGrid.cell + 6), tabsTop - float(row + 1) * tabH - float(row) * 6,
-                            tabGrid.cell, tabH});
+        tabBoxes.push_back({tabsX + float(col) * (tabGrid.cell + 6),
+                            tabsTop - float(row + 1) * tabH - float(row) * 6, tabGrid.cell, tabH});
     }
     // The pages: the shown one decides the panel's height.
     const float pad = 12;
     float panelH = 0;
     for (const ObjectRef& page : pages) {
         std::vector<GameObject*> slots = buttonsOf(page.get(), false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, 96, 120, gap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
         if (page && page->activeSelf()) panelH = g.height + 2 * pad;
     }
     if (panelH <= 0) panelH = 120 + 2 * pad;
@@ -245,14 +262,15 @@ void PlayLayout::arrangeUi(const UiArea& a) {
             rt->anchoredPosition = {0, 0};
         }
         std::vector<GameObject*> slots = buttonsOf(page, false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, 96, 120, gap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
         flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, gap, true);
         // The page's mark sits over its own tab (in the panel's units: from its bottom-left).
         if (p < tabBoxes.size())
             for (GameObject* c : page->children())
                 if (c->name() == "TabMark") {
                     const Box& tb = tabBoxes[p];
-                    put(c->getComponent<RectTransform>(), {tb.x - panelX, tb.y - (panelTop - panelH), tb.w, tb.h});
+                    put(c->getComponent<RectTransform>(),
+                        {tb.x - panelX, tb.y - (panelTop - panelH), tb.w, tb.h});
                 }
     }
     if (RectTransform* tabsRt = rectOf(tabs)) {
@@ -285,7 +303,12 @@ void PlayLayout::arrangeUi(const UiArea& a) {
     float drawerBottom = open ? panelTop - panelH : topBottom;
     if (RectTransform* t = rectOf(toggle)) {
         Box b = arrowBox;
-        if (open) {
+        const bool arrowBesideTabs = !tabsInBar && a.size.x > a.size.y;
+        if (open && arrowBesideTabs) {
+            // On its side the arrow ends the tab row, which saves the screen a row.
+            b.x = panelW - b.w;
+            b.y = panelH + gap + (tabGrid.height - b.h) * 0.5f;
+        } else if (open) {
             b.x = panelW - b.w - pad;
             b.y = -b.h - gap * 0.5f;
         } else {
@@ -294,7 +317,9 @@ void PlayLayout::arrangeUi(const UiArea& a) {
             b.y = (topBottom - gap - b.h) - (closedY - panelH);
         }
         putCentred(t, b);
-        drawerBottom = open ? panelTop - panelH - b.h - gap : topBottom - gap - b.h;
+        drawerBottom = !open             ? topBottom - gap - b.h
+                       : arrowBesideTabs ? panelTop - panelH
+                                         : panelTop - panelH - b.h - gap;
     }
 
     // Right column above the bottom bar: the Continue offer, then the detonation buttons, in
@@ -320,34 +345,35 @@ void PlayLayout::arrangeUi(const UiArea& a) {
         if (shown(o)) cy += attackS + gap;
     }
 
-    // The promo picture, bottom left above the bottom bar, where the room allows.
-    if (RectTransform* p = rectOf(promo)) {
-        const float w = 272, h = 212;
-        put(p, {L, aboveBottom + countH + gap, w, h});
-    }
-
     // Modal panels fit the screen, and a veil beneath each takes the presses around it.
     const Box whole{0, 0, W, H}, none{0, 0, 0, 0};
     put(rectOf(giftVeil), shown(giftPanel) ? whole : none);
     put(rectOf(saveVeil), shown(savePanel) ? whole : none);
     if (RectTransform* g = rectOf(giftPanel)) {
-        const float w = std::min(520.0f, width), h = 330;
+        // High on the screen, under the top bar: the fallen figure lies below it.
+        const float w = std::min(520.0f, width), h = 300;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
-        g->anchoredPosition = {L + width * 0.5f, std::min(B + (T - B) * 0.5f - 30, T - 80 - h * 0.5f)};
+        g->anchoredPosition = {L + width * 0.5f, topBottom - gap - h * 0.5f};
         // Next (and Replay when there is a clip) on the panel's bottom row.
         GameObject* panel = giftPanel.get();
-        GameObject* next = panel->findChild("Next");
-        GameObject* again = panel->findChild("Replay");
-        const bool two = again && again->activeSelf();
-        const float bw = two ? (w - 3 * 18) / 2 : std::min(260.0f, w - 36);
-        if (next) put(next->getComponent<RectTransform>(), {two ? w - 18 - bw : (w - bw) * 0.5f, 18, bw, 96});
-        if (again) put(again->getComponent<RectTransform>(), {18, 18, bw, 96});
+        // Next, with Replay and Share when they show, on the panel's bottom row.
+        std::vector<GameObject*> row;
+        for (const char* n : {"Replay", "ShareClip", "Next"})
+            if (GameObject* b = panel->findChild(n); b && (b->activeSelf() || std::string(n) == "Next"))
+                row.push_back(b);
+        const float bw =
+            row.size() > 1 ? (w - float(row.size() + 1) * 14) / float(row.size()) : std::min(260.0f, w - 36);
+        float bx = row.size() > 1 ? 14 : (w - bw) * 0.5f;
+        for (GameObject* b : row) {
+            put(b->getComponent<RectTransform>(), {bx, 18, bw, 96});
+            bx += bw + 14;
+        }
         if (GameObject* coin = panel->findChild("Coin"))
-            putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 100, h - 170, 60, 60});
+            putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 180, 60, 60});
         if (GameObject* amount = panel->findChild("Amount"))
-            putCentred(amount->getComponent<RectTransform>(), {w * 0.5f - 50, h - 180, 150, 80});
+            putCentred(amount->getComponent<RectTransform>(), {w * 0.5f - 45, h - 190, 150, 80});
         if (GameObject* title = panel->findChild("Title")) {
             if (auto* tr = title->getComponent<RectTransform>()) {
                 tr->anchorMin = tr->anchorMax = {0.5f, 1};
@@ -383,8 +409,9 @@ void PlayLayout::arrangeUi(const UiArea& a) {
         // Three slot rows; a narrow screen puts each slot's buttons under its name.
         const float w = std::min(760.0f, width);
         const bool narrow = w < 640;
-        const float rowH = narrow ? 170 : 112, head = 104, foot = 24;
-        const float h = std::min(head + 3 * rowH + 2 * gap + foot, T - B);
+        const float head = 104, foot = 24;
+        const float h = std::min(head + 3 * (narrow ? 170.0f : 112.0f) + 2 * gap + foot, T - B);
+        const float rowH = std::min(narrow ? 170.0f : 112.0f, (h - head - foot - 2 * gap) / 3);
         s->anchorMin = s->anchorMax = {0, 0};
         s->pivot = {0.5f, 0.5f};
         s->sizeDelta = {w, h};
@@ -392,15 +419,20 @@ void PlayLayout::arrangeUi(const UiArea& a) {
         GameObject* panel = savePanel.get();
         if (GameObject* close = panel->findChild("Close"))
             put(close->getComponent<RectTransform>(), {w - 16 - 88, h - 16 - 88, 88, 88});
+        float titleX = 24;
+        if (GameObject* share = panel->findChild("Share")) {
+            put(share->getComponent<RectTransform>(), {20, h - 16 - 84, 170, 84});
+            titleX = 20 + 170 + gap;
+        }
         if (GameObject* title = panel->findChild("Title"))
-            put(title->getComponent<RectTransform>(), {24, h - 90, w - 24 - 120, 64});
+            put(title->getComponent<RectTransform>(), {titleX, h - 90, w - titleX - 120, 64});
         const float slotW = w - 40;
         for (int i = 0; i < 3; ++i) {
             GameObject* slot = panel->findChild("Slot" + std::to_string(i + 1));
             if (!slot) continue;
             const float sy = h - head - float(i + 1) * rowH - float(i) * gap;
             put(slot->getComponent<RectTransform>(), {20, sy, slotW, rowH});
-            const float bw = narrow ? (slotW - 3 * 16) / 2 : 150, bh = 84;
+            const float bw = narrow ? (slotW - 3 * 16) / 2 : 150, bh = std::min(84.0f, rowH - 6);
             GameObject* name = slot->findChild("Name");
             GameObject* detail = slot->findChild("Detail");
             GameObject* save = slot->findChild("Save");
@@ -414,11 +446,15 @@ void PlayLayout::arrangeUi(const UiArea& a) {
                 const float textW = slotW - 2 * bw - 3 * 16 - 20;
                 if (name) put(name->getComponent<RectTransform>(), {24, rowH * 0.5f, textW, 40});
                 if (detail) put(detail->getComponent<RectTransform>(), {24, rowH * 0.5f - 36, textW, 32});
-                if (save) put(save->getComponent<RectTransform>(), {slotW - 2 * bw - 2 * 16, (rowH - bh) * 0.5f, bw, bh});
-                if (load) put(load->getComponent<RectTransform>(), {slotW - bw - 16, (rowH - bh) * 0.5f, bw, bh});
+                if (save)
+                    put(save->getComponent<RectTransform>(),
+                        {slotW - 2 * bw - 2 * 16, (rowH - bh) * 0.5f, bw, bh});
+                if (load)
+                    put(load->getComponent<RectTransform>(), {slotW - bw - 16, (rowH - bh) * 0.5f, bw, bh});
             }
         }
     }
+    return modal || !open ? 0.0f : drawerBottom - aboveBottom;
 }
 
 void PlayLayout::update(float) {
@@ -432,7 +468,8 @@ void PlayLayout::update(float) {
 }
 
 void PlayLayout::validate(std::vector<std::string>& problems) const {
-    if (!inventory || !toolbar || !timeBar) problems.push_back("PlayLayout needs inventory, toolbar and timeBar");
+    if (!inventory || !toolbar || !timeBar)
+        problems.push_back("PlayLayout needs inventory, toolbar and timeBar");
 }
 
 } // namespace stickbox
@@ -450,7 +487,6 @@ void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
         .field("toolbar", &PlayLayout::toolbar)
         .field("attacks", &PlayLayout::attacks)
         .field("continueButton", &PlayLayout::continueButton)
-        .field("promo", &PlayLayout::promo)
         .field("giftPanel", &PlayLayout::giftPanel)
         .field("giftVeil", &PlayLayout::giftVeil)
         .field("replay", &PlayLayout::replay)

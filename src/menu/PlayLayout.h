@@ -28,7 +28,7 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     sb::ObjectRef timeBar, toolbar;
     /// The detonation buttons (shown one by one as items are placed) and the Continue offer.
     std::vector<sb::ObjectRef> attacks;
-    sb::ObjectRef continueButton, promo;
+    sb::ObjectRef continueButton;
     /// Modal panels, and the veils laid beneath the gift and save panels while they show.
     sb::ObjectRef giftPanel, giftVeil, replay, kindWindow, kindFrame, kindGrid, savePanel, saveVeil;
 
@@ -40,6 +40,9 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     static constexpr float gap = 10, margin = 12;
 
   private:
+    /// One arrangement with the nominal sizes times `k`; the room left between the open drawer and
+    /// the bottom bar (negative: they overlap).
+    float arrangeAt(const sb::UiArea& area, float k);
     bool bannerWas_ = false;
 };
 

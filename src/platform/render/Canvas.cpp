@@ -9,9 +9,10 @@ namespace sb {
 
 float Canvas::scaleFor(Vec2 ref, Vec2 screen, float pixelsPerDp, float uiScale) {
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-    const float refLong = std::max(ref.x, ref.y), refShort = std::min(ref.x, ref.y);
-    const float longSide = std::max(screen.x, screen.y), shortSide = std::min(screen.x, screen.y);
-    const float fit = std::min(longSide / refLong, shortSide / refShort);
+    // A landscape layout on a portrait screen is fitted as if drawn upright.
+    if (screen.y > screen.x && ref.x > ref.y) std::swap(ref.x, ref.y);
+    const float shortSide = std::min(screen.x, screen.y);
+    const float fit = std::min(screen.x / ref.x, screen.y / ref.y);
     float s = std::max(fit, pixelsPerDp * kDpPerUnit) * uiScale;
     s = std::min(s, shortSide / kMinShortUnits);
     return std::max({s, pixelsPerDp * kMinDpPerUnit, 0.0001f});

@@ -6,9 +6,9 @@
 namespace sb {
 
 /// Scale rule, in screen pixels per reference pixel ("unit"), from the screen's size and density:
-/// - fit: the reference resolution, turned to the screen's orientation, fitted into the window
-///   (min of long side / long side, short / short), so a layout made for 1280x720 keeps its look on
-///   a desktop window of any size and a portrait one lays out in 720x1280;
+/// - fit: the reference resolution fitted into the window (a landscape one turned upright on a
+///   portrait screen), so a layout made for 1280x720 keeps its look on a desktop window of any size
+///   and a portrait window lays it out in 720x1280;
 /// - at least 0.66 density-independent pixels (1/160 inch) per unit, so a phone's controls grow to
 ///   finger size; the player's UI size multiplies both;
 /// - at most so much that the screen's shorter side still holds `kMinShortUnits` units, so the
