@@ -351,11 +351,11 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     put(rectOf(saveVeil), shown(savePanel) ? whole : none);
     if (RectTransform* g = rectOf(giftPanel)) {
         // High on the screen, under the top bar: the fallen figure lies below it.
-        const float w = std::min(520.0f, width), h = 300;
+        const float w = std::min(520.0f, width), h = 280;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
-        g->anchoredPosition = {L + width * 0.5f, topBottom - gap - h * 0.5f};
+        g->anchoredPosition = {L + width * 0.5f, topBottom - 4 - h * 0.5f};
         // Next (and Replay when there is a clip) on the panel's bottom row.
         GameObject* panel = giftPanel.get();
         // Next, with Replay and Share when they show, on the panel's bottom row.
@@ -367,13 +367,13 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             row.size() > 1 ? (w - float(row.size() + 1) * 14) / float(row.size()) : std::min(260.0f, w - 36);
         float bx = row.size() > 1 ? 14 : (w - bw) * 0.5f;
         for (GameObject* b : row) {
-            put(b->getComponent<RectTransform>(), {bx, 18, bw, 96});
+            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
             bx += bw + 14;
         }
         if (GameObject* coin = panel->findChild("Coin"))
-            putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 180, 60, 60});
+            putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});
         if (GameObject* amount = panel->findChild("Amount"))
-            putCentred(amount->getComponent<RectTransform>(), {w * 0.5f - 45, h - 190, 150, 80});
+            putCentred(amount->getComponent<RectTransform>(), {w * 0.5f - 45, h - 175, 150, 80});
         if (GameObject* title = panel->findChild("Title")) {
             if (auto* tr = title->getComponent<RectTransform>()) {
                 tr->anchorMin = tr->anchorMax = {0.5f, 1};
