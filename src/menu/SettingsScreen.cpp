@@ -57,6 +57,12 @@ void SettingsScreen::OnClickBlood() {
     showValues();
 }
 
+void SettingsScreen::toggle(const char* key) {
+    Settings& st = engine().settings();
+    st.setInt(key, st.getInt(key, 1) != 0 ? 0 : 1);
+    showValues();
+}
+
 void SettingsScreen::OnClickUiSize() {
     const int percent = uiSizes[(uiSizeIndex() + 1) % uiSizeCount].percent;
     engine().settings().setInt(kUiScaleKey, percent);
@@ -83,6 +89,8 @@ void SettingsScreen::showValues() {
     show(bloodValue, text(bloodOn(engine()) ? "on" : "off", lang));
     show(uiSizeValue, text(uiSizes[uiSizeIndex()].text, lang));
     show(languageValue, kLanguageNames[lang]);
+    show(healthBarValue, text(healthBarOn(engine()) ? "on" : "off", lang));
+    show(hapticsValue, text(hapticsOn(engine()) ? "on" : "off", lang));
 }
 
 void SettingsScreen::validate(std::vector<std::string>& problems) const {
@@ -99,11 +107,15 @@ void stickbox::SettingsScreen::reflect(sb::TypeBuilder<SettingsScreen>& t) {
         .field("bloodValue", &SettingsScreen::bloodValue)
         .field("uiSizeValue", &SettingsScreen::uiSizeValue)
         .field("languageValue", &SettingsScreen::languageValue)
+        .field("healthBarValue", &SettingsScreen::healthBarValue)
+        .field("hapticsValue", &SettingsScreen::hapticsValue)
         .handler("OnClickSettings", &SettingsScreen::OnClickSettings)
         .handler("OnClickSound", &SettingsScreen::OnClickSound)
         .handler("OnClickVolumeDown", &SettingsScreen::OnClickVolumeDown)
         .handler("OnClickVolumeUp", &SettingsScreen::OnClickVolumeUp)
         .handler("OnClickBlood", &SettingsScreen::OnClickBlood)
         .handler("OnClickUiSize", &SettingsScreen::OnClickUiSize)
-        .handler("OnClickLanguage", &SettingsScreen::OnClickLanguage);
+        .handler("OnClickLanguage", &SettingsScreen::OnClickLanguage)
+        .handler("OnClickHealthBar", &SettingsScreen::OnClickHealthBar)
+        .handler("OnClickHaptics", &SettingsScreen::OnClickHaptics);
 }
