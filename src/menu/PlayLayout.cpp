@@ -164,6 +164,8 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     const float countW = 170, countH = 52;
     float bottomTop = B; // the top of the bottom bar
     Box count;
+    bool upright = false;
+    float uprightTimeS = 0;
     if (timeW + toolW + 2 * bgap <= width) {
         const float toolX = std::clamp(W * 0.5f - toolW * 0.5f, L + timeW + 2 * bgap, R - toolW);
         layRow(toolbar, tools, {toolX, B, toolW, toolS}, toolS);
@@ -174,6 +176,22 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             count = {R - countW, B + (toolS - countH) * 0.5f, countW, countH};
         else
             count = {L, bottomTop + gap, countW, countH};
+    } else if (const float s1 =
+                   std::min(sized(92), (width - float(tools.size() - 1) * bgap) / float(tools.size())),
+               ts1 = std::min(timeS,
+                              (width - 110 - 2 * gap - float(times.size() - 1) * bgap) / float(times.size()));
+               H > W && s1 >= least && ts1 >= least) {
+        // Upright: the toolbar alone on the bottom row, over the ground below the floor; the time
+        // bar goes up beside the drawer's arrow (placed with the drawer below).
+        upright = true;
+        uprightTimeS = ts1;
+        // Low over the band of ground the upright arena shows below its floor.
+        const float w = rowWidth(tools.size(), s1, bgap), yb = a.bottom + 6;
+        layRow(toolbar, tools, {L + (width - w) * 0.5f, yb, w, s1}, s1);
+        bottomTop = yb + s1;
+        const float free = rightEdge - (L + cashW + gap);
+        if (free >= 110)
+            count = {L + cashW + gap, T - barH * 0.5f - countH * 0.5f, std::min(countW, free), countH};
     } else {
         // Narrow: the toolbar's buttons spread over the width, down to the least hit size.
         const float s = std::clamp((width - float(tools.size() - 1) * 4) / float(tools.size()), least, toolS);
@@ -190,8 +208,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         else
             count = {L, bottomTop + gap, countW, countH};
     }
-    put(rectOf(itemCount), count);
-    const float aboveBottom = std::max(bottomTop, count.top()) + gap;
+    const float aboveBottom = (upright ? bottomTop : std::max(bottomTop, count.top())) + gap;
 
     // The drawer: tabs in the top bar's free middle where all seven fit at a good size, else in
     // rows of their own below it; then one page of slots; the arrow under the panel when open,
@@ -320,7 +337,20 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         drawerBottom = !open             ? topBottom - gap - b.h
                        : arrowBesideTabs ? panelTop - panelH
                                          : panelTop - panelH - b.h - gap;
+        if (upright) {
+            // The time bar on the arrow's row, at its left; the counter under it when the top
+            // bar had no room.
+            const float rowY = !open ? topBottom - gap - b.h : panelTop - panelH - gap * 0.5f - b.h;
+            const float tw = rowWidth(times.size(), uprightTimeS, bgap);
+            layRow(timeBar, times, {L, rowY + (b.h - uprightTimeS) * 0.5f, tw, uprightTimeS}, uprightTimeS);
+            drawerBottom = std::min(drawerBottom, rowY + (b.h - uprightTimeS) * 0.5f);
+            if (count.w <= 0) {
+                count = {L, drawerBottom - gap - countH, countW, countH};
+                drawerBottom = count.y;
+            }
+        }
     }
+    put(rectOf(itemCount), count);
 
     // Right column above the bottom bar: the Continue offer, then the detonation buttons, in
     // columns that wrap leftwards before they reach the drawer.
