@@ -16,6 +16,7 @@
 #include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
 #include "progression/NextButton.h"
+#include "progression/Tips.h"
 #include "sandbox/ClearOneKind.h"
 #include "sandbox/KillCam.h"
 #include "sandbox/SandboxSaves.h"
@@ -129,6 +130,8 @@ template <class T> T* first(PlayScene& p) {
 
 TEST(Layout, EveryShapeSizeLanguageAndState) {
     PlayScene p;
+    // The first play's tour tips find their own free place; this walk is about the controls.
+    p.game.settings().setInt(Tips::kFirstRunKey, 1);
     ASSERT_TRUE(p.start());
     sb::Engine& engine = p.game.engine();
     CameraButton* toggle = p.game.find("Inventory/Toggle")->getComponent<CameraButton>();
