@@ -23,6 +23,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/SaveNotice.h"
 #include "platform/app/StateDump.h"
+#include "platform/app/SystemLanguages.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
 #endif
@@ -318,6 +319,8 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
+    // A window or a page speaks the system's language; a headless run plays the same everywhere.
+    if (!headless && options.systemLanguages.empty()) options.systemLanguages = systemLanguages();
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
