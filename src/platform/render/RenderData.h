@@ -45,8 +45,9 @@ struct TextRenderData {
     OwnedTexture tex;
     std::string text;
     int pixelSize = 0;
-    int wrapWidth = -1;  ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
-    int singleWidth = 0; ///< the text's width on one line at pixelSize
+    int wrapWidth = -1;     ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
+    int askedSize = 0;      ///< the UIText's size before it was set smaller to fit its box
+    int boxW = 0, boxH = 0; ///< the box it was set in
     int alignment = 0;
     bool bold = false;
 };
