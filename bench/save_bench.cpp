@@ -14,11 +14,11 @@
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "game/GameComponents.h"
-#include "platform/app/SandboxFile.h"
 #include "platform/app/TestGame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SandboxFile.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct SaveScene {
             item->setPosition({-20.0f + float(i % 40), 1.0f + float(i / 40), 0});
         }
         game->seconds(0.5f);
-        path = sb::sandboxPath(o.settingsPath, 1);
+        path = stickbox::sandboxPath(o.settingsPath, 1);
     }
     ~SaveScene() {
         game.reset();
@@ -74,7 +74,7 @@ void BM_SaveSandbox(benchmark::State& state) {
     SaveScene s(int(state.range(0)));
     std::string error;
     for (auto _ : state) {
-        if (!sb::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) {
+        if (!stickbox::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -86,9 +86,9 @@ void BM_SaveSandbox(benchmark::State& state) {
 void BM_LoadSandbox(benchmark::State& state) {
     SaveScene s(int(state.range(0)));
     std::string error;
-    if (!sb::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) std::abort();
+    if (!stickbox::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) std::abort();
     for (auto _ : state) {
-        std::optional<sb::SandboxFile> file = sb::readSandboxFile(s.path, error);
+        std::optional<stickbox::SandboxFile> file = stickbox::readSandboxFile(s.path, error);
         if (!file || !stickbox::checkSandbox(s.game->scene(), *file, error) ||
             !stickbox::restoreSandbox(s.game->scene(), *file, error)) {
             state.SkipWithError(error.c_str());

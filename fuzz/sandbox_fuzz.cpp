@@ -5,20 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app/SandboxFile.h"
+#include "sandbox/SandboxFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    std::optional<sb::SandboxFile> file = sb::sandboxFromText(text, error);
+    std::optional<stickbox::SandboxFile> file = stickbox::sandboxFromText(text, error);
     if (!file) {
         if (error.empty()) std::abort();
         return 0;
     }
-    const std::string once = sb::sandboxToText(*file);
+    const std::string once = stickbox::sandboxToText(*file);
     std::string again;
-    std::optional<sb::SandboxFile> back = sb::sandboxFromText(once, again);
+    std::optional<stickbox::SandboxFile> back = stickbox::sandboxFromText(once, again);
     if (!back) std::abort();
-    if (sb::sandboxToText(*back) != once) std::abort();
+    if (stickbox::sandboxToText(*back) != once) std::abort();
     return 0;
 }

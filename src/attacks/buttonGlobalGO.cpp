@@ -1,7 +1,7 @@
 #include "attacks/buttonGlobalGO.h"
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,13 +33,16 @@ void blastAt(Display& d, Vec2 centre, const BlastKind& kind) {
         // The body on the collider's own object: walls, ground and decorations have none.
         auto* body = o.getComponent<Rigidbody2D>();
         if (!body) continue;
-        if (GameObject* root = o.parent(); root && root->name() == "Stick(Clone)")
-            if (auto* stick = root->getComponent<Stick>(); stick && stick->stay)
-                stick->minusHealth(kind.damage, false, o.position().xy());
-        // The same force near the centre and at the rim; none for a body right at the centre.
+        GameObject* root = o.parent();
+        Stick* figure = root ? root->getComponent<Stick>() : nullptr;
+        if (figure && root->name() == "Stick(Clone)" && figure->stay)
+            figure->minusHealth(kind.damage, false, o.position().xy());
+        // The same push near the centre and at the rim; none for a body right at the centre. A
+        // figure's part takes a force, anything else the same speed whatever it weighs (PushScale.h).
         const Vec3 gap = o.position() - Vec3{centre.x, centre.y, 0};
         if (gap.length() <= 0.00001f) continue;
-        const Vec3 push = gap.normalized() * (kind.force * kBlastPushScale);
+        const float scale = figure ? kBlastPushScale : kBlastItemPushPerKg * body->getMass();
+        const Vec3 push = gap.normalized() * (kind.force * scale);
         body->addForce(push.xy());
     }
     if (d.explosion) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/SceneIndices.h"
+#include "base/SceneIndices.h"
 #include "figure/Stick.h"
 
+#include "base/SettingsKeys.h"
 #include "menu/Admob.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Camera.h"
@@ -62,12 +63,13 @@ void Display::start() {
     spawnFigure();
 
     Settings& settings = engine().settings();
-    // A stored number outside its range (an old build or a hand-edited save) reads as its default,
-    // with a warning; the row itself stays as it is until the game next writes that key.
-    cashSlot() = settings.getInt("cash", 0, Settings::Range{0, kCashCap});
+    // A stored cash outside 0..cap reads as the nearest end (above the cap: the cap, so the first
+    // gift never stores a small number over a large one); other numbers outside their range read
+    // as their default. Each with a warning; the row stays as it is until the game writes that key.
+    cashSlot() = settings.getInt(kCashKey, 0, Settings::Range{0, kCashCap, true});
     showCash();
     WearArmor(storedArmor());
-    ChangeBG(settings.getInt("BG", 1, Settings::Range{1, std::max(1, int(bgSprite.size()))}));
+    ChangeBG(settings.getInt(kBackgroundKey, 1, Settings::Range{1, std::max(1, int(bgSprite.size()))}));
 
     if (engine().platform() == "ios") {
         globalGame = engine().config().str("iosStoreLink");
@@ -76,7 +78,7 @@ void Display::start() {
 
     // The menu's mode flag is the sound switch: mode 1 plays the game muted (mode 0 leaves a --mute
     // from the command line alone).
-    if (settings.getInt("mode", 0) != 0)
+    if (settings.getInt(kModeKey, 0) != 0)
         if (auto* audio = engine().subsystem<AudioSystem>()) audio->setMuted(true);
 }
 
@@ -146,7 +148,7 @@ int Display::addCash(int amount) {
     // Summed in 64 bits and saturated, so no gift or reward can wrap the counter around.
     const int64_t sum = int64_t(cashSlot()) + amount;
     cashSlot() = int(std::clamp<int64_t>(sum, 0, kCashCap));
-    engine().settings().setInt("cash", cashSlot());
+    engine().settings().setInt(kCashKey, cashSlot());
     showCash();
     return cashSlot();
 }
@@ -281,7 +283,7 @@ void Display::validate(std::vector<std::string>& problems) const {
 }
 
 int Display::storedArmor() {
-    return engine().settings().getInt("Armor", 0, Settings::Range{0, int(skins.size() / 3)});
+    return engine().settings().getInt(kArmorKey, 0, Settings::Range{0, int(skins.size() / 3)});
 }
 
 void Display::showAd() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "menu/Texts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -13,11 +13,6 @@
 namespace stickbox {
 
 using namespace sb;
-
-void WorldBounds::start() {
-    // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
-}
 
 void WorldBounds::update(float) {
     Display* d = Display::of(scene());
@@ -42,7 +37,7 @@ void WorldBounds::update(float) {
     }
     list.resize(kept);
     if (UIText* t = countText.get(); t && count != shown_) {
-        t->setText(std::string(text("items", language_)) + ": " + std::to_string(count));
+        t->setText(std::string(text(engine(), "items")) + ": " + std::to_string(count));
         shown_ = count;
     }
 }

@@ -1,9 +1,9 @@
 #include "figure/Bleeding.h"
 
-#include "core/SceneIndices.h"
+#include "base/SceneIndices.h"
+#include "base/SettingsKeys.h"
 #include "figure/Stick.h"
 #include "figure/blood.h"
-#include "menu/SettingsScreen.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +22,7 @@ void Bleeding::update(float) {
     Stick* stick = gameObject().getComponent<Stick>();
     if (!stick) return;
     // Only a drop of health is a hit that got through; regeneration only ever raises it.
-    if (stick->health < lastHealth && engine().config().blood() && SettingsScreen::bloodOn(engine())) {
+    if (stick->health < lastHealth && engine().config().blood() && bloodOn(engine())) {
         if (auto point = stick->lastHitPoint()) {
             bleedAt(*point);
         } else if (GameObject* body = gameObject().child(scene::kBodyChild)) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

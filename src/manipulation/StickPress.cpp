@@ -1,7 +1,7 @@
 #include "manipulation/StickPress.h"
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"

@@ -1,7 +1,8 @@
 #include "manipulation/bin.h"
 
+#include "base/SceneIndices.h"
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -85,7 +86,7 @@ Routine bin::WaitAndNewFigure() {
     GameObject* fresh = scene().instantiate(*d->stickCopy, kRefillAt);
     fresh->setActive(true);
     d->stickBody = fresh->child(scene::kBodyChild);
-    d->WearArmor(engine().settings().getInt("Armor", 0));
+    d->WearArmor(engine().settings().getInt(kArmorKey, 0));
 }
 
 } // namespace stickbox

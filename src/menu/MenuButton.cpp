@@ -1,6 +1,7 @@
 #include "menu/MenuButton.h"
 
-#include "core/SceneIndices.h"
+#include "base/SceneIndices.h"
+#include "base/SettingsKeys.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -14,7 +15,7 @@ using namespace sb;
 
 void MenuButton::awake() {
     if (gameObject().name() != "ModeButton") return;
-    int mode = engine().settings().getInt("mode", 0);
+    int mode = engine().settings().getInt(kModeKey, 0);
     showMode(mode);
     // A stored mode 1 silences the menu already; mode 0 leaves a --mute from the command line alone.
     if (mode != 0)
@@ -23,8 +24,8 @@ void MenuButton::awake() {
 
 void MenuButton::OnClickMode() {
     Settings& settings = engine().settings();
-    int mode = settings.getInt("mode", 0) != 0 ? 0 : 1;
-    settings.setInt("mode", mode);
+    int mode = settings.getInt(kModeKey, 0) != 0 ? 0 : 1;
+    settings.setInt(kModeKey, mode);
     showMode(mode);
     // The mode is the sound switch: mode 1 mutes the game.
     if (auto* audio = engine().subsystem<AudioSystem>()) audio->setMuted(mode != 0);

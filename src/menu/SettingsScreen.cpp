@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "menu/Texts.h"
+#include "base/SettingsKeys.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,14 +21,6 @@ namespace {
 constexpr int uiSizeCount = int(std::size(SettingsScreen::uiSizes));
 constexpr Settings::Range percentRange{0, 100};
 } // namespace
-
-bool SettingsScreen::bloodOn(Engine& engine) {
-    return engine.settings().getInt(bloodKey, 1) != 0;
-}
-
-int SettingsScreen::language() const {
-    return engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
-}
 
 int SettingsScreen::uiSizeIndex() const {
     const int percent = engine().settings().getInt(kUiScaleKey, 100, Settings::Range{50, 200});
@@ -57,7 +49,7 @@ void SettingsScreen::changeVolume(int delta) {
 }
 
 void SettingsScreen::OnClickBlood() {
-    engine().settings().setInt(bloodKey, bloodOn(engine()) ? 0 : 1);
+    engine().settings().setInt(kBloodKey, bloodOn(engine()) ? 0 : 1);
     showValues();
 }
 
@@ -69,7 +61,7 @@ void SettingsScreen::OnClickUiSize() {
 }
 
 void SettingsScreen::OnClickLanguage() {
-    engine().settings().setInt(kLanguageKey, (language() + 1) % kLanguageCount);
+    engine().chooseLanguage((engine().language() + 1) % engine().texts().count());
     for (GameObject* o : scene().allObjects())
         for (Translated* t : o->getComponents<Translated>())
             t->apply();
@@ -77,16 +69,15 @@ void SettingsScreen::OnClickLanguage() {
 }
 
 void SettingsScreen::showValues() {
-    const int lang = language();
     auto show = [](Ref<UIText>& where, std::string_view what) {
         if (UIText* t = where.get()) t->setText(std::string(what));
     };
-    const bool soundOn = engine().settings().getInt("mode", 0) == 0;
-    show(soundValue, text(soundOn ? "on" : "off", lang));
+    const bool soundOn = engine().settings().getInt(kModeKey, 0) == 0;
+    show(soundValue, text(engine(), soundOn ? "on" : "off"));
     show(volumeValue, std::to_string(engine().settings().getInt(kVolumeKey, 100, percentRange)) + "%");
-    show(bloodValue, text(bloodOn(engine()) ? "on" : "off", lang));
-    show(uiSizeValue, text(uiSizes[uiSizeIndex()].text, lang));
-    show(languageValue, kLanguageNames[lang]);
+    show(bloodValue, text(engine(), bloodOn(engine()) ? "on" : "off"));
+    show(uiSizeValue, text(engine(), uiSizes[uiSizeIndex()].text));
+    show(languageValue, engine().texts().language(engine().language()).name);
 }
 
 void SettingsScreen::validate(std::vector<std::string>& problems) const {

@@ -23,9 +23,6 @@ class SettingsScreen : public sb::Component {
     /// Where each row shows its value.
     sb::Ref<sb::UIText> soundValue, volumeValue, bloodValue, uiSizeValue, languageValue;
 
-    /// Whether blood shows: stored under this key, 1 (the default) for on. The config's "blood"
-    /// key still turns it off for a whole run.
-    static constexpr const char* bloodKey = "settings.blood";
     /// One volume click, in percent.
     static constexpr int volumeStep = 10;
     /// The UI sizes in the order a click cycles them: a text row and a scale in percent.
@@ -34,9 +31,6 @@ class SettingsScreen : public sb::Component {
         int percent;
     };
     static constexpr UiSize uiSizes[] = {{"small", 80}, {"normal", 100}, {"large", 125}};
-
-    /// Whether the stored settings show blood (the figure's bleeding asks).
-    static bool bloodOn(sb::Engine& engine);
 
     void OnClickSettings();
     void OnClickSound();
@@ -51,9 +45,8 @@ class SettingsScreen : public sb::Component {
 
   private:
     void changeVolume(int delta);
-    int language() const;
     int uiSizeIndex() const;
-    /// Every row's value in the stored language, and every Translated text of the scene again.
+    /// Every row's value in the run's language, and every Translated text of the scene again.
     void showValues();
 };
 

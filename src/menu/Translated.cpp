@@ -1,6 +1,6 @@
 #include "menu/Translated.h"
 
-#include "menu/Texts.h"
+#include "base/SettingsKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -14,8 +14,7 @@ using namespace sb;
 void Translated::apply() {
     auto* t = gameObject().getComponent<UIText>();
     if (!t) return;
-    const int language = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
-    t->setText(std::string(text(key, language)));
+    t->setText(std::string(text(engine(), key)));
 }
 
 void Translated::validate(std::vector<std::string>& problems) const {

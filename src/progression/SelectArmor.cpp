@@ -1,5 +1,6 @@
 #include "progression/SelectArmor.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -11,7 +12,7 @@ namespace stickbox {
 void SelectArmor::OnClickCreateItem() {
     sb::Settings& settings = engine().settings();
     if (settings.getInt(gameObject().name(), freeItem) != 1) return;
-    settings.setInt("Armor", skinNum);
+    settings.setInt(kArmorKey, skinNum);
     if (Display* d = Display::of(scene())) d->WearArmor(skinNum);
 }
 

@@ -1,5 +1,6 @@
 #include "progression/SelectBG.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -11,7 +12,7 @@ namespace stickbox {
 void SelectBG::OnClickCreateItem() {
     sb::Settings& settings = engine().settings();
     if (settings.getInt(gameObject().name(), freeItem) != 1) return;
-    settings.setInt("BG", skinNum);
+    settings.setInt(kBackgroundKey, skinNum);
     if (Display* d = Display::of(scene())) d->ChangeBG(skinNum);
 }
 

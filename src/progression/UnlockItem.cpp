@@ -1,5 +1,6 @@
 #include "progression/UnlockItem.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -47,7 +48,7 @@ void UnlockItem::OnClickUnlock() {
     const int left = d->cash() - price;
     // Both or neither: a game killed mid-purchase never keeps the cash without the item, nor the
     // item without paying. A failed save leaves the lock in place and the cash untouched.
-    if (!engine().settings().setInts({{"cash", left}, {key(), 1}})) return;
+    if (!engine().settings().setInts({{kCashKey, left}, {key(), 1}})) return;
     d->takeStoredCash(left);
     gameObject().setActive(false);
 }

@@ -9,6 +9,7 @@
 #include "core/Display.h"
 #include "core/WorldBounds.h"
 #include "figure/Stick.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -1,7 +1,8 @@
 #include "sandbox/SandboxSaves.h"
 
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "menu/Texts.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -15,12 +16,13 @@ namespace stickbox {
 using namespace sb;
 
 std::string SandboxSaves::savePath(int slot) const {
-    return sandboxPath(engine().settings().path(), slot);
+    // Settings that live in memory (a second copy of the game, a file that cannot be used) keep the
+    // sandbox in memory too: the files belong to whoever owns the database.
+    const Settings& settings = engine().settings();
+    return settings.persistent() ? sandboxPath(settings.path(), slot) : "";
 }
 
 void SandboxSaves::start() {
-    // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = engine().settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
     if (GameObject* p = panel.get()) p->setActive(false);
     setOffer(readSlot(0));
 }
@@ -126,7 +128,7 @@ void SandboxSaves::showSlots() {
         const size_t i = size_t(slot - 1);
         if (i < slotNames.size())
             if (UIText* t = slotNames[i].get())
-                t->setText(std::string(text("saveSlot", language_)) + " " + std::to_string(slot));
+                t->setText(std::string(text(engine(), "saveSlot")) + " " + std::to_string(slot));
         bool missing = false;
         std::string error, detail;
         std::optional<SandboxFile> save;
@@ -137,10 +139,10 @@ void SandboxSaves::showSlots() {
             if (save && !checkSandbox(scene(), *save, error, false)) save.reset();
         }
         if (save) {
-            detail = std::string(text("items", language_)) + ": " + std::to_string(save->items.size());
+            detail = std::string(text(engine(), "items")) + ": " + std::to_string(save->items.size());
             if (std::string when = formatSavedAt(save->savedAt); !when.empty()) detail += " · " + when;
         } else {
-            detail = text(path.empty() || missing ? "saveEmpty" : "saveDamaged", language_);
+            detail = text(engine(), path.empty() || missing ? "saveEmpty" : "saveDamaged");
         }
         if (i < slotDetails.size())
             if (UIText* t = slotDetails[i].get()) t->setText(detail);

@@ -2,7 +2,7 @@
 // Save and continue in the play scene. Leaving the scene, quitting or the app going to the
 // background saves the sandbox to the file that Continue offers at the next start; the saves panel
 // keeps three named saves beside it. The files sit beside the settings database (see
-// sb::sandboxPath); cash and purchases stay in the settings store and are never in them.
+// sandboxPath); cash and purchases stay in the settings store and are never in them.
 //
 // The Continue offer: it shows at the start of play while a saved sandbox exists and fits the game.
 // Pressing it brings that sandbox back; spawning an item first plays the fresh sandbox instead
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/SandboxFile.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
+#include "sandbox/SandboxFile.h"
 
 namespace stickbox {
 
@@ -52,7 +52,7 @@ class SandboxSaves : public sb::Component {
     bool saveTo(int slot);
     /// Reads slot 0 to 3 and checks that it fits this scene; nullopt when it is missing, or
     /// (logged in one line) damaged or foreign.
-    std::optional<sb::SandboxFile> readSlot(int slot, bool logProblems = true) const;
+    std::optional<SandboxFile> readSlot(int slot, bool logProblems = true) const;
 
     void start() override;
     void update(float dt) override;
@@ -63,11 +63,10 @@ class SandboxSaves : public sb::Component {
 
   private:
     /// The save Continue offers, read and checked at the start; none once taken or declined.
-    std::optional<sb::SandboxFile> offered_;
-    int language_ = 0;
+    std::optional<SandboxFile> offered_;
     /// Saves the sandbox for Continue, unless the offer still stands.
     void autosave();
-    void setOffer(std::optional<sb::SandboxFile> offer);
+    void setOffer(std::optional<SandboxFile> offer);
     /// Every slot's name, what it holds and whether it can be loaded.
     void showSlots();
 };

@@ -9,7 +9,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -61,9 +63,26 @@ void Molotov::setFlames(Vec2 p) {
         clone->setActive(true);
         const float s = random.range(0.8f, 1.4f);
         clone->setLocalScale({s, s, 0});
+        // A bottle that breaks low would bury the flames below it in the floor, where nothing can
+        // touch them: those stand on the surface instead, the others keep their spread.
+        const auto* trigger = clone->getComponent<CircleCollider2D>();
+        const Vec2 spot = flameSpot(p, {p.x + float(dx), p.y + float(dy)}, trigger ? trigger->radius * s : 0);
+        clone->setPosition({spot.x, spot.y, 0});
         if (i == 0)
             if (auto* audio = clone->getComponent<AudioSource>()) audio->play();
     }
+}
+
+Vec2 Molotov::flameSpot(Vec2 contact, Vec2 spot, float radius) {
+    if (!insideGround(scene(), spot)) return spot;
+    // Down the spot's own column from above the highest spot a flame may have; where that column
+    // starts inside ground too (a wall), down the contact's column; the contact itself at worst.
+    const float top = contact.y + kAboveFlames;
+    Vec2 surface;
+    if (firstGroundHit(scene(), {spot.x, top}, spot, surface) ||
+        firstGroundHit(scene(), {contact.x, top}, {contact.x, spot.y}, surface))
+        return {surface.x, surface.y + radius};
+    return contact;
 }
 
 void Molotov::validate(std::vector<std::string>& problems) const {

@@ -16,6 +16,8 @@ class Molotov : public sb::Component {
     static constexpr int kFlamesHi = 7;
     /// Seconds the broken bottle stays before it is removed.
     static constexpr float kRemoveAfter = 2;
+    /// Above the contact point, higher than any flame's spot (they lie at most a unit above it).
+    static constexpr float kAboveFlames = 1.5f;
     /// Children hidden when it breaks.
     static constexpr int kHiddenChildren[] = {0, 1};
 
@@ -25,6 +27,9 @@ class Molotov : public sb::Component {
   private:
     void shatter();
     void setFlames(sb::Vec2 p);
+    /// Where a flame drawn at `spot` burns: the spot itself, or, when the spot lies inside solid
+    /// ground, on the ground's surface above it, its trigger of `radius` standing on it.
+    sb::Vec2 flameSpot(sb::Vec2 contact, sb::Vec2 spot, float radius);
 };
 
 } // namespace stickbox

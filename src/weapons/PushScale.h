@@ -21,9 +21,17 @@ inline constexpr float kWeaponPushScale = 0.25f;
 /// stays on screen. Every such push goes through pushAway or pushSideways (ImpactHit.h).
 inline constexpr float kPushScale = 0.1f;
 
-/// Blasts of the detonation buttons. A tenth, as for the impact objects, blows things a few body
-/// lengths, not off the screen.
+/// Blasts of the detonation buttons scale their push (5000 for the small charge, 6000 for the
+/// grenade and the C4) by what it acts on:
+/// - a figure's part takes a tenth of the factor as a force, as from the impact objects: the figure
+///   (about 10 kg in all, limbs of 0.45 to 2.4 kg) is blown a few body lengths and stays inside
+///   the arena;
+/// - anything else (the items, from a 0.5 kg knife to the 24 kg safe) takes a force in proportion
+///   to its own mass, kBlastItemPushPerKg x factor x mass, so that every item leaves with the same
+///   speed: 12 units/s from a C4 or a grenade, 10 from the small charge, enough to throw a pile
+///   clear of the blast. The figure's tenth as a force moved the safe at 0.4 units/s.
 inline constexpr float kBlastPushScale = 0.1f;
+inline constexpr float kBlastItemPushPerKg = 0.12f;
 
 /// The toaster's fling of the copy. A tenth, so the copy flies a few units up, not into the ceiling.
 inline constexpr float kToasterPushScale = 0.1f;

@@ -1,7 +1,8 @@
 #include "weapons/Toster.h"
 
+#include "base/SceneIndices.h"
+#include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "core/SceneIndices.h"
 #include "figure/Stick.h"
 #include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
@@ -61,7 +62,7 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
     GameObject* body = copy->child(scene::kBodyChild);
     if (wasCurrent || !d->stickBody) {
         d->stickBody = body;
-        d->WearArmor(d->engine().settings().getInt("Armor", 0));
+        d->WearArmor(d->engine().settings().getInt(kArmorKey, 0));
     }
     // The old figure is never seen again: remove it, so nothing keeps pointing into it.
     scene.destroy(gone);

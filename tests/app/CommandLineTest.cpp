@@ -31,21 +31,23 @@ TEST_P(BadOptionTest, ExitsTwoWithMessageAndUsage) {
     EXPECT_NE(r.err.find("Usage: stickbox"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, BadOptionTest,
-    ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
-                      BadArgs{{"stray"}, "unexpected argument \"stray\""},
-                      BadArgs{{"--frames"}, "--frames needs a value"},
-                      BadArgs{{"--input", "--headless"}, "--input needs a value"},
-                      BadArgs{{"--frames", "ten"}, "--frames expects a whole number"},
-                      BadArgs{{"--frames", "-3"}, "--frames expects a whole number"},
-                      BadArgs{{"--scene", "1.5"}, "--scene expects a whole number"},
-                      BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
-                      BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
-                      BadArgs{{"--headless=yes"}, "--headless takes no value"},
-                      BadArgs{{"--log-level", "loud"}, "--log-level expects debug, info"},
-                      BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
-                      BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"}));
+INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
+                         ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
+                                           BadArgs{{"stray"}, "unexpected argument \"stray\""},
+                                           BadArgs{{"--frames"}, "--frames needs a value"},
+                                           BadArgs{{"--input", "--headless"}, "--input needs a value"},
+                                           BadArgs{{"--frames", "ten"}, "--frames expects a whole number"},
+                                           BadArgs{{"--frames", "-3"}, "--frames expects a whole number"},
+                                           BadArgs{{"--scene", "1.5"}, "--scene expects a whole number"},
+                                           BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
+                                           BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
+                                           BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                                           BadArgs{{"--log-level", "loud"},
+                                                   "--log-level expects debug, info"},
+                                           BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
+                                           BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"},
+                                           BadArgs{{"--input", "s.txt", "--record", "./s.txt"},
+                                                   "--record and --input name the same file (\"./s.txt\")"}));
 
 TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
     std::string dump = tempPath("equals.json");

@@ -53,8 +53,7 @@ TEST(TestGame, SettingsAreThrownAwayUnlessKept) {
         EXPECT_EQ(game.settings().getInt("cash", 0), 6);
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    for (const char* ext : {"", "-wal", "-shm"})
-        std::filesystem::remove(path + ext);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 TEST(TestGame, TwoGamesNeverShareSettings) {

@@ -12,7 +12,6 @@
 #include "core/Display.h"
 #include "figure/Stick.h"
 #include "game/GameComponents.h"
-#include "platform/app/SandboxFile.h"
 #include "platform/app/TestGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
@@ -20,6 +19,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/SpriteRenderer.h"
+#include "sandbox/SandboxFile.h"
 
 namespace stickbox::test {
 
@@ -47,7 +47,7 @@ class TempSettingsFile {
         for (const char* ext : {"", "-wal", "-shm"})
             std::filesystem::remove(path_ + ext, ec);
         // The saved sandboxes beside the database (a play scene writes one when it ends).
-        for (const std::string& f : sb::sandboxFiles(path_))
+        for (const std::string& f : stickbox::sandboxFiles(path_))
             std::filesystem::remove(f, ec);
     }
     std::string path_;

@@ -380,3 +380,48 @@ TEST(SmokeGrenade, ReplacedByItsCloud) {
     p.press(used);
     EXPECT_FALSE(button->activeSelf()) << "a grenade that has smoked offers no button";
 }
+
+// A C4 buried in a pile of 250 items of every weight throws them clear of it: each item takes the
+// same speed whatever it weighs, while the figure among them is blown about but stays inside the
+// arena (its walls' inner faces at x = -8.5 and 8.5, the ceiling at 9).
+TEST(Blast, AC4InAPileOf250ItemsThrowsThemClearAndTheFigureStaysInTheArena) {
+    AttackScene p;
+    ASSERT_TRUE(p.start());
+    const sb::Vec2 at{2, -3};
+    sb::GameObject* c4 = p.spawn("c4", at);
+    const char* kinds[] = {"Watermelon", "BowlingBall", "CinderBlock", "Barbell", "Anvil", "Safe"};
+    std::vector<sb::ObjectRef> items;
+    for (int i = 0; i < 250; ++i) {
+        const float x = -6.5f + 13.0f * float(i % 10) / 9.0f;
+        items.push_back(p.spawn(kinds[i % 6], {x, 4}));
+        if (i % 10 == 9) p.game.frames(12);
+    }
+    p.game.seconds(5);
+    const sb::Vec2 c = c4->position().xy();
+    std::vector<std::pair<sb::ObjectRef, sb::Vec2>> near;
+    for (sb::ObjectRef& o : items)
+        if (o && (o->position().xy() - c).length() < 3) near.emplace_back(o, o->position().xy());
+    ASSERT_GE(near.size(), 20u) << "the C4 lies inside the pile";
+
+    p.display()->globalC4 = c4;
+    p.button("AttackC4")->setActive(true);
+    p.button("AttackC4")->getComponent<buttonGlobalGO>()->OnClickC4();
+    p.game.seconds(0.63f);
+    int cleared = 0;
+    float highest = -100, leftmost = 100, rightmost = -100;
+    for (int f = 0; f < 180; ++f) {
+        p.game.frames(1);
+        if (f == 20)
+            for (auto& [o, was] : near)
+                if (o && (o->position().xy() - c).length() > 3.5f) ++cleared;
+        for (sb::GameObject* part : p.figure()->children()) {
+            highest = std::max(highest, part->position().y);
+            leftmost = std::min(leftmost, part->position().x);
+            rightmost = std::max(rightmost, part->position().x);
+        }
+    }
+    EXPECT_GE(cleared, int(near.size()) * 3 / 4) << "of " << near.size() << " items within 3 units";
+    EXPECT_LT(highest, 9.0f);
+    EXPECT_GT(leftmost, -8.5f);
+    EXPECT_LT(rightmost, 8.5f);
+}

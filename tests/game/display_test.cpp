@@ -3,6 +3,8 @@
 #include <climits>
 #include <ostream>
 
+#include <sqlite3.h>
+
 #include "PlayFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
@@ -160,24 +162,40 @@ constexpr int kCap = Display::kCashCap;
 INSTANTIATE_TEST_SUITE_P(Table, CashArithmetic,
                          ::testing::Values(CashCase{INT_MIN - 1LL, 42, 42}, CashCase{100, 42, 142},
                                            CashCase{kCap - 10, 59, kCap}, CashCase{kCap, 1, kCap},
-                                           CashCase{2'147'483'600, 42, 42}, CashCase{INT_MAX, INT_MAX, kCap},
-                                           CashCase{100, INT_MAX, kCap}, CashCase{-5, 30, 30},
-                                           CashCase{5, -100, 0}, CashCase{0, INT_MIN, 0},
-                                           CashCase{INT_MIN, INT_MIN, 0}));
+                                           CashCase{2'147'483'600, 42, kCap},
+                                           CashCase{INT_MAX, INT_MAX, kCap}, CashCase{100, INT_MAX, kCap},
+                                           CashCase{-5, 30, 30}, CashCase{5, -100, 0},
+                                           CashCase{0, INT_MIN, 0}, CashCase{INT_MIN, INT_MIN, 0}));
 
-// A stored cash outside 0..cap (a hand-edited save) is played as the default, 0, with a warning
-// naming the key, and the row is left alone until the game next pays or spends.
-TEST(Cash, StoredValueOutsideTheRangeReadsAsTheDefault) {
-    for (int stored : {2'147'483'600, Display::kCashCap + 1, -40}) {
-        SCOPED_TRACE(stored);
+// A stored cash outside 0..cap (a hand-edited save, an old build) reads as the nearest end, with a
+// warning naming the key: above the cap as the cap, so the first gift never stores a small number
+// over a large one; below 0 as 0. The row is left alone until the game next pays or spends.
+TEST(Cash, StoredValueOutsideTheRangeReadsAsTheNearestEnd) {
+    struct Case {
+        const char* sql; // the stored value, as SQL
+        int shown;
+    };
+    for (const Case& c : {Case{"2147483600", Display::kCashCap}, Case{"1000000000", Display::kCashCap},
+                          Case{"5000000000000", Display::kCashCap}, Case{"1e15", Display::kCashCap},
+                          Case{"-40", 0}, Case{"-9000000000", 0}, Case{"12.7", 12}}) {
+        SCOPED_TRACE(c.sql);
         TempSettingsFile file;
-        sb::Settings(file.path()).setInt("cash", stored);
+        {
+            sb::Settings(file.path()).setInt("Armor", 0); // makes the table
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.path().c_str(), &db), SQLITE_OK);
+            const std::string sql = std::string("INSERT INTO settings VALUES('cash', ") + c.sql + ")";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
         PlayScene p(gameOptions(3, file.path()));
         sb::LogCapture log(p.game.engine().log());
         ASSERT_TRUE(p.start());
-        EXPECT_EQ(p.display()->cashText->text, "0");
+        EXPECT_EQ(p.display()->cashText->text, std::to_string(c.shown));
         EXPECT_TRUE(log.contains("\"cash\"")) << log.text();
-        EXPECT_EQ(p.game.settings().getInt("cash", 0), stored);
+        // The first gift adds to what was read.
+        p.display()->addCash(46);
+        EXPECT_EQ(p.game.settings().getInt("cash", -1), std::min(c.shown + 46, Display::kCashCap));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "WeaponsFixture.h"
+#include "platform/physics/PhysicsQueries.h"
 
 namespace {
 
@@ -119,6 +120,59 @@ TEST(MolotovBreak, AHardThrowBreaksItAndASoftLandingDoesNot) {
         EXPECT_TRUE(a.named("Flame(Clone)").empty());
         EXPECT_TRUE(bottle->getComponent<sb::SpriteRenderer>()->enabled());
     }
+}
+
+// The figure knocked flat on the floor, a bottle dropped on it from high up: however its flames
+// spread, none is buried in the ground, and they burn the figure lying there.
+TEST(MolotovBreak, FlamesFromABottleBrokenOnTheFloorBurnAFigureLyingThere) {
+    for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Arena a;
+        a.game.engine().random().seed(seed);
+        for (sb::GameObject* part : a.figure()->children())
+            if (auto* rb = part->getComponent<sb::Rigidbody2D>()) rb->setVelocity({6, 2});
+        a.game.seconds(3);
+        const float floorTop = -3.2f;
+        ASSERT_LT(a.part(0)->position().y, floorTop + 0.8f) << "the head lies on the floor";
+        const Vec2 body = a.body()->position().xy();
+        a.spawn("Molotov", {body.x, 3.8f});
+        int lowest = a.stick()->health;
+        std::vector<sb::GameObject*> flames;
+        for (int f = 0; f < 5 * 60; ++f) {
+            a.game.frames(1);
+            lowest = std::min(lowest, a.stick()->health);
+            if (flames.empty()) flames = a.named("Flame(Clone)");
+        }
+        ASSERT_GE(flames.size(), 4u) << "the bottle broke on the figure";
+        // Flames are gone by now; their spots were checked when they were lit (below).
+        EXPECT_LE(lowest, 100 - 3 * 2) << "the flames burnt the lying figure more than once";
+    }
+}
+
+// Spots that would lie in the ground stand on its surface; the others keep their whole-unit spread.
+TEST(MolotovBreak, NoFlameIsLitInsideTheGround) {
+    int lifted = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        Arena a;
+        a.game.engine().random().seed(seed);
+        sb::GameObject* bottle = a.spawn("Molotov", {3, 3});
+        a.game.frames(1);
+        // Struck just above the floor (its top at -3.2): every spot one or two below is in it.
+        const Vec2 p{0.3f, -3.0f};
+        bottle->getComponent<Molotov>()->onContactBegin(strike(*bottle, a.part(1), {0, -12}, p));
+        for (sb::GameObject* f : a.named("Flame(Clone)")) {
+            const Vec3 d = f->position() - Vec3{p.x, p.y, 0};
+            EXPECT_FALSE(sb::insideGround(a.game.scene(), f->position().xy())) << d.x << ", " << d.y;
+            EXPECT_NEAR(d.x, std::round(d.x), 1e-4f);
+            if (std::fabs(d.y - std::round(d.y)) > 1e-4f) {
+                // Standing on the floor: its trigger's lowest point on the surface.
+                const float r = 0.75f * f->localScale().x;
+                EXPECT_NEAR(f->position().y - r, -3.2f, 1e-3f);
+                ++lifted;
+            }
+        }
+    }
+    EXPECT_GT(lifted, 0);
 }
 
 // Flames and smoke on the figure: 3 to 5 a hit, never twice within half a second per flame, and

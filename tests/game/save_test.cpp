@@ -9,12 +9,13 @@
 
 #include "InventoryFixture.h"
 #include "core/CreateInstance.h"
-#include "platform/app/SandboxFile.h"
+#include "platform/app/StoredFile.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SandboxFile.h"
 #include "sandbox/SandboxSaves.h"
 
 using namespace stickbox;
@@ -61,11 +62,11 @@ void writeText(const std::string& path, const std::string& text) {
 /// Two engines in turn on one settings database: the second is the next start of the game.
 struct TwoRuns {
     TempSettingsFile file;
-    std::string autosave() const { return sb::sandboxPath(file.path(), 0); }
-    std::string slot(int n) const { return sb::sandboxPath(file.path(), n); }
+    std::string autosave() const { return stickbox::sandboxPath(file.path(), 0); }
+    std::string slot(int n) const { return stickbox::sandboxPath(file.path(), n); }
     ~TwoRuns() {
         std::error_code ec;
-        for (const std::string& f : sb::sandboxFiles(file.path()))
+        for (const std::string& f : stickbox::sandboxFiles(file.path()))
             std::filesystem::remove(f, ec);
     }
 };
@@ -95,7 +96,7 @@ void makeBusySandbox(PlayScene& p) {
 
 TEST(Save, ASavedSandboxComesBackWithItsItemsFigureAndCamera) {
     TwoRuns runs;
-    sb::SandboxFile before;
+    stickbox::SandboxFile before;
     {
         PlayScene p(gameOptions(7, runs.file.path()));
         ASSERT_TRUE(p.start());
@@ -115,7 +116,7 @@ TEST(Save, ASavedSandboxComesBackWithItsItemsFigureAndCamera) {
     saves(p)->OnClickContinue();
     EXPECT_FALSE(saves(p)->continueOffered()) << "the offer is taken";
     ASSERT_EQ(p.display()->globalList.size(), 4u);
-    const sb::SandboxFile after = captureSandbox(p.game.scene());
+    const stickbox::SandboxFile after = captureSandbox(p.game.scene());
 
     ASSERT_EQ(after.items.size(), before.items.size());
     for (size_t i = 0; i < before.items.size(); ++i) {
@@ -136,7 +137,7 @@ TEST(Save, ASavedSandboxComesBackWithItsItemsFigureAndCamera) {
     EXPECT_LT(before.figure->health, 100);
     ASSERT_EQ(after.figure->parts.size(), before.figure->parts.size());
     for (size_t i = 0; i < before.figure->parts.size(); ++i) {
-        const sb::SavedPart &a = before.figure->parts[i], &b = after.figure->parts[i];
+        const stickbox::SavedPart &a = before.figure->parts[i], &b = after.figure->parts[i];
         const std::string what = "figure part " + std::to_string(a.child);
         EXPECT_EQ(a.child, b.child);
         expectNear(a.position, b.position, what + " position");
@@ -164,7 +165,7 @@ json validSave() {
     spawn(p, "Pistol", {-3, 3});
     spawn(p, "BowlingBall", {2, 5});
     p.game.frames(2);
-    return json::parse(sb::sandboxToText(captureSandbox(p.game.scene())));
+    return json::parse(stickbox::sandboxToText(captureSandbox(p.game.scene())));
 }
 
 struct Damaged {
@@ -514,12 +515,12 @@ TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
 }
 
 TEST(Save, SaveFilesSitBesideTheSettingsAndTakeItsName) {
-    EXPECT_EQ(sb::sandboxPath("/home/p/.local/share/Stickbox/Stickbox/settings.db", 0),
+    EXPECT_EQ(stickbox::sandboxPath("/home/p/.local/share/Stickbox/Stickbox/settings.db", 0),
               "/home/p/.local/share/Stickbox/Stickbox/settings.sandbox.json");
-    EXPECT_EQ(sb::sandboxPath("/tmp/a.b/run.db", 3), "/tmp/a.b/run.save3.json");
-    EXPECT_EQ(sb::sandboxPath("/tmp/a.b/run", 1), "/tmp/a.b/run.save1.json");
-    EXPECT_EQ(sb::sandboxPath(":memory:", 0), "");
-    EXPECT_EQ(sb::sandboxPath("x.db", 4), "");
+    EXPECT_EQ(stickbox::sandboxPath("/tmp/a.b/run.db", 3), "/tmp/a.b/run.save3.json");
+    EXPECT_EQ(stickbox::sandboxPath("/tmp/a.b/run", 1), "/tmp/a.b/run.save1.json");
+    EXPECT_EQ(stickbox::sandboxPath(":memory:", 0), "");
+    EXPECT_EQ(stickbox::sandboxPath("x.db", 4), "");
 }
 
 TEST(Save, WhatLeftTheWorldThisFrameIsLeftOutNotTheSaveLost) {
@@ -530,7 +531,7 @@ TEST(Save, WhatLeftTheWorldThisFrameIsLeftOutNotTheSaveLost) {
     spawn(p, "Knife", {60, 3}); // flung past the wall; the world's bounds remove it at their next step
     p.part(4)->setPosition({0, -200, 0});
     ASSERT_TRUE(saves(p)->saveTo(1));
-    std::optional<sb::SandboxFile> saved = saves(p)->readSlot(1);
+    std::optional<stickbox::SandboxFile> saved = saves(p)->readSlot(1);
     ASSERT_TRUE(saved) << "the save must stay loadable";
     ASSERT_EQ(saved->items.size(), 1u);
     EXPECT_EQ(saved->items[0].prefab, "Pistol");

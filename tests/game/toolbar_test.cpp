@@ -186,21 +186,36 @@ TEST(Spawning, FreeSlotSpawnsAtTheOriginEachTapAndLockedSlotWaitsForItsKey) {
     EXPECT_EQ(d->globalList.size(), 4u);
 }
 
-TEST(Spawning, EmptyFramesOfPagesWaitingForItemsDoNothing) {
+TEST(Spawning, EveryPageShowsOnlyWhatItSells) {
     PlayScene p;
     ASSERT_TRUE(p.start());
-    size_t before = p.game.scene().objectCount();
-    // Page 3 keeps frames for the explosives to come, after the molotov.
-    ASSERT_TRUE(p.game.click("Tabs/Tab3"));
-    for (int i = 1; i < page(p, 3)->childCount(); ++i) {
-        sb::GameObject* frame = page(p, 3)->child(i);
-        if (frame->name().rfind("slotBlast", 0) == 0) {
-            ASSERT_TRUE(p.game.click(frame->path()));
+    // No empty or dimmed frames: every slot of every page shows an icon and takes a tap.
+    for (int n = 1; n <= 7; ++n) {
+        sb::GameObject* pg = page(p, n);
+        ASSERT_TRUE(pg) << "page " << n;
+        ASSERT_GT(pg->childCount(), 0) << "page " << n;
+        for (int i = 0; i < pg->childCount(); ++i) {
+            sb::GameObject* slot = pg->child(i);
+            const std::string where = "page " + std::to_string(n) + " " + slot->name();
+            auto* button = slot->getComponent<sb::UIButton>();
+            if (!button) continue; // the page's own marks
+            EXPECT_TRUE(slot->activeSelf()) << where;
+            EXPECT_TRUE(button->interactable) << where;
+            sb::GameObject* icon = slot->findChild("Icon");
+            ASSERT_TRUE(icon) << where;
+            EXPECT_TRUE(icon->activeSelf()) << where;
+            EXPECT_TRUE(icon->getComponent<sb::UIImage>()->sprite) << where;
+            if (auto* ci = slot->getComponent<CreateInstance>()) {
+                EXPECT_TRUE(ci->realItem) << where;
+            }
         }
     }
-    p.game.frames(1);
-    EXPECT_EQ(p.game.scene().objectCount(), before);
-    EXPECT_TRUE(p.display()->globalList.empty());
+    // Page 3 sells the molotov and the four things a button sets off, nothing more.
+    std::vector<std::string> names;
+    for (int i = 0; i < page(p, 3)->childCount(); ++i)
+        if (page(p, 3)->child(i)->getComponent<sb::UIButton>()) names.push_back(page(p, 3)->child(i)->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"slotMolotov", "slotKasikara", "slotGranata", "slotC4",
+                                               "slotSmoke"}));
 }
 
 TEST(Spawning, DeleteAllRemovesOnlySpawnedItemsEvenAfterSomeWereGone) {

@@ -11,7 +11,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")
 endif()
 
-set(game_folders core sandbox figure manipulation weapons attacks progression menu game)
+set(game_folders base core sandbox figure manipulation weapons attacks progression menu game)
 set(third_party "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[A-Za-z0-9_]*\\.h|SDL2/|box2d/|sqlite3|curl/|nlohmann/)")
 set(sdl "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[A-Za-z0-9_]*\\.h|SDL2/)")
 set(ours "^[ \t]*#[ \t]*include[ \t]*\"(platform/[^\"]+)\"")

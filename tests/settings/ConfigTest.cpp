@@ -158,33 +158,36 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
         const char* arg;
         const char* error;
     };
-    for (Case c : {
-             Case{"targetFrameRate=fast",
-                  R"(--set targetFrameRate=fast: expected an integer from 1 to 1000, got "fast")"},
-             Case{"targetFrameRate=0", "--set targetFrameRate=0: expected an integer from 1 to 1000, got 0"},
-             Case{"targetFrameRate=60fps",
-                  R"(--set targetFrameRate=60fps: expected an integer from 1 to 1000, got "60fps")"},
-             Case{"targetFrameRate=",
-                  R"(--set targetFrameRate=: expected an integer from 1 to 1000, got "")"},
-             Case{"blood=1", R"(--set blood=1: expected true or false, got "1")"},
-             Case{"simulatedAdLoadSeconds=soon",
-                  R"(--set simulatedAdLoadSeconds=soon: expected a number of seconds from 0 to 60)"},
-             Case{"simulatedAdLoadSeconds=nan",
-                  "--set simulatedAdLoadSeconds=nan: expected a number of seconds"},
-             Case{"promoUrl2=file:///etc/passwd",
-                  "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
-             Case{"sound=true", "--set sound=true: unknown key \"sound\""},
-             Case{"language=../../etc", "--set language=../../etc: expected a language code"},
-             Case{"blood", "--set blood: expected key=value"},
-             Case{"adUnitBannerIos=\xff\xfe", "--set adUnitBannerIos: the option is not valid UTF-8 text"},
-             Case{"promoUrl1=https://x.example/\xc3", "--set promoUrl1: the option is not valid UTF-8 text"},
-             Case{"\xff=1", "--set: the option is not valid UTF-8 text"},
-             Case{"promoUrl1=https://x.example/\a",
-                  "--set promoUrl1: the option contains control characters"},
-             Case{"promoUrl1=https://x.example/\x1b[2J", "--set promoUrl1: the option contains control"},
-             // Found by the config fuzz target: an option whose own text says "--set".
-             Case{"--set x=1", "--set --set x=1: unknown key \"--set x\""},
-         }) {
+    for (
+        Case c : {
+            Case{"targetFrameRate=fast",
+                 R"(--set targetFrameRate=fast: expected an integer from 1 to 1000, got "fast")"},
+            Case{"targetFrameRate=0", "--set targetFrameRate=0: expected an integer from 1 to 1000, got 0"},
+            Case{"targetFrameRate=60fps",
+                 R"(--set targetFrameRate=60fps: expected an integer from 1 to 1000, got "60fps")"},
+            Case{"targetFrameRate=", R"(--set targetFrameRate=: expected an integer from 1 to 1000, got "")"},
+            Case{"blood=1", R"(--set blood=1: expected true or false, got "1")"},
+            Case{"simulatedAdLoadSeconds=soon",
+                 R"(--set simulatedAdLoadSeconds=soon: expected a number of seconds from 0 to 60)"},
+            // Not-a-number and infinities are named as given, not as the null JSON makes of them.
+            Case{"simulatedAdLoadSeconds=nan",
+                 R"(--set simulatedAdLoadSeconds=nan: expected a number of seconds from 0 to 60, got "nan")"},
+            Case{
+                "simulatedAdLoadSeconds=-inf",
+                R"(--set simulatedAdLoadSeconds=-inf: expected a number of seconds from 0 to 60, got "-inf")"},
+            Case{"promoUrl2=file:///etc/passwd",
+                 "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
+            Case{"sound=true", "--set sound=true: unknown key \"sound\""},
+            Case{"language=../../etc", "--set language=../../etc: expected a language code"},
+            Case{"blood", "--set blood: expected key=value"},
+            Case{"adUnitBannerIos=\xff\xfe", "--set adUnitBannerIos: the option is not valid UTF-8 text"},
+            Case{"promoUrl1=https://x.example/\xc3", "--set promoUrl1: the option is not valid UTF-8 text"},
+            Case{"\xff=1", "--set: the option is not valid UTF-8 text"},
+            Case{"promoUrl1=https://x.example/\a", "--set promoUrl1: the option contains control characters"},
+            Case{"promoUrl1=https://x.example/\x1b[2J", "--set promoUrl1: the option contains control"},
+            // Found by the config fuzz target: an option whose own text says "--set".
+            Case{"--set x=1", "--set --set x=1: unknown key \"--set x\""},
+        }) {
         std::string e;
         EXPECT_FALSE(config.applyOverride(c.arg, e)) << c.arg;
         EXPECT_EQ(e.rfind(c.error, 0), 0u) << e;

@@ -359,12 +359,59 @@ TEST(Settings, ASaveThatMeetsALockIsRetriedOnLaterFramesAndAtExit) {
 
 TEST(Settings, WritesAreVisibleToASecondConnectionAtOnce) {
     TempDir t;
-    Settings first(t.file());
+    Settings first(t.file(), nullptr, true);
     first.setInt("cash", 99);
-    Settings second(t.file());
-    EXPECT_EQ(second.getInt("cash", 0), 99);
-    second.setInt("Armor", 2);
-    EXPECT_EQ(first.getInt("Armor", 0), 2);
+    Settings look(t.file()); // a look from outside, as a tool or a test takes one
+    EXPECT_EQ(look.getInt("cash", 0), 99);
+}
+
+// Two copies of the game on one file: the second plays on memory with one notice, so neither
+// overwrites the other's cash (two gifts of 46 from 100 once stored 146). The first's lock goes
+// with it, however it ends.
+TEST(Settings, ASecondOwnerPlaysOnMemoryWithANotice) {
+    TempDir t;
+    {
+        Settings first(t.file(), nullptr, true);
+        first.setInt("cash", 100);
+        LogCapture log;
+        Settings second(t.file(), &log.log(), true);
+        EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(second.notice(),
+                  "Progress will not be saved this time: another copy of the game is using this save.");
+        EXPECT_TRUE(log.contains("another copy of the game is using it")) << log.text();
+        EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+        first.setInt("cash", first.getInt("cash", 0) + 46);
+        second.setInt("cash", second.getInt("cash", 0) + 46);
+    }
+    EXPECT_EQ(Settings(t.file()).getInt("cash", 0), 146);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings s(t.file(), nullptr, true);
+        s.setInt("cash", 192);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    Settings after(t.file(), nullptr, true);
+    EXPECT_TRUE(after.persistent());
+    EXPECT_EQ(after.getInt("cash", 0), 192);
+}
+
+// A settings path is a path, whatever it spells: never an SQLite URI that would open a memory store.
+TEST(Settings, APathThatLooksLikeAUriIsAFile) {
+    TempDir t;
+    const fs::path old = fs::current_path();
+    fs::current_path(t.dir);
+    {
+        Settings s("file:x?mode=memory", nullptr, true);
+        EXPECT_TRUE(s.persistent());
+        s.setInt("cash", 5);
+    }
+    EXPECT_TRUE(fs::exists(t.dir / "file:x?mode=memory"));
+    EXPECT_EQ(Settings("file:x?mode=memory").getInt("cash", 0), 5);
+    fs::current_path(old);
 }
 
 TEST(Settings, ValueSurvivesAKilledProcess) {

@@ -20,8 +20,13 @@ Also writes sprites.json: the backgrounds at 20 px per unit, and every UI
 sprite listed at 100 (UI is sized in reference-screen pixels, so only its
 pixel size matters). Sprites not listed use 100 px per unit, pivot centre.
 
-Layout: palette.py (colours), draw.py (geometry, clipping, Canvas, buttons),
-catalogue.py (the registry), then one module per family, each registering
-its own sprites: figure, armor, backgrounds, world, effects, icons, ui, and
-one per inventory page. README.md lists every sprite with its use.
+Layout, lowest first: palette.py (colours), draw.py (geometry, clipping,
+Canvas, buttons), catalogue.py (the registry), icons.py and scenery.py (the
+icons and background props the families share), then one module per family,
+each registering its own sprites: figure, armor, world, backgrounds, effects,
+one per inventory page (firearms, handtools, explosives, heavy, machines), and
+one per screen (menu, toolbar, inventory, attacks, controls, gift, clearkind,
+replay, saves, ads, promo). families.py imports them all; build.py writes the
+files and index.py the README, both from there, and uses.py holds the line on
+each sprite's use. README.md lists every sprite with its use.
 """

@@ -1,4 +1,5 @@
-"""Backgrounds and their shop icons.
+"""The six backgrounds and their shop icons: the city park, the lab, the night desert, the beach,
+the snowy peaks and the moon base.
 
 1280 x 720 at 20 px per unit; the floor's top edge is at y = 424 (64 px
 below the centre). Everything above it is distant scenery, everything
@@ -13,142 +14,8 @@ import random
 from .palette import *
 from .draw import *
 from .catalogue import BG, UI, sprite
+from .scenery import *
 from .world import STONE_TOP
-
-
-FLOOR_Y = 424
-BG_LINE = 0.7
-
-
-def edge_line(c, pts, col, lw):
-    """Stroke a left-to-right edge that runs from x = 0 to x = 1280 without poking past the sides:
-    butt ends on short level stubs."""
-    p = [(0, pts[0][1]), (lw, pts[0][1])] + pts[1:-1] + [(1280 - lw, pts[-1][1]), (1280, pts[-1][1])]
-    c.poly(p, closed=False, stroke=col, sw=lw, lc="butt")
-
-
-def bar(c, a, b, w, fill, box):
-    """A straight stroke as a polygon cut to a convex box."""
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    n = math.hypot(dx, dy)
-    nx, ny = -dy / n * w / 2, dx / n * w / 2
-    quad = [(a[0] + nx, a[1] + ny), (b[0] + nx, b[1] + ny), (b[0] - nx, b[1] - ny), (a[0] - nx, a[1] - ny)]
-    cut = clip_convex(quad, box)
-    if len(cut) >= 3:
-        c.poly(cut, fill=fill)
-
-
-def cloud(c, x, y, s, shade="#CFE7FA", line="#8DBFE6", lw=BG_LINE * 1.2):
-    puffs = [(-60, 10, 30), (-25, -12, 38), (18, -4, 34), (52, 12, 26), (0, 18, 28), (-36, 20, 22), (34, 22, 22)]
-    with c.at(x, y, s, stroke=1):
-        union(c, [lambda p=p, **st: c.circle(*p, **st) for p in puffs], shade, ink=line, sw=lw)
-        for px, py, r in puffs:
-            c.circle(px - r * 0.08, py - r * 0.16, r * 0.86, fill=WHITE)
-
-
-def skyline(c, rng, base, hmin, hmax, col, win, line, wmin, wmax, k=0.5, lw=BG_LINE):
-    """A row of buildings standing on `base`; k scales roofs and windows."""
-    lo, hi = lw / 2, 1280 - lw / 2
-    x = -20.0
-    while x < 1300:
-        w = rng.uniform(wmin, wmax)
-        h = rng.uniform(hmin, hmax)
-        top = base - h
-        kind = rng.random()
-        x0, x1 = max(x, lo), min(x + w, hi)
-        if x1 - x0 > 4:
-            c.rect(x0, top, x1 - x0, base - top, fill=col, stroke=line, sw=lw, lj="miter")
-            inside = x >= lo and x + w <= hi
-            if kind < 0.3 and inside:
-                c.rect(x + w * 0.3, top - 22 * k, w * 0.4, 22 * k, fill=col, stroke=line, sw=lw, lj="miter")
-                c.line(x + w * 0.5, top - 22 * k, x + w * 0.5, top - 50 * k, stroke=line, sw=lw)
-            elif kind < 0.5 and inside:
-                c.poly([(x + w * 0.1, top), (x + w * 0.5, top - 30 * k), (x + w * 0.9, top)], fill=col,
-                       stroke=line, sw=lw)
-            gx, gy = 22 * k, 24 * k
-            cols = max(2, int(w // gx))
-            gx = w / cols
-            yy = top + 14 * k
-            # one path per building: the rasteriser pays per shape, not per window
-            d = []
-            while yy < base - 22 * k:
-                for j in range(cols):
-                    wx = x + j * gx + gx * 0.28
-                    if x0 + 1 < wx and wx + gx * 0.44 < x1 - 1 and rng.random() < 0.8:
-                        d.append(f"M {wx} {yy} H {wx + gx * 0.44} V {yy + 12 * k} H {wx} Z")
-                yy += gy
-            if d:
-                c.path(" ".join(d), fill=win)
-        x += w + rng.uniform(-4, 8)
-
-
-def tree(c, x, y, s, rng, lw=BG_LINE):
-    with c.at(x, y, s, stroke=1):
-        c.path("M -7 0 L -5 -46 L 5 -46 L 7 0 Z", fill="#8A5A36", stroke="#1E5A2E", sw=lw)
-        blobs = [(0, -78, 34), (-26, -60, 24), (26, -58, 26), (-10, -104, 22), (14, -96, 22)]
-        union(c, [lambda b=b, **st: c.circle(*b, **st) for b in blobs], "#3FA34D", ink="#1E5A2E", sw=lw)
-        for bx, by, r in blobs:
-            c.circle(bx - r * 0.15, by - r * 0.2, r * 0.72, fill="#5CC45A")
-        for _ in range(4):
-            c.circle(rng.uniform(-20, 20), rng.uniform(-100, -60), 4, fill="#8BE07A", op=0.8)
-
-
-def bush(c, x, y, s, lw=BG_LINE):
-    blobs = [(-26, -8, 18), (0, -16, 22), (26, -8, 18)]
-    with c.at(x, y, s, stroke=1):
-        union(c, [lambda b=b, **st: c.circle(*b, **st) for b in blobs], "#33944A", ink="#1E5A2E", sw=lw)
-        for bx, by, r in blobs:
-            c.circle(bx - r * 0.12, by - r * 0.2, r * 0.72, fill="#4DB356")
-
-
-def lamp_post(c, x, y, s):
-    with c.at(x, y, s, stroke=1):
-        lw = BG_LINE
-        c.rect(-3, -104, 6, 104, fill="#3B4A6B", stroke=INK_SOFT, sw=lw)
-        c.rect(-7, -8, 14, 8, rx=2, fill="#3B4A6B", stroke=INK_SOFT, sw=lw)
-        c.circle(0, -112, 10, fill=c.rad([(0, WHITE), (1, YELLOW_HI)]), stroke=INK_SOFT, sw=lw)
-        c.rect(-8, -124, 16, 6, rx=3, fill="#3B4A6B", stroke=INK_SOFT, sw=lw)
-
-
-def ground_below(c, top_col, bot_col, seed, pebble, layer):
-    """Earth under the floor strip: bands and pebbles."""
-    c.rect(0, FLOOR_Y - 6, 1280, 720 - FLOOR_Y + 6, fill=c.lin([(0, top_col), (1, bot_col)]))
-    rng = random.Random(seed)
-    for y in (480, 560, 650):
-        pts = [(0, y)]
-        for x in range(0, 1281, 64):
-            pts.append((x, y + rng.uniform(-5, 5)))
-        pts += [(1280, y + 10), (0, y + 10)]
-        c.poly(pts, fill=layer, op=0.45)
-    for _ in range(120):
-        x = rng.uniform(12, 1268)
-        y = rng.uniform(FLOOR_Y + 18, 712)
-        r = rng.uniform(1.5, 4)
-        c.ellipse(x, y, r * 1.4, r, fill=pebble, op=0.7)
-
-
-def concrete_below(c):
-    """Cast concrete under the lab floor: slabs with joints and a few stains."""
-    c.rect(0, FLOOR_Y - 6, 1280, 720 - FLOOR_Y + 6, fill=c.lin([(0, "#8A96A6"), (1, "#4E5868")]))
-    rng = random.Random(24)
-    y0 = FLOOR_Y + 12
-    for i, y in enumerate(range(FLOOR_Y + 40, 720, 40)):
-        c.rect(0, y, 1280, 1.5, fill="#3F4856", op=0.6)
-        c.rect(0, y + 1.5, 1280, 1, fill=WHITE, op=0.12)
-        off = 0 if i % 2 else 60
-        for x in range(off + 40, 1280, 120):
-            c.rect(x, max(y - 38.5, y0), 1.5, y - max(y - 38.5, y0), fill="#3F4856", op=0.45)
-    for _ in range(30):
-        x = rng.uniform(30, 1250)
-        y = rng.uniform(FLOOR_Y + 24, 700)
-        c.ellipse(x, y, rng.uniform(5, 13), rng.uniform(2, 4.5), fill="#3F4856", op=0.18)
-
-
-def fence(c, x0, x1, y, h=11):
-    for x in range(int(x0), int(x1), 9):
-        c.rect(x, y - h, 3, h, rx=1, fill="#FFF6E8", stroke="#A08A78", sw=BG_LINE * 0.8)
-    for yy in (y - h * 0.75, y - h * 0.35):
-        c.rect(x0, yy, x1 - x0, 1.8, fill="#FFF6E8", stroke="#A08A78", sw=BG_LINE * 0.8)
 
 
 def draw_bg1(c):
@@ -186,38 +53,6 @@ def draw_bg1(c):
         c.path(f"M {x - 2} {y} L {x - 1} {y - 3.5} M {x} {y} L {x + 0.5} {y - 4.5} M {x + 2} {y} L {x + 2} {y - 3}",
                stroke="#3F9A46", sw=0.8)
     ground_below(c, "#8B5E3C", "#4A2E1C", 13, "#6B4529", "#6B4529")
-
-
-def flask(c, x, y, col, kind):
-    lw = BG_LINE
-    if kind == 0:  # round-bottom flask
-        c.rect(x - 2, y - 16, 4, 8, fill="#EAF6FF", stroke=INK_SOFT, sw=lw)
-        c.circle(x, y - 5, 6, fill="#EAF6FF", stroke=INK_SOFT, sw=lw)
-        c.path(f"M {x - 5.4} {y - 4} A 6 6 0 0 0 {x + 5.4} {y - 4} Z", fill=col)
-    else:  # conical flask
-        c.path(f"M {x - 2} {y - 16} L {x + 2} {y - 16} L {x + 2} {y - 10} L {x + 7} {y} L {x - 7} {y} L {x - 2} {y - 10} Z",
-               fill="#EAF6FF", stroke=INK_SOFT, sw=lw)
-        c.path(f"M {x - 4.6} {y - 4} L {x + 4.6} {y - 4} L {x + 6.4} {y - 0.6} L {x - 6.4} {y - 0.6} Z", fill=col)
-
-
-def shelf(c, rng, x0, x1, top, levels):
-    lw = BG_LINE
-    for x in (x0, x1 - 4):
-        c.rect(x, top, 4, FLOOR_Y - top, fill="#3F7FD6", stroke=INK_SOFT, sw=lw)
-    step = (FLOOR_Y - top) / levels
-    for i in range(levels):
-        y = top + i * step
-        c.rect(x0, y, x1 - x0, 3.5, fill=ORANGE, stroke=INK_SOFT, sw=lw)
-        if i == 0:
-            continue
-        x = x0 + 6
-        while x < x1 - 20:
-            w = rng.uniform(11, 20)
-            h = min(step - 6, rng.uniform(9, 16))
-            c.rect(x, y - h, w, h, rx=1, fill=c.lin([(0, "#E2B57E"), (1, "#C28A52")], 0, 0, 1, 0), stroke=INK_SOFT,
-                   sw=lw)
-            c.rect(x + w / 2 - 1.5, y - h, 3, h, fill="#F1D6A6", op=0.8)
-            x += w + rng.uniform(2, 6)
 
 
 def draw_bg2(c):
@@ -387,22 +222,156 @@ def draw_bg3(c):
     ground_below(c, "#5C3C7E", "#2A1A4A", 33, "#43295F", "#43295F")
 
 
-def cactus(c, x, y, s, lw=BG_LINE):
-    col = "#2E6B5A"
-    with c.at(x, y, s, stroke=1):
-        parts = [(-9, -120, 18, 120), (-36, -80, 14, 44), (22, -96, 14, 52)]
-        arms = [(-36, -44, 36, 12), (9, -56, 27, 12)]
-        shapes = [lambda p=p, **st: c.rect(p[0], p[1], p[2], p[3], rx=7, **st) for p in parts + arms]
-        union(c, shapes, col, ink="#1A3A36", sw=lw)
-        for p in parts:
-            c.rect(p[0] + 3, p[1] + 6, 3.5, p[3] - 14, rx=1.7, fill="#4F9A7E", op=0.8)
+def draw_bg4(c):  # the beach
+    # The play camera sees about x 520..760, y 307..440 of this picture (twice that zoomed out),
+    # so the props that matter stand near the middle and are small.
+    c.rect(0, 0, 1280, FLOOR_Y, fill=c.lin([(0, "#2FA6F0"), (0.6, "#8FD8FF"), (1, "#FFF0D0")]))
+    sun = (700, 300)
+    for r, op in ((34, 0.12), (26, 0.18), (20, 0.24)):
+        c.circle(*sun, r, fill="#FFF3C0", op=op)
+    c.circle(*sun, 13, fill=c.rad([(0, "#FFF8C4"), (0.7, YELLOW), (1, "#FFB02E")]), stroke="#F2A81D", sw=BG_LINE)
+    for x, y, s in ((110, 90, 0.42), (620, 70, 0.5), (900, 150, 0.36), (1180, 80, 0.46), (760, 230, 0.26),
+                    (480, 200, 0.24), (560, 296, 0.12), (820, 280, 0.14)):
+        cloud(c, x, y, s)
+    # the sea with islands and a sailing boat
+    sea = 338
+    c.rect(0, sea, 1280, 70, fill=c.lin([(0, "#1F8FD8"), (1, "#4CC3E8")]))
+    c.path(f"M 900 {sea + 1} Q 930 {sea - 26} 980 {sea - 22} Q 1020 {sea - 28} 1050 {sea + 1} Z", fill="#4C9A5A",
+           stroke="#2E6B3A", sw=BG_LINE)
+    palm(c, 975, sea - 20, 0.18, 6)
+    c.path(f"M 722 {sea + 1} Q 734 {sea - 9} 752 {sea - 7} Q 766 {sea - 9} 774 {sea + 1} Z", fill="#4C9A5A",
+           stroke="#2E6B3A", sw=BG_LINE)
+    palm(c, 748, sea - 6, 0.08, 4)
+    with c.at(596, sea + 8, 0.24, stroke=1):
+        c.path("M -30 0 L 30 0 L 22 10 L -22 10 Z", fill="#E0622A", stroke=INK_SOFT, sw=BG_LINE)
+        c.poly([(0, -4), (0, -60), (26, -4)], fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
+        c.poly([(-3, -4), (-3, -48), (-24, -4)], fill="#FFE27A", stroke=INK_SOFT, sw=BG_LINE)
+    c.rect(0, sea, 1280, 1.6, fill=WHITE, op=0.6)
+    for y, amp, op in ((sea + 14, 1.2, 0.35), (sea + 28, 1.5, 0.4), (sea + 44, 2, 0.5)):
+        c.poly(wave_line(0, y, amp, 14, y), closed=False, stroke=WHITE, sw=0.7, op=op)
+    # foam where the sea meets the sand
+    shore = wave_line(0, 400, 2, 40, 0.5)
+    foam = [(x, y - 3) for x, y in shore]
+    c.poly(foam + [(1280, 420), (0, 420)], fill=WHITE, op=0.85)
+    c.poly(shore + [(1280, FLOOR_Y + 2), (0, FLOOR_Y + 2)], fill=c.lin([(0, "#FFE6A8"), (1, "#F2C46E")]))
+    edge_line(c, shore, "#D9A24A", BG_LINE)
+    for x, y, s, lean in ((70, 414, 0.5, 8), (1190, 416, 0.56, -7), (420, 410, 0.34, 5), (548, 412, 0.3, 5),
+                          (792, 414, 0.34, -6), (880, 410, 0.28, -4)):
+        palm(c, x, y, s, lean)
+    umbrella(c, 700, 418, 0.3, RED, WHITE)
+    umbrella(c, 610, 416, 0.26, BLUE, YELLOW)
+    umbrella(c, 260, 416, 0.5, BLUE, YELLOW)
+    with c.at(728, 417, 0.45, stroke=1):  # beach ball
+        c.circle(0, 0, 7, fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
+        c.path("M -7 0 A 7 7 0 0 1 7 0 Z", fill=RED)
+        c.path("M 0 -7 A 7 7 0 0 1 7 0 L 0 0 Z", fill=BLUE)
+        c.circle(0, 0, 7, stroke=INK_SOFT, sw=BG_LINE)
+    with c.at(660, 416, 0.5, stroke=1):  # a sand castle
+        c.rect(-12, -10, 24, 10, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        for x in (-12, 6):
+            c.rect(x, -18, 6, 8, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        c.rect(-3, -22, 6, 12, fill="#F2C46E", stroke="#B8863A", sw=BG_LINE)
+        c.poly([(0, -30), (0, -22), (6, -27)], fill=RED)
+    rng = random.Random(44)
+    for _ in range(40):
+        c.circle(rng.uniform(8, 1272), rng.uniform(406, 421), rng.uniform(0.4, 1.0), fill="#D9A24A", op=0.6)
+    for x, col in ((575, PINK), (760, ORANGE), (150, PURPLE_HI), (1010, PINK)):  # shells
+        c.path(f"M {x - 2.5} 421 Q {x} 416 {x + 2.5} 421 Z", fill=col, stroke=INK_SOFT, sw=BG_LINE * 0.7)
+    ground_below(c, "#E8B866", "#9A6A32", 45, "#C99A52", "#C99A52")
+
+
+def draw_bg5(c):  # snowy peaks
+    c.rect(0, 0, 1280, FLOOR_Y, fill=c.lin([(0, "#6FA8E8"), (0.6, "#BFDDF7"), (1, "#EAF4FF")]))
+    c.circle(1040, 120, 30, fill=c.rad([(0, WHITE), (1, "#FFF3C0")]), stroke="#F2D27A", sw=1)
+    for x, y, s in ((200, 100, 0.4), (700, 70, 0.36), (1150, 200, 0.3)):
+        cloud(c, x, y, s)
+    far = [(0, 320), (120, 220), (240, 300), (380, 170), (520, 290), (640, 200), (780, 300), (900, 150),
+           (1060, 290), (1180, 210), (1280, 280)]
+    mountain(c, far + [(1280, 400), (0, 400)], "#8FA6CC", "#6A7FA8", 250)
+    near = [(0, 360), (160, 270), (300, 350), (460, 250), (620, 350), (760, 290), (900, 360), (1040, 260),
+            (1180, 340), (1280, 300)]
+    mountain(c, near + [(1280, 410), (0, 410)], "#6E86B4", "#4C6290", 310)
+    rng = random.Random(51)
+    for x in range(20, 1280, 46):
+        pine(c, x + rng.uniform(-10, 10), 404 + rng.uniform(-3, 3), rng.uniform(0.3, 0.42))
+    drift = wave_line(0, 404, 4, 80, 1.0)
+    c.poly(drift + [(1280, FLOOR_Y + 2), (0, FLOOR_Y + 2)], fill=c.lin([(0, WHITE), (1, "#D8E6F5")]))
+    edge_line(c, drift, "#9DB4D6", BG_LINE)
+    # a snowman by the path
+    with c.at(700, 418, 0.5, stroke=1):
+        for cy, r in ((-14, 14), (-38, 11), (-56, 8)):
+            c.circle(0, cy, r, fill=WHITE, stroke="#7D95BC", sw=BG_LINE)
+        c.poly([(0, -56), (12, -54), (0, -52)], fill=ORANGE)
+        c.rect(-8, -70, 16, 6, fill=INK_SOFT)
+        c.rect(-5, -80, 10, 10, fill=INK_SOFT)
+        c.rect(-10, -46, 20, 4, rx=2, fill=RED)
+    for _ in range(160):  # falling snow
+        c.circle(rng.uniform(4, 1276), rng.uniform(4, 400), rng.uniform(0.8, 2.0), fill=WHITE, op=rng.uniform(0.5, 1))
+    ground_below(c, "#E6EEF8", "#9FB2CC", 52, "#B7C7DD", "#C5D3E6")
+
+
+def draw_bg6(c):  # moon base (the camera sees about x 520..760, y 307..440)
+    c.rect(0, 0, 1280, FLOOR_Y, fill=c.lin([(0, "#080A1E"), (0.7, "#1C1E48"), (1, "#3A3470")]))
+    rng = random.Random(61)
+    for _ in range(260):
+        c.circle(rng.uniform(4, 1276), rng.uniform(4, 380), rng.uniform(0.3, 1.1), fill=WHITE, op=rng.uniform(0.4, 1))
+    earth = (720, 318)
+    c.circle(*earth, 22, fill="#5FA8FF", op=0.18)
+    c.circle(*earth, 16, fill=c.rad([(0, "#7CCBFF"), (1, "#1C6FD1")], cx=0.4, cy=0.35), stroke="#0D3E80",
+             sw=BG_LINE)
+    for dx, dy, r in ((-5, -4, 5), (4, 4, 4.4), (7, -6, 2.6)):
+        c.circle(earth[0] + dx, earth[1] + dy, r, fill="#4CC94A", op=0.9)
+    c.path(f"M {earth[0] - 11} {earth[1] - 8} Q {earth[0]} {earth[1] - 11} {earth[0] + 9} {earth[1] - 5}",
+           stroke=WHITE, sw=1.4, op=0.6)
+    # a ringed planet and a comet
+    c.circle(560, 312, 6, fill="#FFB86A", stroke="#C9762E", sw=BG_LINE * 0.7)
+    c.ellipse(560, 312, 11, 2.4, stroke="#FFE2B8", sw=0.9)
+    c.poly([(600, 300), (630, 292), (630.6, 293.4)], fill=WHITE, op=0.5)
+    c.circle(630.5, 292.8, 1, fill=WHITE)
+    # far hills and the lunar plain
+    hills = wave_line(0, 372, 6, 90, 0.4)
+    c.poly(hills + [(1280, 410), (0, 410)], fill="#5A5D70", stroke="#3E4052", sw=BG_LINE)
+    plain = wave_line(0, 396, 2, 60, 2.0)
+    c.poly(plain + [(1280, FLOOR_Y + 2), (0, FLOOR_Y + 2)], fill=c.lin([(0, "#A9ACBC"), (1, "#8A8DA0")]))
+    edge_line(c, plain, "#5E6172", BG_LINE)
+    for x, y, rx in ((120, 410, 16), (380, 416, 10), (540, 412, 6), (700, 419, 5), (860, 414, 14), (1120, 410, 12),
+                     (1010, 418, 7), (585, 420, 3.5)):
+        crater(c, x, y, rx, rx * 0.3)
+    # the base: two domes and a tube between them, an antenna, a rocket on its pad
+    base_y = 404
+    for x, r in ((628, 13), (668, 8)):
+        c.path(f"M {x - r} {base_y} A {r} {r} 0 0 1 {x + r} {base_y} Z", fill=c.lin([(0, "#DDEBFF"), (1, "#8FA6CC")]),
+               stroke="#4C6290", sw=BG_LINE)
+        c.path(f"M {x - r * 0.6} {base_y - r * 0.5} A {r * 0.7} {r * 0.7} 0 0 1 {x} {base_y - r * 0.85}",
+               stroke=WHITE, sw=1, op=0.8)
+    c.rect(640, base_y - 5, 21, 4, fill="#B7C3D6", stroke="#4C6290", sw=BG_LINE * 0.8)
+    for x in (621, 628, 635):
+        c.rect(x - 1.2, base_y - 5, 2.4, 2, fill=YELLOW, op=0.9)
+    c.line(690, base_y, 690, base_y - 22, stroke="#B7C3D6", sw=0.9)
+    c.path(f"M 684 {base_y - 20} Q 690 {base_y - 26} 696 {base_y - 20}", stroke="#B7C3D6", sw=0.9)
+    c.circle(690, base_y - 23, 1.2, fill=RED)
+    with c.at(580, base_y + 2, 0.26, stroke=1):
+        c.rect(-30, -6, 60, 6, fill="#5E6172", stroke=INK_SOFT, sw=BG_LINE)
+        c.path("M -10 -6 L -10 -80 Q 0 -110 10 -80 L 10 -6 Z", fill=c.lin([(0, WHITE), (1, "#C9D2DE")], 0, 0, 1, 0),
+               stroke=INK_SOFT, sw=BG_LINE)
+        c.poly([(-10, -30), (-22, -6), (-10, -14)], fill=RED, stroke=INK_SOFT, sw=BG_LINE)
+        c.poly([(10, -30), (22, -6), (10, -14)], fill=RED, stroke=INK_SOFT, sw=BG_LINE)
+        c.circle(0, -64, 5, fill=BLUE_HI, stroke=INK_SOFT, sw=BG_LINE)
+    with c.at(735, 410, 0.4, stroke=1):  # a little rover
+        c.rect(-14, -12, 28, 8, rx=2, fill=WHITE, stroke=INK_SOFT, sw=BG_LINE)
+        c.rect(-4, -18, 10, 6, rx=1.5, fill="#B7C3D6", stroke=INK_SOFT, sw=BG_LINE)
+        for x in (-9, 0, 9):
+            c.circle(x, -3, 3.4, fill="#3E4052", stroke=INK_SOFT, sw=BG_LINE)
+        c.line(10, -12, 14, -22, stroke="#B7C3D6", sw=1)
+        c.circle(14, -23, 1.5, fill=YELLOW)
+    # a bigger earth and planet far up, for the zoomed-out view
+    c.circle(980, 150, 30, fill=c.rad([(0, "#FFB86A"), (1, "#C9762E")], cx=0.4, cy=0.35), stroke="#8A4A1E",
+             sw=BG_LINE)
+    c.ellipse(980, 150, 52, 10, stroke="#FFE2B8", sw=2)
+    ground_below(c, "#8A8DA0", "#3E4052", 62, "#6E7186", "#6E7186")
 
 
 # ---------------------------------------------------------------- icons
-
-
-def tile_ground_d(top):
-    return f"M 2 {top} H 94 V 74 A 20 20 0 0 1 74 94 H 22 A 20 20 0 0 1 2 74 Z"
 
 
 def draw_bg1_icon(c):
@@ -453,9 +422,55 @@ def draw_bg3_icon(c):
     icon_tile_line(c)
 
 
+def draw_bg4_icon(c):
+    icon_tile(c, c.lin([(0, "#2FA6F0"), (1, "#FFF0D0")]))
+    c.circle(28, 26, 10, fill=YELLOW, stroke="#F2A81D", sw=2)
+    c.rect(4, 48, 88, 16, fill="#1F8FD8")
+    c.line(8, 54, 88, 54, stroke=WHITE, sw=1.5, op=0.6)
+    c.path(tile_ground_d(62), fill="#FFE6A8")
+    palm(c, 70, 72, 0.36, -5)
+    umbrella(c, 30, 76, 0.36, RED, WHITE)
+    c.path("M 2 72 H 94", stroke=INK, sw=2.5)
+    icon_tile_line(c)
+
+
+def draw_bg5_icon(c):
+    icon_tile(c, c.lin([(0, "#6FA8E8"), (1, "#EAF4FF")]))
+    with c.at(0, 0):
+        mountain(c, [(4, 60), (30, 24), (52, 52), (70, 18), (92, 50), (92, 72), (4, 72)], "#6E86B4", "#4C6290", 38)
+    c.path(tile_ground_d(64), fill=WHITE)
+    for x in (16, 80):
+        with c.at(x, 70, 0.3):
+            pine(c, 0, 0, 1)
+    for x, y in ((20, 16), (46, 30), (76, 40), (60, 12), (36, 46)):
+        c.circle(x, y, 1.6, fill=WHITE)
+    c.path("M 2 72 H 94", stroke=INK, sw=2.5)
+    icon_tile_line(c)
+
+
+def draw_bg6_icon(c):
+    icon_tile(c, c.lin([(0, "#080A1E"), (1, "#3A3470")]))
+    rng = random.Random(6)
+    for _ in range(14):
+        c.circle(rng.uniform(10, 86), rng.uniform(10, 50), rng.uniform(0.7, 1.4), fill=WHITE)
+    c.circle(66, 28, 14, fill=c.rad([(0, "#7CCBFF"), (1, "#1C6FD1")]), stroke="#0D3E80", sw=1.5)
+    c.circle(62, 24, 5, fill="#4CC94A")
+    c.path(tile_ground_d(60), fill="#A9ACBC")
+    c.path("M 20 66 A 14 14 0 0 1 48 66 Z", fill="#DDEBFF", stroke="#4C6290", sw=1.5)
+    c.ellipse(70, 66, 8, 2.4, fill="#767A8C")
+    c.path("M 2 72 H 94", stroke=INK, sw=2.5)
+    icon_tile_line(c)
+
+
 sprite("bg/bg1", 1280, 720, draw_bg1, BG)
 sprite("bg/bg2", 1280, 720, draw_bg2, BG)
 sprite("bg/bg3", 1280, 720, draw_bg3, BG)
+sprite("bg/bg4", 1280, 720, draw_bg4, BG)
+sprite("bg/bg5", 1280, 720, draw_bg5, BG)
+sprite("bg/bg6", 1280, 720, draw_bg6, BG)
 sprite("bg/bg1_icon", 96, 96, draw_bg1_icon, UI)
 sprite("bg/bg2_icon", 96, 96, draw_bg2_icon, UI)
 sprite("bg/bg3_icon", 96, 96, draw_bg3_icon, UI)
+sprite("bg/bg4_icon", 96, 96, draw_bg4_icon, UI)
+sprite("bg/bg5_icon", 96, 96, draw_bg5_icon, UI)
+sprite("bg/bg6_icon", 96, 96, draw_bg6_icon, UI)

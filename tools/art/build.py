@@ -5,13 +5,10 @@ import os
 import re
 import sys
 
+from . import families  # noqa: F401  (importing the families registers their sprites)
 from .catalogue import SPRITES
 from .draw import Canvas
-
-# Importing a family registers its sprites.
-from . import figure, armor, backgrounds, world, effects, ui  # noqa: F401
-from . import ads, backgrounds_more, firearms, handtools, explosives, heavy, machines, ui_more  # noqa: F401
-from . import promo, replay, saves  # noqa: F401
+from .uses import use_of
 
 ALLOWED_TAGS = {"svg", "defs", "linearGradient", "radialGradient", "stop", "path", "rect", "circle", "ellipse", "line",
                 "polygon", "polyline"}
@@ -45,7 +42,6 @@ def main(argv=None):
         f.write(",\n".join(f"    {json.dumps(k)}: {json.dumps(v)}" for k, v in sorted(manifest.items())))
         f.write("\n  }\n}\n")
     print(f"wrote {len(SPRITES)} sprites and sprites.json to {os.path.normpath(out)}")
-    from .index import use_of
     missing = [n for n in SPRITES if use_of(n) is None]
     if missing:
-        print("not described in tools/art/index.py yet (then run it to refresh README.md): " + ", ".join(missing))
+        print("not described in tools/art/uses.py yet (then run tools/art/index.py to refresh README.md): " + ", ".join(missing))

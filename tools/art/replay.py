@@ -3,7 +3,7 @@
 from .palette import *
 from .draw import *
 from .catalogue import UI, sprite
-from .ui_more import icon_replay
+from .toolbar import icon_replay
 
 
 def draw_button_replay(c):

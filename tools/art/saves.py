@@ -5,7 +5,7 @@ from .palette import *
 from .draw import *
 from .catalogue import UI, sprite
 from .icons import icon_play
-from .ui import toolbar
+from .toolbar import toolbar
 
 
 def icon_floppy(c):

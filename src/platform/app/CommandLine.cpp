@@ -11,6 +11,20 @@
 
 namespace sb {
 
+namespace {
+/// Whether two names given on the command line are one file: the same path once made absolute and
+/// normal, or (both existing) the same file through a link.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec);
+    if (ec) return a == b;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec);
+    if (ec) return a == b;
+    if (ca == cb) return true;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+} // namespace
+
 std::string stickboxUsage() {
     return "Usage: stickbox [OPTION]...\n"
            "Stickbox, a 2D physics sandbox. Without options it opens a window on the menu scene.\n"
@@ -183,6 +197,11 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             }
             (arg == "--scene" ? cl.scene : cl.frames) = n;
         }
+    }
+    if (!cl.input.empty() && !cl.record.empty() && sameFile(cl.input, cl.record)) {
+        error = "--record and --input name the same file (\"" + cl.record +
+                "\"): the recording would replace the script it plays";
+        return false;
     }
     return true;
 }

@@ -413,6 +413,10 @@ json ObjectSnapshot::toJson() const {
     return out;
 }
 
+JsonBuilder ObjectSnapshot::toJsonBuilder() const {
+    return JsonBuilder(toJson());
+}
+
 std::optional<ObjectSnapshot> ObjectSnapshot::fromJson(const json& j, std::string& error) {
     JsonIn in{error};
     if (!j.is_object()) {

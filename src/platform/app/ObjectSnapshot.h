@@ -21,6 +21,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/CheckedJson.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Registry.h"
 
@@ -71,6 +72,8 @@ class ObjectSnapshot {
     bool fits(Engine& engine, const GameObject& templ, std::string& error) const;
 
     nlohmann::json toJson() const;
+    /// toJson for a document built with JsonBuilder.
+    JsonBuilder toJsonBuilder() const;
     /// Reads what toJson wrote; nullopt with `error` naming the field and what was expected. The
     /// field values are checked against the template only by restore.
     static std::optional<ObjectSnapshot> fromJson(const nlohmann::json& j, std::string& error);

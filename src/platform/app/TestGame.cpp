@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "platform/app/App.h"
-#include "platform/app/SandboxFile.h"
 #include "platform/app/StateDump.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -21,17 +20,16 @@
 namespace sb {
 
 namespace {
+/// A folder of its own for each harness, so whatever the game keeps beside its settings (saves,
+/// the lock) goes with it, and nothing an earlier process of the same id left is seen.
 std::string freshSettingsPath() {
     static std::atomic<int> counter{0};
-    auto p = std::filesystem::temp_directory_path() /
-             ("stickbox-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db");
-    for (const char* ext : {"", "-wal", "-shm"})
-        std::filesystem::remove(p.string() + ext);
-    // A sandbox left by an earlier process of the same id must not be offered to this one.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("stickbox-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::error_code ec;
-    for (const std::string& f : sandboxFiles(p.string()))
-        std::filesystem::remove(f, ec);
-    return p.string();
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir);
+    return (dir / "settings.db").string();
 }
 } // namespace
 
@@ -53,12 +51,9 @@ TestGame::TestGame(TestGameOptions options) : options_(std::move(options)) {
 TestGame::~TestGame() {
     engine_.reset();
     if (ownSettings_) {
+        // The database and everything the game kept beside it.
         std::error_code ec;
-        for (const char* ext : {"", "-wal", "-shm"})
-            std::filesystem::remove(settingsPath_ + ext, ec);
-        // The saved sandboxes that sit beside the database go with it.
-        for (const std::string& f : sandboxFiles(settingsPath_))
-            std::filesystem::remove(f, ec);
+        std::filesystem::remove_all(std::filesystem::path(settingsPath_).parent_path(), ec);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/CharConv.h"
@@ -274,7 +275,8 @@ bool Config::applyOverride(std::string_view keyEqualsValue, std::string& error) 
     } else if (key->kind == Kind::Seconds) {
         double d = 0;
         auto [end, ec] = fromChars(text.data(), text.data() + text.size(), d);
-        if (ec == std::errc() && end == text.data() + text.size()) v = d;
+        // "nan" and "inf" stay the text they were, so the message shows what was given.
+        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(d)) v = d;
     } else if (key->kind == Kind::Flag && (text == "true" || text == "false")) {
         v = text == "true";
     }

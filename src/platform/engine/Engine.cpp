@@ -70,9 +70,10 @@ Engine::Engine(EngineOptions options)
     }
     systemLanguage_ = texts_->firstMatch(options_.systemLanguages).value_or(0);
 
-    // No path keeps the settings in memory; the app layer passes the save in the pref path.
-    settings_ =
-        std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath, &log_);
+    // No path keeps the settings in memory; the app layer passes the save in the pref path. The
+    // game owns its store: a second copy on the same file plays on memory.
+    settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
+                                           &log_, true);
 
     // The scene list: index 0 is the menu, index 1 the play scene.
     std::vector<AssetProblem> listProblems;

@@ -6,10 +6,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <strings.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sb {
 namespace fs = std::filesystem;
@@ -67,7 +73,8 @@ bool schemaIsGoodOrAbsent(sqlite3* db) {
 }
 } // namespace
 
-Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), log_(log ? log : &ownLog_) {
+Settings::Settings(std::string path, const Log* log, bool owner)
+    : path_(std::move(path)), log_(log ? log : &ownLog_) {
     // SQLite reads "" as a throw-away temporary file: memory it is, and said so.
     if (path_.empty())
         log_->warning(
@@ -78,6 +85,13 @@ Settings::Settings(std::string path, const Log* log) : path_(std::move(path)), l
         return;
     }
     Problem problem;
+    if (owner && !lockFile(problem)) {
+        log_->warning("Stored settings file ", path_, ": ", problem.what,
+                      "; keeping settings in memory, so nothing will be saved this run.");
+        notice_ = "Progress will not be saved this time: another copy of the game is using this save.";
+        openInMemory();
+        return;
+    }
     if (open(path_, problem)) {
         persistent_ = true;
         return;
@@ -118,6 +132,30 @@ Settings::~Settings() {
                         " before exit; it is lost.");
     }
     close();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool Settings::lockFile(Problem& problem) {
+#ifdef __EMSCRIPTEN__
+    // A page runs one game; the page's storage has no locks to take.
+    (void)problem;
+    return true;
+#else
+    // "<path>.lock", held for the whole run: the system lets go of it when the process ends,
+    // however it ends, so a crashed game never locks the next one out.
+    const std::string lock = path_ + ".lock";
+    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder where no lock can be made cannot take the database's journal either; opening the
+    // database then says what is wrong.
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (!held) return true;
+    problem.what = "another copy of the game is using it (" + lock + " is locked)";
+    return false;
+#endif
 }
 
 void Settings::close() {
@@ -140,7 +178,10 @@ bool Settings::open(const std::string& file, Problem& problem) {
         close();
         return false;
     };
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // A settings path is a path: SQLite (built with URI names on) would read "file:X?mode=memory" as
+    // a memory store, so a relative name is handed over as "./NAME".
+    const std::string name = file == ":memory:" || file.front() == '/' ? file : "./" + file;
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return fail();
     // Another copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -205,22 +246,41 @@ bool Settings::moveAside(std::string& aside, std::string& error) const {
     return true;
 }
 
-void Settings::warnOnce(std::string_view key, const std::string& what) const {
+void Settings::warnOnce(std::string_view key, const std::string& what, bool usingDefault) const {
     auto it = warned_.find(key);
     if (it != warned_.end() && it->second == what) return;
     warned_.insert_or_assign(std::string(key), what);
     log_->warning("Stored settings: \"", key, "\" in ", path_, " ", what,
-                  "; using the default (the stored value is kept until the game sets this key).");
+                  usingDefault
+                      ? "; using the default (the stored value is kept until the game sets this key)."
+                      : " (the stored value is kept until the game sets this key).");
 }
 
-std::optional<int> Settings::read(std::string_view key) const {
+std::optional<int> Settings::read(std::string_view key, const Range* clampTo) const {
     if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     if (!get_) return std::nullopt;
     sqlite3_reset(get_);
     bindKey(get_, key);
     std::optional<int> result;
     int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) {
+    const int type = rc == SQLITE_ROW ? sqlite3_column_type(get_, 0) : SQLITE_NULL;
+    if (rc == SQLITE_ROW && clampTo && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        // Any number, however large: the nearest end of the range, never the default.
+        const double d = sqlite3_column_double(get_, 0);
+        const sqlite3_int64 i = sqlite3_column_int64(get_, 0);
+        const bool above = type == SQLITE_INTEGER ? i > clampTo->hi : d > clampTo->hi;
+        const bool below = type == SQLITE_INTEGER ? i < clampTo->lo : d < clampTo->lo;
+        result = above                    ? clampTo->hi
+                 : below                  ? clampTo->lo
+                 : type == SQLITE_INTEGER ? int(i)
+                                          : int(std::floor(d));
+        if (above || below || type == SQLITE_FLOAT)
+            warnOnce(key,
+                     "holds " + (type == SQLITE_INTEGER ? std::to_string(i) : std::to_string(d)) +
+                         ", outside " + std::to_string(clampTo->lo) + " to " + std::to_string(clampTo->hi) +
+                         " or not whole; reading it as " + std::to_string(*result),
+                     false);
+    } else if (rc == SQLITE_ROW) {
         std::string why;
         result = columnInt(get_, 0, &why);
         if (!result) warnOnce(key, "holds " + why + ", not a whole number");
@@ -241,7 +301,7 @@ bool Settings::write(std::string_view key, int value) {
 }
 
 int Settings::getInt(std::string_view key, int defaultValue, std::optional<Range> range) const {
-    std::optional<int> v = read(key);
+    std::optional<int> v = read(key, range && range->clamp ? &*range : nullptr);
     if (!v) return defaultValue;
     if (range && (*v < range->lo || *v > range->hi)) {
         warnOnce(key, "holds " + std::to_string(*v) + ", outside " + std::to_string(range->lo) + " to " +

@@ -22,7 +22,10 @@ namespace sb {
 /// aside to "<path>.corrupt-<unix time>" (with its -wal and -shm files) and a fresh one is made. A
 /// file that cannot be used for any other reason (no permission, a folder at the path, read-only,
 /// locked by another program) is left as it is and the settings live in memory for this run, with a
-/// one-line notice(). A row of the wrong type or outside the asked range reads as the default, with
+/// one-line notice(). The game's own store is opened as the file's owner (a lock on "<path>.lock",
+/// held while it lives, in this process or any other): a second owner started on the same file
+/// plays on memory with a notice(), so two copies of the game never overwrite each other's cash.
+/// A row of the wrong type or outside the asked range reads as the default, with
 /// a warning naming the key, and stays untouched until the game sets that key.
 /// Main thread only.
 class Settings {
@@ -30,7 +33,9 @@ class Settings {
     /// Opens or creates the database at `path`, a file name (the folder must exist).
     /// ":memory:" gives a memory-only store, as does "" (with a warning). Problems go to `log`
     /// (the engine's), or to stderr when there is none.
-    explicit Settings(std::string path, const Log* log = nullptr);
+    /// `owner`: take the file's lock first (see above); a store opened without it (a tool, a test
+    /// looking at what the game stored) neither takes nor heeds the lock.
+    explicit Settings(std::string path, const Log* log = nullptr, bool owner = false);
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -38,9 +43,12 @@ class Settings {
     /// The values a stored number may have; anything else reads as the default.
     struct Range {
         int lo, hi;
+        /// A stored number outside lo..hi (of any size, or a fraction) reads as the nearest whole
+        /// number inside, not as the default: a cash stored above the cap is the cap, never 0.
+        bool clamp = false;
     };
     /// The stored value, or defaultValue if the key was never set, is not a whole number that fits
-    /// an int, or lies outside `range`.
+    /// an int, or lies outside `range` (unless the range clamps).
     int getInt(std::string_view key, int defaultValue, std::optional<Range> range = std::nullopt) const;
     /// Stores the value; committed before the call returns. A failed write (another program holding
     /// the lock, a full disk) is logged, the value is still served for the rest of the run, and it is
@@ -72,20 +80,22 @@ class Settings {
         std::string what;
         bool corrupt = false; // the file itself is bad, so moving it aside can help
     };
+    bool lockFile(Problem& problem);
     bool open(const std::string& file, Problem& problem);
     void openInMemory();
     void close();
     bool moveAside(std::string& aside, std::string& error) const;
-    std::optional<int> read(std::string_view key) const;
+    std::optional<int> read(std::string_view key, const Range* clampTo = nullptr) const;
     bool write(std::string_view key, int value);
     bool exec(const char* sql);
     void retry(int busyTimeoutMs);
-    void warnOnce(std::string_view key, const std::string& what) const;
+    void warnOnce(std::string_view key, const std::string& what, bool usingDefault = true) const;
 
     std::string path_;
     Log ownLog_;
     const Log* log_;
     bool persistent_ = false;
+    int lockFd_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;

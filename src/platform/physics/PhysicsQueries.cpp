@@ -134,4 +134,42 @@ std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point) {
     return collidersAt(scene, point, true);
 }
 
+namespace {
+
+bool isGround(const b2Fixture* f) {
+    return !f->IsSensor() && f->GetBody()->GetType() == b2_staticBody;
+}
+
+class FirstGround : public b2RayCastCallback {
+  public:
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+        Collider2D* c = colliderOf(f);
+        if (!c || !c->isActiveAndEnabled() || !isGround(f)) return -1; // pass through it
+        hit = true;
+        where = point;
+        return fraction; // only nearer hits from now on
+    }
+    bool hit = false;
+    b2Vec2 where{0, 0};
+};
+
+} // namespace
+
+bool firstGroundHit(Scene& scene, Vec2 from, Vec2 to, Vec2& point) {
+    const b2Vec2 a{from.x, from.y}, b{to.x, to.y};
+    // Box2D asserts on a segment of no length.
+    if ((b - a).LengthSquared() <= 0) return false;
+    FirstGround cb;
+    PhysicsWorld::of(scene)->world().RayCast(&cb, a, b);
+    if (cb.hit) point = {cb.where.x, cb.where.y};
+    return cb.hit;
+}
+
+bool insideGround(Scene& scene, Vec2 point) {
+    for (Collider2D* c : overlapPointAll(scene, point))
+        for (b2Fixture* f : c->fixtures())
+            if (isGround(f) && f->TestPoint({point.x, point.y})) return true;
+    return false;
+}
+
 } // namespace sb

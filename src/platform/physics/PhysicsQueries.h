@@ -24,4 +24,12 @@ std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point);
 /// triggers that let the pointer through (Collider2D::takesPointer). Hover and presses use it.
 std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point);
 
+/// Where the segment from `from` to `to` first meets solid ground: a solid (not trigger) collider on
+/// a static body, such as the floor and the walls. Movable bodies and triggers are passed through.
+/// A segment that starts inside such a collider does not meet it. False when it meets none.
+bool firstGroundHit(Scene& scene, Vec2 from, Vec2 to, Vec2& point);
+
+/// Whether the world point lies inside solid ground (as firstGroundHit counts it).
+bool insideGround(Scene& scene, Vec2 point);
+
 } // namespace sb

@@ -1,4 +1,4 @@
-"""UI sprites at the 1280x720 reference: panels, buttons, tabs, slots and the menu."""
+"""The main menu: the title with the figure sitting on it, the backdrop, Play and the sound switch."""
 
 import math
 import random
@@ -7,83 +7,9 @@ from .palette import *
 from .draw import *
 from .catalogue import UI, sprite
 from .figure import *
-from .armor import badge_shield, draw_mannequin
+from .armor import draw_mannequin
 from .icons import *
-from .backgrounds import cloud
-
-
-def draw_coin(c):
-    with c.at(32, 32, 0.6, stroke=1):
-        icon_coin(c, 48)
-
-
-def draw_cash_panel(c):
-    c.rect(2, 2, 256, 76, rx=38, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
-    c.rect(10, 10, 240, 26, rx=13, fill=WHITE, op=0.12)
-    c.rect(8, 8, 244, 64, rx=32, stroke=WHITE, sw=2, op=0.25)
-
-
-def draw_gift_panel(c):
-    W, H = 520, 360
-    c.rect(2, 2, W - 4, H - 4, rx=40, fill=c.lin([(0, "#8A5CFF"), (1, "#4A26B8")]), stroke=INK, sw=U_LINE)
-    inner = rrect_poly(16, 16, W - 32, H - 32, 28)
-    # rays behind the box, clipped to the card
-    cx, cy = W / 2, 118
-    for i in range(18):
-        a0 = math.radians(i * 20 - 5)
-        a1 = math.radians(i * 20 + 5)
-        wedge = [(cx, cy), (cx + 600 * math.cos(a0), cy + 600 * math.sin(a0)), (cx + 600 * math.cos(a1),
-                                                                                  cy + 600 * math.sin(a1))]
-        cut = clip_convex(wedge, inner)
-        if len(cut) >= 3:
-            c.poly(cut, fill=c.rad([(0, "#FFF3B0", 0.55), (1, "#FFF3B0", 0)], cx, cy, 300, user=True))
-    c.rect(12, 12, W - 24, H - 24, rx=30, stroke=YELLOW, sw=4)
-    c.rect(18, 18, W - 36, H - 36, rx=25, stroke=WHITE, sw=1.5, op=0.35)
-    # plate for the "+N" text in the lower middle
-    c.rect(150, 222, 220, 86, rx=26, fill=PANEL_DK, op=0.55)
-    c.rect(150, 222, 220, 86, rx=26, stroke=WHITE, sw=2, op=0.25)
-    rng = random.Random(51)
-    cols = [YELLOW, PINK, TEAL, GREEN, ORANGE, BLUE_HI]
-    spots = [(60, 60), (100, 150), (58, 250), (110, 300), (440, 56), (470, 150), (420, 240), (470, 300), (180, 40),
-             (340, 36), (130, 210), (400, 200)]
-    for i, (x, y) in enumerate(spots):
-        with c.at(x, y, rot=rng.uniform(0, 180)):
-            if i % 3 == 0:
-                c.circle(0, 0, 5, fill=cols[i % len(cols)], stroke=INK, sw=2)
-            elif i % 3 == 1:
-                c.rect(-8, -4, 16, 8, rx=2, fill=cols[i % len(cols)], stroke=INK, sw=2)
-            else:
-                c.poly(star_pts(0, 0, 9, 4), fill=cols[i % len(cols)], stroke=INK, sw=2)
-    with c.at(cx, cy + 8, 1.75, stroke=1):
-        icon_gift(c)
-    for x, y, s in ((148, 64, 11), (384, 96, 9), (156, 180, 7), (360, 186, 6)):
-        c.poly(star_pts(x, y, s, s * 0.3, n=4), fill=WHITE)
-
-
-def draw_gift_box(c):
-    for x, y, s in ((18, 44, 10), (144, 28, 8), (146, 96, 6)):
-        c.poly(star_pts(x, y, s, s * 0.3, n=4), fill=YELLOW, stroke=INK, sw=1.5)
-    with c.at(80, 86, 1.42, stroke=1):
-        icon_gift(c)
-
-
-def draw_button_next(c):
-    cy = pill_button(c, 0, 0, 240, 90, GREEN_HI, GREEN, GREEN_DK, r=30)
-    with c.at(120, cy, 0.9, stroke=1):
-        pts = [(-34, -11), (4, -11), (4, -28), (38, 0), (4, 28), (4, 11), (-34, 11)]
-        rounded_poly(c, pts, WHITE, 4)
-
-
-def draw_button_watch_ad(c):
-    cy = pill_button(c, 0, 0, 240, 90, "#FFB347", ORANGE, ORANGE_DK, r=30)
-    with c.at(76, cy, 0.62, stroke=1):
-        icon_video(c)
-    with c.at(126, cy, 1, stroke=1):
-        c.rect(-9, -3.5, 18, 7, rx=3.5, fill=WHITE, stroke=INK, sw=3)
-        c.rect(-3.5, -9, 7, 18, rx=3.5, fill=WHITE, stroke=INK, sw=3)
-        c.rect(-7.5, -2, 15, 4, rx=2, fill=WHITE)
-    with c.at(174, cy, 0.56, stroke=1):
-        icon_coin(c, 46)
+from .scenery import cloud
 
 
 def draw_button_play(c):
@@ -251,119 +177,8 @@ def _menu_scene(c, x0, y0, x1, y1):
         draw_mannequin(c, 0, wave=True)
 
 
-def draw_toolbar_button(c, face="blue"):
-    faces = {"blue": (BLUE_HI, BLUE, BLUE_DK), "on": ("#FFE27A", YELLOW, "#E08A0C"), "red": ("#FF8A8D", RED, RED_DK),
-             "green": (GREEN_HI, GREEN, GREEN_DK)}
-    light, mid, dark = faces[face]
-    return pill_button(c, 0, 0, 96, 96, light, mid, dark, r=24, depth=7)
-
-
-def toolbar(c, fn, face="blue", s=0.62, dy=0.0):
-    cy = draw_toolbar_button(c, face)
-    with c.at(48, cy + dy, s, stroke=1):
-        fn(c)
-
-
-def draw_panel(c):
-    W, H = 1280, 200
-    c.rect(0, 0, W, H, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]))
-    for x in range(-200, W + 200, 64):
-        band = [(x, H), (x + 24, H), (x + 24 + 120, 10), (x + 120, 10)]
-        cut = clip_convex(band, [(0, 10), (W, 10), (W, H), (0, H)])
-        if len(cut) >= 3:
-            c.poly(cut, fill=WHITE, op=0.04)
-    c.rect(0, 0, W, 6, fill=INK)
-    c.rect(0, 6, W, 4, fill=WHITE, op=0.3)
-    c.rect(0, 10, W, 14, fill=c.lin([(0, "#000000", 0.2), (1, "#000000", 0)]))
-
-
-def tab(c, fn, s=0.6):
-    c.path("M 2 70 V 20 A 18 18 0 0 1 20 2 H 76 A 18 18 0 0 1 94 20 V 70 Z",
-           fill=c.lin([(0, "#F4F6FF"), (1, "#C9D2F2")]), stroke=INK, sw=U_LINE)
-    c.rect(12, 8, 72, 8, rx=4, fill=WHITE, op=0.7)
-    with c.at(48, 39, s, stroke=1):
-        fn(c)
-
-
-def icon_armor(c):
-    with c.at(0, 2, 1.05):
-        badge_shield(c)
-
-
-def icon_picture(c):
-    """A framed landscape: the backgrounds page."""
-    c.rect(-44, -34, 88, 68, rx=8, fill=c.lin([(0, "#C9773B"), (1, "#7A3D16")]), stroke=INK, sw=U_LINE)
-    c.rect(-34, -24, 68, 48, rx=3, fill=c.lin([(0, "#3E9BF2"), (1, "#CDEEFF")]), stroke=INK, sw=3)
-    c.circle(16, -10, 7, fill=YELLOW, stroke=INK, sw=2.5)
-    c.path("M -34 24 L -34 10 L -16 -6 L 0 10 L 10 2 L 34 20 L 34 24 Z", fill=GREEN, stroke=INK, sw=3)
-    c.path("M -16 -6 L -10 0 L -16 2 L -22 0 Z", fill=WHITE)
-
-
-def draw_slot(c):
-    c.rect(2, 2, 106, 106, rx=22, fill=c.lin([(0, "#F4F6FF"), (1, "#C2CCEE")]), stroke=INK, sw=U_LINE)
-    c.rect(12, 12, 86, 86, rx=14, fill=c.rad([(0, "#FFFFFF"), (1, "#DDE4FA")], cx=0.5, cy=0.42, r=0.7))
-    c.rect(12, 12, 86, 86, rx=14, stroke="#8E9BD0", sw=2.5)
-    c.rect(16, 14, 78, 8, rx=4, fill="#8E9BD0", op=0.25)
-
-
-def draw_lock(c):
-    with c.at(24, 23, 0.44, stroke=1):
-        icon_padlock(c)
-
-
-def draw_paused(c):
-    W, H = 400, 120
-    c.rect(2, 2, W - 4, H - 4, rx=58, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
-    c.rect(14, 10, W - 28, 36, rx=18, fill=WHITE, op=0.12)
-    c.rect(9, 9, W - 18, H - 18, rx=51, stroke=WHITE, sw=2, op=0.25)
-    c.circle(W / 2, H / 2, 40, fill=c.lin([(0, BLUE_HI), (1, BLUE_DK)]), stroke=INK, sw=U_LINE)
-    with c.at(W / 2, H / 2, 0.72, stroke=1):
-        icon_pause(c, h=56, gap=12, w=17)
-    for side in (-1, 1):
-        for k in range(3):
-            x = W / 2 + side * (80 + k * 34)
-            c.circle(x, H / 2, 8 - k * 1.5, fill=WHITE, stroke=INK, sw=3, op=1 - k * 0.25)
-
-
-def draw_button_round(c):
-    round_button(c, 48, 48, 46, "#F4F6FF", "#C9D2F2", "#8E9BD0")
-
-
-def draw_attack(c, fn, s=0.6):
-    top = round_button(c, 55, 55, 53, "#FF8A6A", "#F0472E", "#A8201A")
-    c.circle(55, top, 34, fill=c.rad([(0, WHITE), (1, "#FFE8D0")]), stroke=INK, sw=3)
-    with c.at(55, top + 2, s, stroke=1):
-        fn(c)
-
-
-sprite("ui/coin", 64, 64, draw_coin, UI)
-sprite("ui/cash_panel", 260, 80, draw_cash_panel, UI)
-sprite("ui/gift_panel", 520, 360, draw_gift_panel, UI)
-sprite("ui/gift_box", 160, 160, draw_gift_box, UI)
-sprite("ui/button_next", 240, 90, draw_button_next, UI)
-sprite("ui/button_watch_ad", 240, 90, draw_button_watch_ad, UI)
 sprite("ui/button_play", 320, 120, draw_button_play, UI)
 sprite("ui/mode_on", 120, 120, lambda c: draw_mode(c, True), UI)
 sprite("ui/mode_off", 120, 120, lambda c: draw_mode(c, False), UI)
 sprite("ui/title", 900, 220, draw_title, UI)
 sprite("ui/menu_bg", MENU_BG_W, MENU_BG_H, draw_menu_bg, {"ppu": MENU_BG_PPU, "pivot": [0.5, 0.5]})
-sprite("ui/toolbar_zoom_in", 96, 96, lambda c: toolbar(c, lambda c: icon_magnifier(c, True)), UI)
-sprite("ui/toolbar_zoom_out", 96, 96, lambda c: toolbar(c, lambda c: icon_magnifier(c, False)), UI)
-sprite("ui/toolbar_move_off", 96, 96, lambda c: toolbar(c, icon_hand), UI)
-sprite("ui/toolbar_move_on", 96, 96, lambda c: toolbar(c, icon_hand, face="on"), UI)
-sprite("ui/toolbar_delete_all", 96, 96, lambda c: toolbar(c, icon_trash, face="red"), UI)
-sprite("ui/toolbar_inventory", 96, 96, lambda c: toolbar(c, icon_arrow_down), UI)
-sprite("ui/panel", 1280, 200, draw_panel, UI)
-# The inventory pages in order: firearms, hand tools, explosives and fire, heavy objects, machines and
-# electric appliances, armor skins, backgrounds.
-for _i, _fn in enumerate((icon_pistol, icon_knife, icon_bomb, icon_anvil, icon_lightning, icon_armor, icon_picture),
-                         1):
-    sprite(f"ui/tab_{_i}", 96, 72, lambda c, f=_fn: tab(c, f), UI)
-sprite("ui/slot", 110, 110, draw_slot, UI)
-sprite("ui/lock", 48, 48, draw_lock, UI)
-sprite("ui/paused", 400, 120, draw_paused, UI)
-sprite("ui/button_round", 96, 96, draw_button_round, UI)
-sprite("ui/attack_bomb", 110, 110, lambda c: draw_attack(c, icon_bomb), UI)
-sprite("ui/attack_grenade", 110, 110, lambda c: draw_attack(c, icon_grenade), UI)
-sprite("ui/attack_c4", 110, 110, lambda c: draw_attack(c, icon_c4), UI)
-sprite("ui/attack_smoke", 110, 110, lambda c: draw_attack(c, icon_smoke), UI)

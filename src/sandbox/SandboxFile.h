@@ -1,9 +1,9 @@
 #pragma once
 // A saved sandbox as a file: the spawned items (ObjectSnapshot), the figure's body parts and health,
 // and the camera, with the file's format and the game's version. Files are written atomically
-// (a temporary file in the same folder, flushed and synced, then renamed over the old one, so the
-// previous save stays whole until the rename) and read back whole: every field is checked before a
-// caller sees any of it, so a damaged or foreign file is refused as a whole, never half-read.
+// (sb::writeFileAtomically: the previous save stays whole until the new one replaces it) and read
+// back whole: every field is checked before a caller sees any of it, so a damaged or foreign file is
+// refused as a whole, never half-read.
 //
 // As JSON:
 //   {"format": 1, "game": "0.1", "savedAt": UNIX_SECONDS,
@@ -22,15 +22,15 @@
 #include "platform/app/ObjectSnapshot.h"
 #include "platform/engine/Math.h"
 
-namespace sb {
+namespace stickbox {
 
 /// One body part of the figure: its place among the figure root's children, its world pose and
 /// its body's velocities.
 struct SavedPart {
     int child = 0;
-    Vec2 position;             ///< world units
+    sb::Vec2 position;         ///< world units
     float rotation = 0;        ///< degrees about z
-    Vec2 velocity;             ///< units/s
+    sb::Vec2 velocity;         ///< units/s
     float angularVelocity = 0; ///< degrees/s
 };
 
@@ -40,13 +40,13 @@ struct SandboxFile {
     static constexpr int kFormat = 1;
 
     int format = kFormat;
-    /// The version of the game that wrote it (gameVersion() when written by this build).
+    /// The version of the game that wrote it (sb::gameVersion() when written by this build).
     std::string game;
     /// When it was written, in seconds since 1970 (UTC); 0 when unknown.
     int64_t savedAt = 0;
 
     struct Camera {
-        Vec2 position;
+        sb::Vec2 position;
         float size = 5;       ///< orthographic half height, world units
         float zoomTarget = 5; ///< where a zoom run in progress was heading
     } camera;
@@ -58,7 +58,7 @@ struct SandboxFile {
     /// None when the figure was dead (a fresh one comes with the gift, as always).
     std::optional<Figure> figure;
 
-    std::vector<ObjectSnapshot> items;
+    std::vector<sb::ObjectSnapshot> items;
 };
 
 /// The limits a file's numbers must keep (a save is outside input: a NaN or a far-off number would
@@ -71,13 +71,6 @@ inline constexpr int kSandboxMaxItems = 20000;
 /// Far above a sandbox of thousands of items, far below what hurts a phone.
 inline constexpr size_t kMaxSandboxFileBytes = 64u << 20;
 
-/// This build's version, as the project declares it.
-std::string gameVersion();
-/// The seconds since 1970 now, for savedAt.
-int64_t unixTimeNow();
-/// savedAt as local "YYYY-MM-DD HH:MM" (the same in every language), "" for 0.
-std::string formatSavedAt(int64_t unixSeconds);
-
 /// The file's text (compact JSON), savedAt as the file has it.
 std::string sandboxToText(const SandboxFile& file);
 /// Reads and checks a whole file's text. nullopt with `error` saying what is wrong and where (the
@@ -85,14 +78,7 @@ std::string sandboxToText(const SandboxFile& file);
 /// missing, of the wrong type or out of range.
 std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& error);
 
-/// Writes `bytes` to `path` atomically: "<path>.tmp" in the same folder, written, flushed and synced,
-/// then renamed over `path`, and the folder synced. A crash at any point leaves the old file or the
-/// new one, whole; a leftover temporary file is overwritten by the next write and never read. In
-/// the browser the folder is then written back to the page's storage. False with `error` on failure
-/// (the old file, if any, is then untouched).
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
-
-/// writeFileAtomically of sandboxToText, with savedAt the time now.
+/// sb::writeFileAtomically of sandboxToText, with savedAt the time now.
 bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error);
 /// Reads and checks a file (at most kMaxSandboxFileBytes). nullopt with `error` on failure; `missing`
 /// (when given) tells a file that is simply not there from one that is bad.
@@ -109,4 +95,4 @@ std::string sandboxPath(const std::string& settingsPath, int slot);
 std::vector<std::string> sandboxFiles(const std::string& settingsPath);
 inline constexpr int kSandboxSlots = 3;
 
-} // namespace sb
+} // namespace stickbox

@@ -1,0 +1,12 @@
+#include "base/SettingsKeys.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
+
+namespace stickbox {
+
+bool bloodOn(sb::Engine& engine) {
+    return engine.settings().getInt(kBloodKey, 1) != 0;
+}
+
+} // namespace stickbox
