@@ -42,6 +42,9 @@ inline constexpr int kNormalFace = 0;
 inline constexpr int kClosedFace = 1;
 inline constexpr int kFaceCount = 2;
 
+/// Display.strujaEffectSprite: the tesla coil's arcs, each a picture of its own.
+inline constexpr int kArcSpriteCount = 4;
+
 /// Display.effects: the child that is the punch shown at a click on the figure.
 inline constexpr int kPunchEffectChild = 7;
 

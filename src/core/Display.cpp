@@ -233,6 +233,12 @@ void Display::validate(std::vector<std::string>& problems) const {
     };
     need("sounds", sounds.size(), scene::kSoundCount, "0-3 cries, 4-7 punches, 8 the C4 beep, 9 the blast");
     need("noobHead", noobHead.size(), scene::kFaceCount, "0 the normal face, 1 the closed-eyes face");
+    need("strujaEffectSprite", strujaEffectSprite.size(), scene::kArcSpriteCount, "the tesla coil's arcs");
+    for (size_t i = 0; i < strujaEffectSprite.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (strujaEffectSprite[i] && strujaEffectSprite[i] == strujaEffectSprite[j])
+                problems.push_back("strujaEffectSprite: elements " + std::to_string(j) + " and " +
+                                   std::to_string(i) + " are the same picture (each arc has its own)");
     if (skins.size() % scene::kSpritesPerSkin != 0)
         problems.push_back("skins: has " + std::to_string(skins.size()) +
                            " sprites, expected three per skin (body, thigh, shin)");

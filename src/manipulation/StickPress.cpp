@@ -1,5 +1,7 @@
 #include "manipulation/StickPress.h"
 
+#include <algorithm>
+
 #include "base/SceneIndices.h"
 #include "core/Display.h"
 #include "figure/Stick.h"
@@ -17,6 +19,15 @@ namespace stickbox {
 
 using namespace sb;
 
+namespace {
+
+/// A release this soon after its press is a tap (a punch on a body part), in seconds.
+constexpr double kClickWindow = 0.1;
+/// Rounding of event times: a release exactly at the window's end is no tap.
+constexpr double kTimeSlack = 1e-4;
+
+} // namespace
+
 void StickPress::update(float) {
     Input& input = engine().input();
     Display* d = Display::of(scene());
@@ -27,7 +38,10 @@ void StickPress::update(float) {
 
     if (input.pointerUp() && press) {
         if (d) d->pressedInst = nullptr;
-        if (click && gameObject().compareTag("stick")) punch();
+        // A quick tap punches. Its window is measured by the events' own times, so slow frames lose
+        // no tap: at 13 frames a second a tap's down and up may be two frames apart.
+        if (click && input.pointerUpTime() + kTimeSlack < clickUntil && gameObject().compareTag("stick"))
+            punch();
         click = false;
         press = false;
     } else if (press) {
@@ -40,7 +54,12 @@ void StickPress::update(float) {
 void StickPress::onPress() {
     press = true;
     click = true;
-    startRoutine(WaitAndCheckClick());
+    // Each press starts its own window and none is cancelled: one that began shortly before this
+    // press still ends this press's window when its 0.1 s are up.
+    const double at = engine().input().pointerDownTime();
+    std::erase_if(clickEnds, [at](double end) { return end <= at + kTimeSlack; });
+    clickEnds.push_back(at + kClickWindow);
+    clickUntil = *std::min_element(clickEnds.begin(), clickEnds.end());
     pressPos = engine().input().pointerPosition();
     Display* d = Display::of(scene());
     if (d) selectIn(*d);
@@ -99,11 +118,6 @@ void StickPress::punch() {
     }
     if (GameObject* root = gameObject().parent())
         if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true, w);
-}
-
-Routine StickPress::WaitAndCheckClick() {
-    co_await wait(0.1f);
-    click = false;
 }
 
 void StickPress::validate(std::vector<std::string>& problems) const {

@@ -1,9 +1,11 @@
 #pragma once
 // Makes an object draggable by the pointer: a press holds it, holding moves its body to the
-// pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure.
+// pointer, release lets it fly on. A release within 0.1 s on a body part punches the figure (by
+// the input events' own times, not by frames).
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
-#include "platform/engine/Routine.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace stickbox {
@@ -35,9 +37,12 @@ class StickPress : public sb::Component {
     /// Makes this object the held one and shows an attack item's button.
     void selectIn(Display& d);
     void punch();
-    sb::Routine WaitAndCheckClick();
 
     sb::Vec2 pressPos;
+    /// Where the windows of the presses still open end, and the first of them (input clock, s).
+    std::vector<double> clickEnds;
+    double clickUntil = 0;
+    /// The current press began on this object (a tap on release, if quick enough).
     bool click = false;
 };
 

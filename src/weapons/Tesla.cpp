@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/SceneIndices.h"
 #include "core/Display.h"
 #include "figure/Stick.h"
 #include "platform/audio/AudioSource.h"
@@ -22,7 +23,7 @@ using namespace sb;
 namespace {
 /// The shock's sideways throw, as a force for one step.
 constexpr float kThrow = 40000;
-constexpr int kArcSprites = 4;
+constexpr int kArcSprites = scene::kArcSpriteCount;
 /// The arc sprite's length in world units at scale 1 (effects/arc_*).
 constexpr float kArcLength = 1.2f;
 } // namespace

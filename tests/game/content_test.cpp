@@ -126,6 +126,8 @@ TEST(BrokenContent, EveryBrokenGuaranteeIsNamedWithFileAndPath) {
     const Expected expected[] = {
         {"/objects/0/components/1", "sounds: has 4 elements, expected at least 10"},
         {"/objects/0/components/1", "noobHead: has 1 elements, expected at least 2"},
+        {"/objects/0/components/1", "strujaEffectSprite: has 3 elements, expected at least 4"},
+        {"/objects/0/components/1", "strujaEffectSprite: elements 0 and 2 are the same picture"},
         {"/objects/0/components/1", "skins: has 2 sprites, expected three per skin"},
         {"/objects/0/components/1", "effects: \"Effects\" has 3 children, expected at least 8"},
         {"/objects/0/components/1", "stickCopy: \"Broken\" has 1 children, expected at least 2"},

@@ -1,11 +1,13 @@
 // The figure's health, damage, bruises, face and death, driven through the real play scene.
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <set>
 
 #include "PlayFixture.h"
 #include "figure/blood.h"
 #include "platform/engine/Registry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
@@ -58,6 +60,50 @@ TEST(StickTap, QuickTapPunchesWithEffectAndSounds) {
 
     p.game.seconds(0.1f);
     EXPECT_EQ(countClones(p, "punch(Clone)"), 0);
+}
+
+// The click window is the input events' own time, not frames: at 13 frames a second a quick tap
+// whose down comes just before a frame and whose up just after the next one still punches (two
+// frames, 0.15 s of game time, between them), and a slow press stays a drag at any rate.
+TEST(StickTap, ATapIsQuickByItsEventsTimesAtAnyFrameRate) {
+    struct Tap {
+        float phase;     ///< where in its frame the down comes, 0..1
+        double hold;     ///< seconds from down to up
+        const char* how; ///< pointer or touch
+        bool punches;
+    };
+    const Tap taps[] = {{0.1f, 0.08, "pointer", true},  {0.5f, 0.08, "pointer", true},
+                        {0.98f, 0.08, "pointer", true}, {0.98f, 0.08, "touch", true},
+                        {0.5f, 0.04, "touch", true},    {0.1f, 0.15, "pointer", false},
+                        {0.98f, 0.15, "touch", false}};
+    for (int fps : {60, 13}) {
+        PlayScene p;
+        ASSERT_TRUE(p.start());
+        const float dt = 1.0f / float(fps);
+        for (const Tap& tap : taps) {
+            // The punch sound counts every punch (the health grows back between the taps).
+            const int before = p.voice(1)->playCount();
+            // Times of the scene's clock, two frames ahead and `phase` into the third.
+            const double down = p.game.scene().time() + dt * (2 + tap.phase);
+            char script[256];
+            if (std::string(tap.how) == "touch")
+                std::snprintf(
+                    script, sizeof script,
+                    "%.5f touch-begin 7 @Stick(Clone)/telo1\n%.5f touch-end 7 @Stick(Clone)/telo1\n", down,
+                    down + tap.hold);
+            else
+                std::snprintf(script, sizeof script,
+                              "%.5f pointer-down @Stick(Clone)/telo1\n%.5f pointer-up @Stick(Clone)/telo1\n",
+                              down, down + tap.hold);
+            ASSERT_TRUE(p.game.playScriptText(script));
+            for (int i = 0; i < fps; ++i) // a second: the tap and the figure settling
+                p.game.engine().runFrame(dt);
+            EXPECT_TRUE(p.game.inputSystem().scriptDone()) << p.game.inputSystem().scriptError();
+            EXPECT_EQ(p.voice(1)->playCount(), tap.punches ? before + 1 : before)
+                << fps << " fps, " << tap.how << " down " << tap.phase << " into a frame, held " << tap.hold
+                << " s";
+        }
+    }
 }
 
 TEST(StickTap, LongPressIsADragNotAPunch) {

@@ -95,19 +95,32 @@ def jag_points(rng, length, n, amp):
     return pts
 
 
-def draw_arc(c, seed):  # 120 x 32: a jagged bolt from the left middle to the right middle
+def fork_from(c, pts, i, reach, bend):
+    """A short side bolt off point i, leaning away from the middle line."""
+    fx, fy = pts[i]
+    up = -1 if fy < 16 else 1
+    fork = [(fx, fy), (fx + reach * 0.5, fy - up * bend), (fx + reach, fy - up * (bend - 2))]
+    c.poly(fork, closed=False, stroke=ARC, sw=3.6)
+    c.poly(fork, closed=False, stroke=WHITE, sw=1.4)
+
+
+def draw_arc(c, seed, jags=9, amp=9, forks=(0.5,), twin=False):
+    """120 x 32: a jagged bolt from the left middle to the right middle. The four arcs of the
+    tesla coil differ in their jags, their forks and a second, thinner strand."""
     rng = random.Random(seed)
-    pts = [(x, 16 + y) for x, y in jag_points(rng, 120, 9, 9)]
+    pts = [(x, 16 + y) for x, y in jag_points(rng, 120, jags, amp)]
     pts[0], pts[-1] = (3, 16), (117, 16)  # the round caps stay inside the box
+    if twin:
+        other = [(x, 16 + y * 0.8) for x, y in jag_points(rng, 120, jags + 3, amp * 0.7)]
+        other[0], other[-1] = (3, 16), (117, 16)
+        c.poly(other, closed=False, stroke=TEAL, sw=7, op=0.35)
+        c.poly(other, closed=False, stroke=ARC, sw=3)
+        c.poly(other, closed=False, stroke=WHITE, sw=1.2)
     c.poly(pts, closed=False, stroke=TEAL, sw=11, op=0.4)
     c.poly(pts, closed=False, stroke=ARC, sw=6)
     c.poly(pts, closed=False, stroke=WHITE, sw=2.4)
-    # a short fork off the middle
-    i = len(pts) // 2
-    fx, fy = pts[i]
-    fork = [(fx, fy), (fx + 8, fy + (7 if fy < 16 else -7)), (fx + 16, fy + (5 if fy < 16 else -5))]
-    c.poly(fork, closed=False, stroke=ARC, sw=3.6)
-    c.poly(fork, closed=False, stroke=WHITE, sw=1.4)
+    for at in forks:
+        fork_from(c, pts, max(1, min(len(pts) - 2, int(len(pts) * at))), 16, 7)
 
 
 def draw_spark(c):  # 48 x 48
@@ -176,6 +189,8 @@ sprite("items/tesla", 80, 170, draw_tesla, pivot_at(80, 170, TESLA_TOP[0], TESLA
 sprite("items/tesla_icon", 96, 96, lambda c: fit_icon(c, _tesla_with_arcs, 80, 170), UI)
 sprite("effects/arc_1", 120, 32, lambda c: draw_arc(c, 5), pivot_at(120, 32, 0, 16))
 sprite("effects/arc_2", 120, 32, lambda c: draw_arc(c, 9), pivot_at(120, 32, 0, 16))
+sprite("effects/arc_3", 120, 32, lambda c: draw_arc(c, 13, jags=6, amp=11, forks=(0.34, 0.67)), pivot_at(120, 32, 0, 16))
+sprite("effects/arc_4", 120, 32, lambda c: draw_arc(c, 21, jags=12, amp=7, forks=(), twin=True), pivot_at(120, 32, 0, 16))
 sprite("effects/spark", 48, 48, draw_spark)
 sprite("items/toaster", 108, 100, lambda c: draw_toaster(c, False), pivot_at(108, 100, 54, 60))
 sprite("items/toaster_pop", 108, 100, lambda c: draw_toaster(c, True), pivot_at(108, 100, 54, 60))

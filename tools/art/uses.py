@@ -53,7 +53,9 @@ USES = {
     "effects/explosion_1": "explosion, frame 1 of 4 (flash)", "effects/explosion_2": "explosion, frame 2 (fireball)",
     "effects/explosion_3": "explosion, frame 3 (breaking up)", "effects/explosion_4": "explosion, frame 4 (smoke)",
     "effects/arc_1": "tesla arc, a jagged segment from its left end (pivot) to the right; stretch along x "
-                     "to reach the part, turn to aim", "effects/arc_2": "tesla arc, a second shape to alternate with",
+                     "to reach the part, turn to aim", "effects/arc_2": "tesla arc, a second shape (one fork)",
+    "effects/arc_3": "tesla arc, a third shape (fewer, deeper jags and two forks)",
+    "effects/arc_4": "tesla arc, a fourth shape (fine jags and a second, thinner strand)",
     "effects/spark": "electric spark on the shocked part (tesla, taser)",
     # page 1
     # the gunIndex whose firing interval suits each gun (and is longer than its shot sound)

@@ -26,14 +26,16 @@ void Input::beginFrame() {
         t.phase = TouchPhase::Stationary;
 }
 
-void Input::pressPointer(Vec2 pos) {
+void Input::pressPointer(Vec2 pos, double time) {
     pos_ = pos;
+    downTime_ = time;
     down_ = true;
     held_ = true;
 }
 
-void Input::releasePointer(Vec2 pos) {
+void Input::releasePointer(Vec2 pos, double time) {
     pos_ = pos;
+    upTime_ = time;
     up_ = true;
     held_ = false;
 }

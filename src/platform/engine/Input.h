@@ -28,6 +28,11 @@ class Input {
     bool pointerDown() const { return down_; } ///< went down this frame
     bool pointerUp() const { return up_; }     ///< went up this frame
     bool pointerHeld() const { return held_; }
+    /// When the last press went down and the last release went up, in seconds of the input clock
+    /// (the script's and recording's clock) by the events' own times, not by the frames that saw
+    /// them: a quick tap is quick however slow the frames are.
+    double pointerDownTime() const { return downTime_; }
+    double pointerUpTime() const { return upTime_; }
     Vec2 pointerPosition() const { return pos_; } ///< screen pixels, origin top left
     /// The current press went down over the UI, a clickable button or a raycast-target picture
     /// (true from the frame of that press through the frame of its release), so the world must not
@@ -47,8 +52,9 @@ class Input {
     // Written by the input layer, once per frame before anything reads it.
     void beginFrame();
     void setPointer(Vec2 pos) { pos_ = pos; }
-    void pressPointer(Vec2 pos);
-    void releasePointer(Vec2 pos);
+    /// `time`: the event's time on the input clock.
+    void pressPointer(Vec2 pos, double time = 0);
+    void releasePointer(Vec2 pos, double time = 0);
     void setOverUi(bool v) { overUi_ = v; }
     std::vector<Touch>& mutableTouches() { return touches_; }
     void pressKey(int keycode, bool ctrl = false) {
@@ -67,6 +73,7 @@ class Input {
   private:
     bool down_ = false, up_ = false, held_ = false, overUi_ = false;
     Vec2 pos_;
+    double downTime_ = 0, upTime_ = 0;
     std::vector<Touch> touches_;
     std::vector<int> keys_, ctrlKeys_;
 };

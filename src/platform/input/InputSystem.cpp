@@ -135,6 +135,7 @@ std::optional<Vec2> InputSystem::uiClickPoint(Scene& scene, std::string_view pat
 
 void InputSystem::input(Scene& scene, float dt) {
     clock_ += dt;
+    frameDt_ = dt;
     Input& in = engine_.input();
     in.beginFrame();
 
@@ -173,12 +174,15 @@ void InputSystem::runScript(Scene& scene) {
         if (ev.kind == InputEventKind::Click) {
             auto at = uiClickPoint(scene, ev.at.path, error);
             if (!at) return fail(script_.file + ":" + std::to_string(ev.line) + ": " + error);
-            apply({InputEventKind::PointerDown, *at}, false);
+            InputEvent down{InputEventKind::PointerDown, *at};
+            down.time = scriptOrigin_ + ev.time;
+            apply(down, false);
             delayed_.push_back({0, {InputEventKind::PointerUp, *at}});
             continue;
         }
         InputEvent e;
         e.kind = ev.kind;
+        e.time = scriptOrigin_ + ev.time;
         e.touchId = ev.touchId;
         e.keycode = ev.keycode;
         e.ctrl = ev.ctrl;
@@ -200,11 +204,16 @@ void InputSystem::fail(std::string message) {
     engine_.quit();
 }
 
+double InputSystem::sdlTime(unsigned timestamp) const {
+    const double ago = double(SDL_GetTicks() - timestamp) / 1000.0;
+    return clock_ - (ago < 0 ? 0 : ago > frameDt_ ? frameDt_ : ago);
+}
+
 std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
     Input& in = engine_.input();
     switch (e.kind) {
     case InputEventKind::PointerDown:
-        in.pressPointer(e.position);
+        in.pressPointer(e.position, timeOf(e));
         pointerKnown_ = true;
         break;
     case InputEventKind::PointerMove:
@@ -212,7 +221,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
         pointerKnown_ = true;
         break;
     case InputEventKind::PointerUp:
-        in.releasePointer(e.position);
+        in.releasePointer(e.position, timeOf(e));
         pointerKnown_ = true;
         break;
     case InputEventKind::TouchBegin: {
@@ -222,7 +231,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
         if (!primaryTouchDown_) {
             primaryTouchDown_ = true;
             primaryTouch_ = e.touchId;
-            in.pressPointer(e.position);
+            in.pressPointer(e.position, timeOf(e));
             pointerKnown_ = true;
         }
         break;
@@ -242,7 +251,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
             if (e.kind == InputEventKind::TouchMove) {
                 in.setPointer(e.position);
             } else {
-                in.releasePointer(e.position);
+                in.releasePointer(e.position, timeOf(e));
                 primaryTouchDown_ = false;
             }
         }
@@ -301,10 +310,10 @@ void InputSystem::pollSdl() {
             if (primaryTouchDown_) break;
             Vec2 s = windowScale(engine_, ev.button.windowID);
             Vec2 p{float(ev.button.x) * s.x, float(ev.button.y) * s.y};
-            if (ev.type == SDL_MOUSEBUTTONDOWN)
-                apply({InputEventKind::PointerDown, p}, true);
-            else if (in.pointerHeld())
-                apply({InputEventKind::PointerUp, p}, true);
+            InputEvent e{
+                ev.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp, p};
+            e.time = sdlTime(ev.button.timestamp);
+            if (ev.type == SDL_MOUSEBUTTONDOWN || in.pointerHeld()) apply(e, true);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -325,7 +334,9 @@ void InputSystem::pollSdl() {
                                                          : InputEventKind::TouchMove;
             // A finger that went down before a focus loss cancelled it is no longer tracked.
             if (k != InputEventKind::TouchBegin && !findTouch(in, id)) break;
-            apply({k, p, id}, true);
+            InputEvent e{k, p, id};
+            e.time = sdlTime(ev.tfinger.timestamp);
+            apply(e, true);
             break;
         }
         case SDL_KEYDOWN: {

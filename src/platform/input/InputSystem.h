@@ -33,6 +33,9 @@ struct InputEvent {
     long long touchId = 0;
     int keycode = 0;
     bool ctrl = false; ///< key events: Ctrl was held
+    /// When it happened, in seconds of the input clock (a script line's time); negative: at the
+    /// current frame's time.
+    double time = -1;
 };
 
 class InputSystem : public Subsystem {
@@ -97,6 +100,11 @@ class InputSystem : public Subsystem {
     void cancelTouches();
     void updateHover(Scene& scene);
     void record(const InputEvent& e);
+    /// An event's time on the input clock.
+    double timeOf(const InputEvent& e) const { return e.time >= 0 && e.time <= clock_ ? e.time : clock_; }
+    /// A live event's time on the input clock: this frame's time less how long ago SDL stamped it
+    /// (at most a frame's length, so a stall before the frame cannot move it into the last one).
+    double sdlTime(unsigned timestamp) const;
     void flushRecording();
 
     Engine& engine_;
@@ -117,6 +125,7 @@ class InputSystem : public Subsystem {
     long long primaryTouch_ = 0; ///< the touch that drives the pointer
     bool primaryTouchDown_ = false;
     bool pointerKnown_ = false; ///< the pointer has a position (nothing is hovered before it has)
+    double frameDt_ = 0;        ///< the current frame's length
     ObjectRef hovered_;
 
     std::FILE* recordFile_ = nullptr;
