@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while:  tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is scene, config, input_script, settings, promo_document or sandbox. Builds build-fuzz with clang when needed, seeds
+# TARGET is scene, config, input_script, settings, promo_document, sandbox or share_link. Builds build-fuzz with clang when needed, seeds
 # the corpus from the shipped assets and the regression cases in fuzz/regressions/TARGET, and keeps
 # what it learns in build-fuzz/corpus/TARGET. A crash is written to build-fuzz/crashes/TARGET/: add
 # it to fuzz/regressions/TARGET/ and to the test table of the code it breaks.
 # `tools/fuzz.sh TARGET 0` only replays the seeds and regression cases once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target="${1:?usage: tools/fuzz.sh scene|config|input_script|settings|promo_document|sandbox SECONDS}"
+target="${1:?usage: tools/fuzz.sh scene|config|input_script|settings|promo_document|sandbox|share_link SECONDS}"
 seconds="${2:-30}"
 shift 2 || true
-case "$target" in scene | config | input_script | settings | promo_document | sandbox) ;; *)
-  echo "unknown fuzz target \"$target\" (expected scene, config, input_script, settings, promo_document or sandbox)" >&2
+case "$target" in scene | config | input_script | settings | promo_document | sandbox | share_link) ;; *)
+  echo "unknown fuzz target \"$target\" (expected scene, config, input_script, settings, promo_document, sandbox or share_link)" >&2
   exit 2
   ;;
 esac
@@ -39,6 +39,7 @@ case "$target" in
   input_script) cp tests/data/input/scripts/*.txt "$seeds/" ;;
   promo_document) cp tools/promo/promo.txt "$seeds/" ;;
   sandbox) cp fuzz/seeds/sandbox/*.json "$seeds/" ;;
+  share_link) cp fuzz/seeds/share_link/*.txt "$seeds/" ;;
   settings)
     printf '\x03\x04cash150\xff\x00\x05Armor12abc\xff\x02\x02BG1.9\xff\x01\x03skin\x00\x01' >"$seeds/rows"
     ;;

@@ -29,6 +29,8 @@
 #include "sandbox/ClearOneKind.h"
 #include "sandbox/KillCam.h"
 #include "sandbox/SandboxSaves.h"
+#include "sandbox/SandboxShare.h"
+#include "sandbox/ShareClip.h"
 #include "sandbox/TimeControls.h"
 #include "sandbox/Undo.h"
 #include "weapons/Fire.h"
@@ -75,6 +77,8 @@ void registerGameComponents(sb::Registry& r) {
     r.add<ClearOneKind>("ClearOneKind");
     r.add<WorldBounds>("WorldBounds");
     r.add<SandboxSaves>("SandboxSaves");
+    r.add<SandboxShare>("SandboxShare");
+    r.add<ShareClip>("ShareClip");
     r.add<KeepInView>("KeepInView");
     r.add<WarmUp>("WarmUp");
     r.add<UnlockItem>("UnlockItem");

@@ -233,6 +233,7 @@ bool KillCam::sampleAt(const GameObject& object, int frame, Vec2& position, floa
 }
 
 void KillCam::OnClickReplay() {
+    if (posing_) return; // the clip maker has the frames; its own end restores them
     if (replaying) {
         endReplay();
         return;
@@ -249,6 +250,23 @@ void KillCam::OnClickReplay() {
     heldBefore_ = engine().timeHeld();
     engine().setTimeHeld(true);
     engine().setHeldFrameListener(this, this);
+}
+
+bool KillCam::beginPosing() {
+    if (replaying || requested_ || !frozen_ || framesHeld < 2) return false;
+    heldBefore_ = engine().timeHeld();
+    engine().setTimeHeld(true);
+    beginReplay();
+    posing_ = true;
+    return true;
+}
+
+void KillCam::poseAt(float at) {
+    if (posing_) showFrame(at);
+}
+
+void KillCam::endPosing() {
+    if (posing_) endReplay();
 }
 
 void KillCam::heldFrame(float realDt) {
@@ -346,6 +364,7 @@ void KillCam::endReplay() {
     hidden_.clear();
     inert_.clear();
     replaying = false;
+    posing_ = false;
     engine().setHeldFrameListener(nullptr, nullptr);
     engine().setTimeHeld(heldBefore_);
 }

@@ -78,6 +78,18 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     /// Starts the replay of the frozen buffer, or ends a running one early.
     void OnClickReplay();
 
+    /// The clip maker's use of the replay: the frozen frames posed one by one while time stands
+    /// still, without the replay's own clock (the caller takes the held frames). The overlay and
+    /// its letterbox show, the gift panel hides and the buttons are inert, as in a replay. False
+    /// when nothing frozen is there to show or a replay runs.
+    bool beginPosing();
+    /// Poses every recorded object at held frame `at` (0 the oldest, fractions interpolate).
+    void poseAt(float at);
+    /// Puts every pose back exactly and ends the posing.
+    void endPosing();
+    /// Posing between beginPosing and endPosing.
+    bool posing() const { return posing_; }
+
     /// Bytes a buffer of `objects` slots and `frames` frames takes (the benchmark reports it).
     static int bytesFor(int objects, int frames);
 
@@ -138,6 +150,7 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     int capacity_ = 0, frameCapacity_ = 0;
     int highWater_ = 0;
     int head_ = 0; // the ring frame the next sample goes to
+    bool posing_ = false;
     uint64_t frameCount_ = 0;
     bool overflowLogged_ = false;
     bool frozen_ = false;

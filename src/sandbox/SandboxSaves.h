@@ -44,6 +44,8 @@ class SandboxSaves : public sb::Component {
     /// Replaces the sandbox with slot 1 to 3's save (a damaged one is refused whole).
     void OnClickLoadSlot(int slot);
 
+    /// Takes the Continue offer away (another sandbox was brought into play).
+    void declineOffer() { setOffer(std::nullopt); }
     /// The Continue offer stands.
     bool continueOffered() const { return offered_.has_value(); }
     /// The file of slot 0 (what Continue offers) to 3, or "" when the settings live in memory.

@@ -15,6 +15,8 @@
 #include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
 #include "sandbox/SandboxSaves.h"
+#include "sandbox/SandboxShare.h"
+#include "sandbox/ShareClip.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -78,6 +80,12 @@ class BoxTexts {
                     add(d, {{"items", ": 999"}, {"saveEmpty", ""}, {"saveDamaged", ""}});
             }
             if (auto* w = o->getComponent<WorldBounds>()) add(w->countText, {{"items", ": 9999"}});
+            if (auto* s = o->getComponent<SandboxShare>())
+                add(s->notice, rows({"linkRefused", "linkTooLong", "linkCopied", "linkMade"}));
+            // A saved clip's line ends in its path, which wraps on the spaces the path has.
+            if (auto* c = o->getComponent<ShareClip>())
+                add(c->status,
+                    {{"clipMaking", ""}, {"clipFailed", ""}, {"clipShared", ""}, {"clipSaved", ""}});
         }
     }
 

@@ -55,6 +55,8 @@ std::string stickboxUsage() {
            "  --log-level LEVEL   show log lines from debug, info (default), warning or error up\n"
            "  --simulate-ads      show our own simulated ads (and pretend to run on android unless\n"
            "                      --platform says otherwise)\n"
+           "  --clip-dir DIR      write kill-cam clips into DIR (default: the pictures folder)\n"
+           "  --open-link URL     start with the offer to load the sandbox a shared link holds\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -137,6 +139,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--assets"     ? &cl.assets
                             : arg == "--platform"   ? &cl.platform
                             : arg == "--window"     ? &cl.windowSize
+                            : arg == "--clip-dir"   ? &cl.clipDir
+                            : arg == "--open-link"  ? &cl.openLink
                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
         if (!text && !numeric && arg != "--set" && arg != "--log-level") {

@@ -18,7 +18,8 @@ struct CommandLine {
     int frames = -1;
     std::optional<uint64_t> seed;
     AppWindow window;
-    std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize;
+    std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize, clipDir,
+        openLink;
     std::vector<std::string> sets;
     LogLevel logLevel = LogLevel::Info;
 };

@@ -233,6 +233,8 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
     o.logSink = streamSink(err);
     o.logLevel = cl.logLevel;
     o.platform = cl.platform;
+    o.clipDir = cl.clipDir;
+    o.openLink = cl.openLink;
     // Ads exist only on phones: the simulated ones pretend to run on one unless told which.
     if (cl.simulateAds && cl.platform.empty()) o.platform = "android";
     // Headless runs replay exactly; a played session draws fresh numbers unless told otherwise.

@@ -42,6 +42,8 @@ struct TestGameOptions {
     bool keepSettings = false;
     /// The running-platform answer ("ios", "android", ...); empty: this machine's.
     std::string platform;
+    /// As --clip-dir and --open-link.
+    std::string clipDir, openLink;
 };
 
 class TestGame {

@@ -94,6 +94,11 @@ struct EngineOptions {
     /// player has chosen none and the config names none. The app layer fills them in for a window
     /// or a page; headless runs leave them empty, so a run plays the same on every machine.
     std::vector<std::string> systemLanguages;
+    /// Where kill-cam clips go (--clip-dir); empty: the user's pictures folder.
+    std::string clipDir;
+    /// A shared sandbox link the game was opened with (--open-link; the page's address in the
+    /// browser); empty: none.
+    std::string openLink;
 };
 
 /// Waits out the rest of a windowed frame. The engine's core has no clock of its own: the app layer

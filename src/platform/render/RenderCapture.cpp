@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <ctime>
 
 #include "platform/engine/Log.h"
+#include "platform/render/ClipEncoder.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/RenderContext.h"
 
@@ -47,6 +49,35 @@ bool RenderSystem::screenshotNow(const std::string& path, bool redraw) {
 bool RenderSystem::screenshot(const std::string& path) {
     // The back buffer is undefined after a present: draw the (unchanged) frame again before reading.
     return screenshotNow(path, !options_.headless || !drawnSinceChange_);
+}
+
+bool RenderSystem::captureFrame(ClipImage& out) {
+    Scene* scene = engine_.scene();
+    if (!scene) return false;
+    render(*scene);
+    SDL_Surface* s = nullptr;
+    if (!readFrame(s)) {
+        engine_.log().error("Clip: cannot read the frame (", SDL_GetError(), ")");
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s != target_) SDL_FreeSurface(s);
+    if (!rgba) {
+        engine_.log().error("Clip: cannot convert the frame (", SDL_GetError(), ")");
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.rgba.data() + size_t(y) * size_t(rgba->w) * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch, size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    // Opaque, whatever the renderer left in the alpha channel: a clip has no background behind it.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
 }
 
 Rgba8 RenderSystem::pixel(int x, int y) {

@@ -24,6 +24,7 @@ struct Sprite;
 struct TextRenderData;
 struct RenderContext;
 struct WorldItem;
+struct ClipImage;
 class TextureCache;
 class SoftwareBlitter;
 class TextRenderer;
@@ -84,6 +85,10 @@ class RenderSystem : public Subsystem {
 
     /// Writes the last frame as a PNG. False (and logged) when it cannot be written.
     bool screenshot(const std::string& pngPath);
+    /// Draws the scene as it stands now and reads the picture back as RGBA (the clip maker's
+    /// frames), without presenting it: the frame's own drawing replaces it on screen. False (and
+    /// logged) when it cannot be read.
+    bool captureFrame(ClipImage& out);
     /// A pixel of the last frame (origin top left); zero outside the frame.
     Rgba8 pixel(int x, int y);
 
