@@ -11,6 +11,9 @@ packages=(
   zlib1g-dev libwebp-dev
   fonts-dejavu-core
   python3
+  # The Debian package (cmake --build build --target package): dpkg-shlibdeps and file find its
+  # dependencies; desktop-file-validate and appstreamcli check its menu entry and metainfo.
+  dpkg-dev file desktop-file-utils appstream
 )
 
 # The fuzz targets (tools/fuzz.sh) also need clang and its libFuzzer runtime; only asked for with --fuzz,

@@ -73,6 +73,22 @@
     }
   };
 
+  // The display's safe area (notch, rounded corners, home bar) for the game to keep its controls
+  // out of: a hidden probe padded with env(safe-area-inset-*), read again on every resize.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(probe);
+  function readSafeArea() {
+    var cs = getComputedStyle(probe);
+    window.Module.stickboxSafeArea = {
+      top: parseFloat(cs.paddingTop) || 0, right: parseFloat(cs.paddingRight) || 0,
+      bottom: parseFloat(cs.paddingBottom) || 0, left: parseFloat(cs.paddingLeft) || 0
+    };
+  }
+  readSafeArea();
+  window.addEventListener('resize', readSafeArea);
+
   // A hidden tab pauses the game (the engine sees it as lost focus); the saves are written back.
   document.addEventListener('visibilitychange', function () {
     if (document.hidden && window.FS && Module.calledRun) syncSaves();

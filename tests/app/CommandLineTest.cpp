@@ -9,10 +9,10 @@ using namespace sbtest;
 TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* opt :
-         {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE", "--record FILE",
-          "--dump-state FILE", "--screenshot FILE", "--window WxH", "--settings PATH", "--assets DIR",
-          "--set KEY=VALUE", "--check-assets", "--mute", "--realtime", "--log-level LEVEL", "--help"})
+    for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
+                            "--record FILE", "--dump-state FILE", "--screenshot FILE", "--window WxH",
+                            "--dpi N", "--settings PATH", "--assets DIR", "--set KEY=VALUE", "--check-assets",
+                            "--mute", "--realtime", "--log-level LEVEL", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
 }
@@ -31,23 +31,25 @@ TEST_P(BadOptionTest, ExitsTwoWithMessageAndUsage) {
     EXPECT_NE(r.err.find("Usage: stickbox"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
-                         ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
-                                           BadArgs{{"stray"}, "unexpected argument \"stray\""},
-                                           BadArgs{{"--frames"}, "--frames needs a value"},
-                                           BadArgs{{"--input", "--headless"}, "--input needs a value"},
-                                           BadArgs{{"--frames", "ten"}, "--frames expects a whole number"},
-                                           BadArgs{{"--frames", "-3"}, "--frames expects a whole number"},
-                                           BadArgs{{"--scene", "1.5"}, "--scene expects a whole number"},
-                                           BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
-                                           BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
-                                           BadArgs{{"--headless=yes"}, "--headless takes no value"},
-                                           BadArgs{{"--log-level", "loud"},
-                                                   "--log-level expects debug, info"},
-                                           BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
-                                           BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"},
-                                           BadArgs{{"--input", "s.txt", "--record", "./s.txt"},
-                                                   "--record and --input name the same file (\"./s.txt\")"}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadOptionTest,
+    ::testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
+                      BadArgs{{"stray"}, "unexpected argument \"stray\""},
+                      BadArgs{{"--frames"}, "--frames needs a value"},
+                      BadArgs{{"--input", "--headless"}, "--input needs a value"},
+                      BadArgs{{"--frames", "ten"}, "--frames expects a whole number"},
+                      BadArgs{{"--frames", "-3"}, "--frames expects a whole number"},
+                      BadArgs{{"--scene", "1.5"}, "--scene expects a whole number"},
+                      BadArgs{{"--seed", "-1"}, "--seed expects a whole number"},
+                      BadArgs{{"--set", "blood"}, "--set expects KEY=VALUE"},
+                      BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                      BadArgs{{"--log-level", "loud"}, "--log-level expects debug, info"},
+                      BadArgs{{"--log-level=Debug"}, "--log-level expects debug, info"},
+                      BadArgs{{"--dump-state="}, "--dump-state needs a non-empty value"},
+                      BadArgs{{"--input", "s.txt", "--record", "./s.txt"},
+                              "--record and --input name the same file (\"./s.txt\")"},
+                      BadArgs{{"--dpi", "30"}, "--dpi expects pixels per inch from 40 to 1200"},
+                      BadArgs{{"--dpi", "lots"}, "--dpi expects pixels per inch from 40 to 1200"}));
 
 TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
     std::string dump = tempPath("equals.json");
@@ -55,6 +57,30 @@ TEST(CommandLine, OptionsTakeAnEqualsSignToo) {
                        "--settings=:memory:", "--dump-state=" + dump});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readJson(dump)["frame"], 2);
+}
+
+// The dump's screen: the frame's size, the density --dpi gave (96 without it) and the world rect the
+// main camera shows, its shorter side twice the camera's size.
+TEST(CommandLine, DumpShowsTheScreenAndItsDensity) {
+    for (const char* dpi : {"", "320"}) {
+        SCOPED_TRACE(dpi);
+        std::string dump = tempPath("screen.json");
+        std::vector<std::string> args{"--headless", "--assets", fixtureAssets(), "--frames", "2",
+                                      "--window",   "720x1280", "--settings",    ":memory:", "--dump-state",
+                                      dump};
+        if (*dpi) args.insert(args.end(), {"--dpi", dpi});
+        RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        nlohmann::json s = readJson(dump)["screen"];
+        EXPECT_EQ(s["width"], 720);
+        EXPECT_EQ(s["height"], 1280);
+        EXPECT_EQ(s["dpi"], *dpi ? 320 : 96);
+        ASSERT_EQ(s["view"].size(), 4u);
+        const double w = s["view"][2].get<double>() - s["view"][0].get<double>();
+        const double h = s["view"][3].get<double>() - s["view"][1].get<double>();
+        EXPECT_GT(w, 0);
+        EXPECT_NEAR(h / w, 1280.0 / 720.0, 1e-3);
+    }
 }
 
 TEST(CommandLine, CheckAssetsReportsEveryProblemWithFileAndJsonPath) {

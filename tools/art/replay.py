@@ -1,4 +1,4 @@
-"""The kill cam's sprites: the gift panel's Replay button and the "REPLAY" badge shown over a replay."""
+"""The kill cam's sprites: the gift panel's Replay and Share clip buttons and the "REPLAY" badge shown over a replay."""
 
 from .palette import *
 from .draw import *
@@ -13,6 +13,22 @@ def draw_button_replay(c):
         icon_replay(c)
 
 
+def icon_share(c):
+    # The tray with an arrow leaving it upwards: what every phone's share sheet shows.
+    c.path("M -22 -2 L -22 24 L 22 24 L 22 -2", stroke=INK, sw=U_LINE + 8)
+    c.path("M -22 -2 L -22 24 L 22 24 L 22 -2", stroke=WHITE, sw=8)
+    c.path("M 0 12 L 0 -26", stroke=INK, sw=U_LINE + 8)
+    c.path("M 0 12 L 0 -26", stroke=WHITE, sw=8)
+    c.path("M -15 -14 L 0 -30 L 15 -14 Z", fill=WHITE, stroke=INK, sw=U_LINE)
+
+
+def draw_button_share_clip(c):
+    # Replay's pill in purple: the share arrow on the left, the word (a UIText) on the right.
+    cy = pill_button(c, 0, 0, 240, 90, PURPLE_HI, PURPLE, PURPLE_DK, r=30)
+    with c.at(52, cy, 0.62, stroke=1):
+        icon_share(c)
+
+
 def draw_replay_badge(c):
     W, H = 360, 96
     c.rect(2, 2, W - 4, H - 4, rx=46, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
@@ -25,4 +41,5 @@ def draw_replay_badge(c):
 
 
 sprite("ui/button_replay", 240, 90, draw_button_replay, UI)
+sprite("ui/button_share_clip", 240, 90, draw_button_share_clip, UI)
 sprite("ui/replay_badge", 360, 96, draw_replay_badge, UI)

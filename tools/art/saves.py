@@ -62,5 +62,7 @@ sprite("ui/toolbar_saves", 96, 96, lambda c: toolbar(c, icon_floppy), UI)
 sprite("ui/button_continue", 260, 92, draw_button_continue, UI)
 sprite("ui/button_save", 150, 64, small_button(150, 64, GREEN_HI, GREEN, GREEN_DK), UI)
 sprite("ui/button_load", 150, 64, small_button(150, 64, BLUE_HI, BLUE, BLUE_DK), UI)
+# The saves panel's Share (the sandbox as a link): the kill cam's Share clip colour.
+sprite("ui/button_share", 170, 64, small_button(170, 64, PURPLE_HI, PURPLE, PURPLE_DK), UI)
 sprite("ui/save_panel", 760, 480, draw_save_panel, UI)
 sprite("ui/save_row", 680, 112, draw_save_row, UI)

@@ -117,6 +117,8 @@ USES = {
     "ui/toolbar_settings": "toolbar: settings", "ui/toolbar_replay": "toolbar: replay",
     "ui/toolbar_continue": "toolbar: continue",
     "ui/button_replay": "gift panel's Replay button (the kill cam); the word goes right of the arrow, x 90..226 px",
+    "ui/button_share_clip": "gift panel's Share clip button (the replay as an animated picture); the word goes right of the arrow",
+    "ui/button_share": "saves panel's Share button (the sandbox as a link); the word is a UIText",
     "ui/replay_badge": "\"REPLAY\" badge over a kill-cam replay; the word goes right of the red light, x 84..340 px",
     "ui/kinds_top": "clear-one-kind panel, top: rounded corners and the title plate (190,26 420x62)",
     "ui/kinds_band": "clear-one-kind panel, middle band: stretch it to the height of the cells",

@@ -17,6 +17,9 @@
 #include "platform/ads/NullAds.h"
 #include "platform/app/SaveNotice.h"
 #include "platform/app/SystemLanguages.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebMain.h"
+#endif
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Config.h"

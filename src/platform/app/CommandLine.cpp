@@ -42,6 +42,8 @@ std::string stickboxUsage() {
            "  --screenshot FILE   write the last frame to FILE as PNG (the name must end in .png)\n"
            "  --window WxH        window size in screen points (headless: the frame's size in pixels);\n"
            "                      default: the last window, or one fitted to the display\n"
+           "  --dpi N             screen density in pixels per inch for this run (40 to 1200; default:\n"
+           "                      what the display says, else 96)\n"
            "  --settings PATH     stored settings database (default: $STICKBOX_SETTINGS, else the save "
            "folder)\n"
            "  --assets DIR        assets folder (default: assets/ beside the program, ../assets or\n"
@@ -142,7 +144,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                             : arg == "--clip-dir"   ? &cl.clipDir
                             : arg == "--open-link"  ? &cl.openLink
                                                     : nullptr;
-        bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed";
+        bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed" || arg == "--dpi";
         if (!text && !numeric && arg != "--set" && arg != "--log-level") {
             error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument \"" + arg + "\"";
             return false;
@@ -193,6 +195,13 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             cl.seed = s;
+        } else if (arg == "--dpi") {
+            float d;
+            if (!parseNumber(value, d) || !(d >= 40 && d <= 1200)) {
+                error = "--dpi expects pixels per inch from 40 to 1200 (such as 320), got \"" + value + "\"";
+                return false;
+            }
+            cl.dpi = d;
         } else {
             int n;
             if (!parseNumber(value, n) || n < 0) {

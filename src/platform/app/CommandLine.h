@@ -17,6 +17,8 @@ struct CommandLine {
     int scene = 0;
     int frames = -1;
     std::optional<uint64_t> seed;
+    /// --dpi N: the screen's density for this run, over what the display says.
+    std::optional<float> dpi;
     AppWindow window;
     std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize, clipDir,
         openLink;

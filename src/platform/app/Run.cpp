@@ -251,6 +251,10 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
     }
     Engine& engine = *run.engine;
     engine.addSubsystem(std::make_unique<StopOnSignal>(engine));
+    if (cl.dpi) {
+        engine.setDpi(*cl.dpi);
+        engine.setDpiFixed(true);
+    }
     if (!cl.platform.empty())
         engine.log().info("platform: pretending to run on ", cl.platform, " (--platform)");
     if (cl.simulateAds) {

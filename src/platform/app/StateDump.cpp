@@ -7,12 +7,15 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/UiLayout.h"
 
 namespace sb {
 
@@ -40,15 +43,35 @@ json objectDump(GameObject& o) {
             fields[f.name] = fieldKindOps(f.kind).dump(f, c);
         comps[n == 0 ? t.name : t.name + "#" + std::to_string(n)] = std::move(fields);
     }
-    return {{"path", o.path()},
-            {"name", o.name()},
-            {"tag", o.tag()},
-            {"active", o.activeInHierarchy()},
-            {"activeSelf", o.activeSelf()},
-            {"position", vec(o.position())},
-            {"rotation", num(o.eulerAngles().z)},
-            {"scale", vec(o.localScale())},
-            {"components", std::move(comps)}};
+    json out = {{"path", o.path()},
+                {"name", o.name()},
+                {"tag", o.tag()},
+                {"active", o.activeInHierarchy()},
+                {"activeSelf", o.activeSelf()},
+                {"position", vec(o.position())},
+                {"rotation", num(o.eulerAngles().z)},
+                {"scale", vec(o.localScale())},
+                {"components", std::move(comps)}};
+    // Where it takes presses on screen, as the dumped frame laid it out.
+    if (auto* rt = o.getComponent<RectTransform>(); rt && o.activeInHierarchy()) {
+        ScreenRect r = rt->screenRect();
+        out["screenRect"] = json::array({num(r.x), num(r.y), num(r.w), num(r.h)});
+    }
+    return out;
+}
+
+json screenDump(Engine& engine, Scene* scene) {
+    Vec2 size = engine.screenSize();
+    json view = json::array({0, 0, 0, 0});
+    if (Camera* cam = scene ? scene->mainCamera() : nullptr) {
+        Vec2 half = cam->halfExtents();
+        Vec3 c = cam->gameObject().position();
+        view = json::array({num(c.x - half.x), num(c.y - half.y), num(c.x + half.x), num(c.y + half.y)});
+    }
+    return {{"width", num(size.x)},
+            {"height", num(size.y)},
+            {"dpi", num(engine.dpi())},
+            {"view", std::move(view)}};
 }
 
 } // namespace
@@ -63,6 +86,9 @@ json stateDump(Engine& engine) {
     for (auto& [key, value] : engine.settings().all())
         settings[key] = value;
     out["settings"] = std::move(settings);
+    // The rects below as laid out for this screen, even when nothing was drawn since a change.
+    if (scene) UiLayout::of(*scene).ensure(*scene, engine.screenSize());
+    out["screen"] = screenDump(engine, scene);
     json objects = json::array();
     if (scene)
         for (GameObject* o : scene->allObjects())

@@ -73,6 +73,29 @@ EM_JS(void, reportState, (int paused, int width, int height), {
 });
 // clang-format on
 
+// The page's density and safe area, in the canvas's drawing pixels. A CSS pixel is about 1/160 inch
+// on a phone or tablet (a coarse pointer) and 1/96 inch on a desktop; the page keeps
+// Module.stickboxSafeArea (CSS pixels, from env(safe-area-inset-*)) current.
+// clang-format off
+EM_JS(double, pageMetric, (int which), {
+    var c = Module.canvas;
+    var ratio = c && c.clientWidth > 0 ? c.width / c.clientWidth : (window.devicePixelRatio || 1);
+    if (which === 0) {
+        var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+        return (touch ? 160 : 96) * ratio;
+    }
+    var a = Module.stickboxSafeArea || {};
+    var v = [a.top, a.right, a.bottom, a.left][which - 1];
+    return (typeof v === 'number' && isFinite(v) ? v : 0) * ratio;
+});
+// clang-format on
+
+void readPageMetrics(Engine& engine) {
+    if (!engine.dpiFixed()) engine.setDpi(float(pageMetric(0)));
+    engine.setSafeArea(
+        {float(pageMetric(1)), float(pageMetric(2)), float(pageMetric(3)), float(pageMetric(4))});
+}
+
 void report(Engine& engine) {
     Vec2 s = engine.screenSize();
     reportState(engine.paused(), int(s.x), int(s.y));
@@ -106,6 +129,7 @@ void browserFrame(void* arg) {
     double dt = r.lastMs > 0 ? (now - r.lastMs) / 1000.0 : 1.0 / 60.0;
     r.lastMs = now;
     if (r.fixedStep || dt <= 0) dt = 1.0 / 60.0;
+    readPageMetrics(*r.engine);
     r.engine->runFrame(float(dt > 0.1 ? 0.1 : dt));
     ++r.done;
     double work = emscripten_get_now() - now;

@@ -234,6 +234,27 @@ class Engine {
     /// Drawable size in pixels (1280x720 headless).
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 s) { screenSize_ = s; }
+    /// Screen density in pixels per inch: what the display says (the window's renderer sets it), or
+    /// --dpi for a run; 96, a desktop monitor's, when nothing says otherwise. Values outside 40 to
+    /// 1200 are taken as "nothing said".
+    void setDpi(float dpi) { dpi_ = dpi >= 40 && dpi <= 1200 ? dpi : kDefaultDpi; }
+    float dpi() const { return dpi_; }
+    /// A dpi that --dpi fixed wins over what a display reports later.
+    void setDpiFixed(bool fixed) { dpiFixed_ = fixed; }
+    bool dpiFixed() const { return dpiFixed_; }
+    static constexpr float kDefaultDpi = 96;
+    /// Pixels per density-independent pixel (1/160 inch), the unit of minimum control sizes.
+    float pixelsPerDp() const { return dpi_ / 160.0f; }
+    /// The screen's edges that controls keep clear of (a notch, rounded corners, a home bar), in
+    /// pixels: the browser passes env(safe-area-inset-*). Negative values count as 0.
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
+    void setSafeArea(Insets i) {
+        auto c = [](float v) { return v > 0 ? v : 0.0f; };
+        safeArea_ = {c(i.top), c(i.right), c(i.bottom), c(i.left)};
+    }
+    Insets safeArea() const { return safeArea_; }
     const std::string& platform() const { return options_.platform; }
     uint64_t frameCount() const { return frameCount_; }
 
@@ -290,6 +311,9 @@ class Engine {
     float uiScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};
+    float dpi_ = kDefaultDpi;
+    bool dpiFixed_ = false;
+    Insets safeArea_;
     uint64_t frameCount_ = 0;
 };
 

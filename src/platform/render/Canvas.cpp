@@ -7,9 +7,13 @@
 
 namespace sb {
 
-float Canvas::scaleFor(Vec2 ref, Vec2 screen) {
-    if (ref.x <= 0 || ref.y <= 0) return 1;
-    return std::max(0.0001f, std::min(screen.x / ref.x, screen.y / ref.y));
+float Canvas::scaleFor(Vec2 ref, Vec2 screen, float pixelsPerDp, float uiScale) {
+    if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float shortSide = std::min(screen.x, screen.y);
+    const float fit = std::min(screen.x / ref.x, screen.y / ref.y);
+    float s = std::max(fit, pixelsPerDp * kDpPerUnit) * uiScale;
+    s = std::min(s, shortSide / kMinShortUnits);
+    return std::max({s, pixelsPerDp * kMinDpPerUnit, 0.0001f});
 }
 
 } // namespace sb

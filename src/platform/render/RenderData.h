@@ -44,7 +44,7 @@ struct SpriteRenderData {
 struct TextRenderData {
     OwnedTexture tex;
     std::string text;
-    int pixelSize = 0;
+    int pixelSize = 0;      ///< the size drawn: the asked one, or smaller so the text fits its box
     int wrapWidth = -1;     ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
     int askedSize = 0;      ///< the UIText's size before it was set smaller to fit its box
     int boxW = 0, boxH = 0; ///< the box it was set in

@@ -140,6 +140,17 @@ void RenderSystem::syncScreenSize() {
         Vec2 s{float(w), float(h)};
         if (!(engine_.screenSize() == s)) engine_.setScreenSize(s);
     }
+#ifndef __EMSCRIPTEN__
+    // The display's density, in drawable pixels (a high-density window draws more pixels than it
+    // has points). The browser build takes it from the device pixel ratio instead.
+    float ddpi = 0;
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    if (!engine_.dpiFixed() &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && pw > 0 &&
+        w > 0)
+        engine_.setDpi(ddpi * float(w) / float(pw));
+#endif
 }
 
 std::string RenderSystem::rendererName() const {

@@ -112,9 +112,10 @@ TextFit TextRenderer::fit(const std::string& text, int px, bool bold, int boxW, 
     };
     TextFit best = at(px);
     if (best.fits || text.empty()) return best;
-    // The largest size that fits, between the smallest allowed and the one asked for.
-    int lo = std::max(1, int(std::ceil(float(px) * kMinTextShrink))), hi = px - 1;
-    TextFit smallest = at(lo);
+    // The largest size that fits, searched down to the smallest readable one. Below kMinTextShrink
+    // of the asked size it still never overflows, but it no longer counts as fitting.
+    int lo = std::min(px - 1, kMinTextPixels), hi = px - 1;
+    TextFit smallest = at(std::max(1, lo));
     if (!smallest.fits) return smallest;
     best = smallest;
     while (lo < hi) {
@@ -127,6 +128,7 @@ TextFit TextRenderer::fit(const std::string& text, int px, bool bold, int boxW, 
             hi = mid - 1;
         }
     }
+    best.fits = best.pixelSize >= int(std::ceil(float(px) * kMinTextShrink));
     return best;
 }
 
@@ -174,6 +176,7 @@ bool TextRenderer::draw(const UiItem& it) {
     Color c = t->color;
     if (c.a <= 0) return false;
     float dw = float(cache.tex.width) * nodeScale, dh = float(cache.tex.height) * nodeScaleY;
+    t->drawnSize_ = {dw, dh};
     float x = it.rect.x + (it.rect.w - dw) * 0.5f;
     if (t->alignment == TextAlignment::Left)
         x = it.rect.x;

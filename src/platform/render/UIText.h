@@ -17,12 +17,15 @@ struct TextFit {
     int pixelSize = 0;
     int wrapWidth = -1;
     int width = 0, height = 0;
-    /// False when even the smallest size overflows the box (it is then drawn at that size).
+    /// False when it fits only below kMinTextShrink of its size, or not even at kMinTextPixels.
     bool fits = true;
 };
 
-/// A text too large for its box is set smaller, down to this share of its size.
+/// A text too large for its box is set smaller: down to this share of its size it fits; below it
+/// it is too small to read well (the texts test fails), though it still does not overflow.
 inline constexpr float kMinTextShrink = 0.6f;
+/// Never smaller than this, in pixels.
+inline constexpr int kMinTextPixels = 6;
 
 /// `fontSize` is in reference pixels and scales with the canvas. The text is centred vertically in
 /// the rect and aligned horizontally by `alignment`; text with spaces that is wider than the rect
@@ -41,6 +44,8 @@ class UIText : public Component {
 
     void setText(std::string t) { text = std::move(t); }
     void setColor(Color c) { color = c; }
+    /// The text's size on screen as last drawn, in pixels (it shrinks to fit its rect).
+    Vec2 drawnSize() const { return drawnSize_; }
 
     // The UI is laid out again when its components come, go or are switched (see UiLayout).
     void awake() override;
@@ -51,6 +56,7 @@ class UIText : public Component {
   private:
     friend class TextRenderer;
     std::shared_ptr<TextRenderData> cache_; // the rendered texture, owned by the renderer's data
+    Vec2 drawnSize_;
 };
 
 } // namespace sb

@@ -35,8 +35,13 @@ UiLayout& UiLayout::of(Scene& scene) {
     if (!l) l = &scene.setExtension(std::make_unique<UiLayout>());
     // The player's UI size can change at any frame; a change lays the UI out again.
     const float want = scene.engine() ? scene.engine()->uiScale() : 1.0f;
-    if (want != l->uiScale_) {
+    const float dp = scene.engine() ? scene.engine()->pixelsPerDp() : 0.6f;
+    const Engine::Insets safe = scene.engine() ? scene.engine()->safeArea() : Engine::Insets{};
+    if (want != l->uiScale_ || dp != l->pixelsPerDp_ || safe.top != l->safe_.top ||
+        safe.right != l->safe_.right || safe.bottom != l->safe_.bottom || safe.left != l->safe_.left) {
         l->uiScale_ = want;
+        l->pixelsPerDp_ = dp;
+        l->safe_ = safe;
         l->markChanged();
     }
     return *l;
@@ -146,7 +151,7 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
         RectTransform* crt = co->getComponent<RectTransform>();
         nodes_.push_back(stateOf(*co, nullptr, nullptr, nullptr, canvas));
         if (!canvas) continue;
-        float cs = Canvas::scaleFor(canvas->referenceResolution, screen) * uiScale_;
+        float cs = Canvas::scaleFor(canvas->referenceResolution, screen, pixelsPerDp_, uiScale_);
         canvas->scale_ = cs;
         Frame root;
         root.size = {screen.x / cs, screen.y / cs};
@@ -174,7 +179,7 @@ void UiLayout::layoutNode(GameObject& o, const Frame& parent, UIButton* enclosin
     if (Canvas* nested = enabledCanvas(o)) {
         RectTransform* nrt = o.getComponent<RectTransform>();
         nodes_.push_back(stateOf(o, nrt, nullptr, nullptr, nested));
-        float cs = Canvas::scaleFor(nested->referenceResolution, screen_) * uiScale_;
+        float cs = Canvas::scaleFor(nested->referenceResolution, screen_, pixelsPerDp_, uiScale_);
         nested->scale_ = cs;
         Frame root;
         root.size = {screen_.x / cs, screen_.y / cs};

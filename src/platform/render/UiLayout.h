@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
@@ -90,6 +91,8 @@ class UiLayout : public SceneExtension {
 
   private:
     float uiScale_ = 1; // the engine's UI size at the last look-up
+    float pixelsPerDp_ = 0.6f;
+    Engine::Insets safe_;
     struct Frame;
     // What the layout read of one object, in walk order; the components are cached for the check.
     struct Node {
