@@ -17,6 +17,7 @@
 #include "platform/app/TestGame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/StoredFile.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SandboxFile.h"
 
@@ -74,7 +75,8 @@ void BM_SaveSandbox(benchmark::State& state) {
     SaveScene s(int(state.range(0)));
     std::string error;
     for (auto _ : state) {
-        if (!stickbox::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) {
+        if (!stickbox::writeSandboxFile(sb::systemFiles(), s.path, stickbox::captureSandbox(s.game->scene()),
+                                        error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -86,9 +88,12 @@ void BM_SaveSandbox(benchmark::State& state) {
 void BM_LoadSandbox(benchmark::State& state) {
     SaveScene s(int(state.range(0)));
     std::string error;
-    if (!stickbox::writeSandboxFile(s.path, stickbox::captureSandbox(s.game->scene()), error)) std::abort();
+    if (!stickbox::writeSandboxFile(sb::systemFiles(), s.path, stickbox::captureSandbox(s.game->scene()),
+                                    error))
+        std::abort();
     for (auto _ : state) {
-        std::optional<stickbox::SandboxFile> file = stickbox::readSandboxFile(s.path, error);
+        std::optional<stickbox::SandboxFile> file =
+            stickbox::readSandboxFile(sb::systemFiles(), s.path, error);
         if (!file || !stickbox::checkSandbox(s.game->scene(), *file, error) ||
             !stickbox::restoreSandbox(s.game->scene(), *file, error)) {
             state.SkipWithError(error.c_str());

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/app/StoredFile.h"
 #include "platform/engine/CheckedJson.h"
 #include "platform/engine/ContentFile.h"
+#include "platform/engine/StoredFile.h"
 
 namespace stickbox {
 
@@ -130,14 +130,16 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
     return f;
 }
 
-bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error) {
+bool writeSandboxFile(FileLayer& files, const std::string& path, const SandboxFile& file,
+                      std::string& error) {
     // The clock is the platform's: the time only labels the save for the player.
-    return writeFileAtomically(path, toText(file, unixTimeNow()), error);
+    return writeFileAtomically(files, path, toText(file, unixTimeNow()), error);
 }
 
-std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error, bool* missing) {
+std::optional<SandboxFile> readSandboxFile(FileLayer& files, const std::string& path, std::string& error,
+                                           bool* missing) {
     std::string text;
-    if (!readStoredFile(path, kMaxSandboxFileBytes, text, error, missing)) return std::nullopt;
+    if (!readStoredFile(files, path, kMaxSandboxFileBytes, text, error, missing)) return std::nullopt;
     return sandboxFromText(text, error);
 }
 
@@ -148,6 +150,17 @@ std::string sandboxPath(const std::string& settingsPath, int slot) {
     const size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
     return base + (slot == 0 ? ".sandbox.json" : ".save" + std::to_string(slot) + ".json");
+}
+
+std::string refusedSandboxPath(FileLayer& files, const std::string& continuePath) {
+    constexpr std::string_view kJson = ".json";
+    if (!continuePath.ends_with(kJson)) return "";
+    const std::string stem = continuePath.substr(0, continuePath.size() - kJson.size());
+    for (int n = 1; n <= 100; ++n) {
+        std::string p = stem + ".refused" + (n == 1 ? "" : "-" + std::to_string(n)) + ".json";
+        if (!storedFileExists(files, p)) return p;
+    }
+    return "";
 }
 
 std::vector<std::string> sandboxFiles(const std::string& settingsPath) {

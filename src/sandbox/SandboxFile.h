@@ -22,6 +22,10 @@
 #include "platform/app/ObjectSnapshot.h"
 #include "platform/engine/Math.h"
 
+namespace sb {
+class FileLayer;
+}
+
 namespace stickbox {
 
 /// One body part of the figure: its place among the figure root's children, its world pose and
@@ -79,10 +83,11 @@ std::string sandboxToText(const SandboxFile& file);
 std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& error);
 
 /// sb::writeFileAtomically of sandboxToText, with savedAt the time now.
-bool writeSandboxFile(const std::string& path, const SandboxFile& file, std::string& error);
+bool writeSandboxFile(sb::FileLayer& files, const std::string& path, const SandboxFile& file,
+                      std::string& error);
 /// Reads and checks a file (at most kMaxSandboxFileBytes). nullopt with `error` on failure; `missing`
 /// (when given) tells a file that is simply not there from one that is bad.
-std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string& error,
+std::optional<SandboxFile> readSandboxFile(sb::FileLayer& files, const std::string& path, std::string& error,
                                            bool* missing = nullptr);
 
 /// The sandbox files that belong to the settings database at `settingsPath`: they sit beside it
@@ -91,6 +96,10 @@ std::optional<SandboxFile> readSandboxFile(const std::string& path, std::string&
 /// store (":memory:" or ""): nothing is saved then.
 /// `slot` 0 is the sandbox that Continue offers, 1 to 3 the named saves.
 std::string sandboxPath(const std::string& settingsPath, int slot);
+/// Where a Continue file that this build refused goes when a new sandbox must be saved in its
+/// place: "settings.sandbox.json" -> "settings.sandbox.refused.json", or "...refused-2.json" and
+/// on when that is taken; "" when no name is free.
+std::string refusedSandboxPath(sb::FileLayer& files, const std::string& continuePath);
 /// Every file sandboxPath can name for `settingsPath`, with their temporary files (for clean-up).
 std::vector<std::string> sandboxFiles(const std::string& settingsPath);
 inline constexpr int kSandboxSlots = 3;

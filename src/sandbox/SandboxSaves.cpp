@@ -2,13 +2,13 @@
 
 #include "base/SettingsKeys.h"
 #include "core/Display.h"
-#include "platform/app/StoredFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/StoredFile.h"
 #include "sandbox/Sandbox.h"
 
 namespace stickbox {
@@ -24,7 +24,12 @@ std::string SandboxSaves::savePath(int slot) const {
 
 void SandboxSaves::start() {
     if (GameObject* p = panel.get()) p->setActive(false);
-    setOffer(readSlot(0));
+    // The store's owner is the only writer of these files: what a killed writer left goes now.
+    for (int slot = 0; slot <= kSandboxSlots; ++slot)
+        if (std::string path = savePath(slot); !path.empty()) removeLeftoverTemporaries(path);
+    bool refused = false;
+    setOffer(readSlot(0, true, &refused));
+    refusedContinue_ = refused;
 }
 
 void SandboxSaves::update(float) {
@@ -85,28 +90,49 @@ bool SandboxSaves::saveTo(int slot) {
     const std::string path = savePath(slot);
     if (path.empty()) return false; // settings in memory: nothing outlives the run anyway
     std::string error;
-    if (!writeSandboxFile(path, captureSandbox(scene()), error)) {
+    if (!writeSandboxFile(engine().storedFiles(), path, captureSandbox(scene()), error)) {
         engine().log().warning("cannot save the sandbox: ", error);
         return false;
     }
     return true;
 }
 
-std::optional<SandboxFile> SandboxSaves::readSlot(int slot, bool logProblems) const {
+std::optional<SandboxFile> SandboxSaves::readSlot(int slot, bool logProblems, bool* refused) const {
+    if (refused) *refused = false;
     const std::string path = savePath(slot);
     if (path.empty()) return std::nullopt;
     std::string error;
     bool missing = false;
-    std::optional<SandboxFile> save = readSandboxFile(path, error, &missing);
+    std::optional<SandboxFile> save = readSandboxFile(engine().storedFiles(), path, error, &missing);
     if (save && !checkSandbox(scene(), *save, error)) save.reset();
     // One line per refusal, naming the file and what was wrong; the file itself is left as it is.
     if (!save && !missing && logProblems)
         engine().log().warning("saved sandbox ", path, ": ", error, "; ignored");
+    if (refused) *refused = !save && !missing;
     return save;
 }
 
 void SandboxSaves::autosave() {
     if (offered_) return;
+    if (refusedContinue_) {
+        // The Continue file this build refused (a newer game's, say) is never replaced by a save
+        // the player did not ask for: with nothing spawned there is nothing to keep, and a sandbox
+        // worth keeping first moves that file aside, whole.
+        Display* d = Display::of(scene());
+        if (!d || d->globalList.empty()) return;
+        const std::string path = savePath(0);
+        const std::string aside = refusedSandboxPath(engine().storedFiles(), path);
+        std::string error;
+        if (aside.empty() || !moveFileAside(engine().storedFiles(), path, aside, error)) {
+            engine().log().warning("saved sandbox ", path,
+                                   " is kept as it is and this sandbox is not saved: ",
+                                   aside.empty() ? "no free name to move it to" : error);
+            return;
+        }
+        engine().log().info("saved sandbox ", path, " (refused at the start) is kept as ", aside,
+                            "; this sandbox is saved in its place");
+        refusedContinue_ = false;
+    }
     saveTo(0);
 }
 
@@ -134,7 +160,7 @@ void SandboxSaves::showSlots() {
         std::optional<SandboxFile> save;
         const std::string path = savePath(slot);
         if (!path.empty()) {
-            save = readSandboxFile(path, error, &missing);
+            save = readSandboxFile(engine().storedFiles(), path, error, &missing);
             // The trial copies of every item wait for a Load; the label needs only the outline.
             if (save && !checkSandbox(scene(), *save, error, false)) save.reset();
         }

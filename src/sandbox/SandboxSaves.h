@@ -53,8 +53,8 @@ class SandboxSaves : public sb::Component {
     /// Writes the sandbox to slot 0 to 3 now; false (logged) when it cannot.
     bool saveTo(int slot);
     /// Reads slot 0 to 3 and checks that it fits this scene; nullopt when it is missing, or
-    /// (logged in one line) damaged or foreign.
-    std::optional<SandboxFile> readSlot(int slot, bool logProblems = true) const;
+    /// (logged in one line, and `refused` set) damaged or foreign.
+    std::optional<SandboxFile> readSlot(int slot, bool logProblems = true, bool* refused = nullptr) const;
 
     void start() override;
     void update(float dt) override;
@@ -66,6 +66,9 @@ class SandboxSaves : public sb::Component {
   private:
     /// The save Continue offers, read and checked at the start; none once taken or declined.
     std::optional<SandboxFile> offered_;
+    /// The Continue file was there at the start but refused: it is kept until the player makes a
+    /// sandbox worth saving, and then moved aside (refusedSandboxPath), never overwritten.
+    bool refusedContinue_ = false;
     /// Saves the sandbox for Continue, unless the offer still stands.
     void autosave();
     void setOffer(std::optional<SandboxFile> offer);

@@ -11,7 +11,7 @@
 
 #include "base/Texts.h"
 #include "platform/app/ShareOut.h"
-#include "platform/app/StoredFile.h"
+#include "platform/engine/StoredFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"

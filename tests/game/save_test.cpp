@@ -9,8 +9,8 @@
 
 #include "InventoryFixture.h"
 #include "core/CreateInstance.h"
-#include "platform/app/StoredFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StoredFile.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
@@ -331,6 +331,47 @@ TEST(Save, DamagedOrForeignSavesAreRefusedWholeWithOneLineAndTheSceneUntouched) 
     }
 }
 
+// A Continue file this build refused (a newer game's, an item it does not know, a damaged one) is
+// never replaced by a save the player did not ask for: leaving an untouched sandbox keeps it byte
+// for byte, and a sandbox worth saving first moves it aside whole, said once.
+TEST(Save, ARefusedContinueFileIsKeptAndMovedAsideBeforeANewSave) {
+    const json good = validSave();
+    for (const char* name : {"newer version", "unknown prefab", "bad JSON"}) {
+        SCOPED_TRACE(name);
+        const Damaged& c = *std::find_if(std::begin(kDamaged), std::end(kDamaged),
+                                         [&](const Damaged& d) { return std::string(d.name) == name; });
+        TwoRuns runs;
+        const std::string text = c.make(good);
+        writeText(runs.autosave(), text);
+        const std::string refused =
+            runs.autosave().substr(0, runs.autosave().size() - std::string(".json").size()) + ".refused.json";
+        {
+            PlayScene p(gameOptions(7, runs.file.path()));
+            ASSERT_TRUE(p.start());
+            p.game.engine().setPaused(true); // the app goes to the background
+            p.game.engine().setPaused(false);
+            ASSERT_TRUE(p.game.loadScene(0)); // leaving, with nothing spawned
+        }
+        EXPECT_EQ(readText(runs.autosave()), text);
+        EXPECT_FALSE(std::filesystem::exists(refused));
+        {
+            PlayScene p(gameOptions(7, runs.file.path()));
+            sb::LogCapture log(p.game.engine().log());
+            ASSERT_TRUE(p.start());
+            spawn(p, "Knife", {1, 1});
+            p.game.frames(1);
+            ASSERT_TRUE(p.game.loadScene(0));
+            EXPECT_TRUE(log.contains("is kept as " + refused)) << log.text();
+        }
+        EXPECT_EQ(readText(refused), text);
+        std::string error;
+        auto saved = stickbox::readSandboxFile(sb::systemFiles(), runs.autosave(), error);
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(saved->items.size(), 1u);
+        std::filesystem::remove(refused);
+    }
+}
+
 TEST(Save, CashAndPurchasesNeverTravelInASave) {
     TwoRuns runs;
     PlayScene p(gameOptions(7, runs.file.path()));
@@ -476,20 +517,34 @@ TEST(Save, TheThreeNamedSavesKeepApart) {
 
 TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
     TwoRuns runs;
-    // What a crash between writing the temporary file and the rename leaves behind.
-    writeText(runs.autosave() + ".tmp", "{\"format\": 1, \"items\": [");
+    // What a crash between writing the temporary file and the rename leaves behind: a writer's own
+    // name (and the one older builds used), and a link there that must never be written through.
+    const std::string leftover = runs.autosave() + ".tmp-99999-0", older = runs.autosave() + ".tmp";
+    const std::string linked = runs.autosave() + ".tmp-99999-1", victim = runs.slot(3) + ".victim";
+    writeText(leftover, "{\"format\": 1, \"items\": [");
+    writeText(older, "{\"format\": 1, \"items\": [");
+    writeText(victim, "keep me");
+    std::filesystem::create_symlink(victim, linked);
     {
         PlayScene p(gameOptions(7, runs.file.path()));
         ASSERT_TRUE(p.start());
         EXPECT_FALSE(continueShown(p)) << "a temporary file is never read";
+        // The owner of the folder clears what killed writers left.
+        EXPECT_FALSE(std::filesystem::exists(leftover));
+        EXPECT_FALSE(std::filesystem::exists(older));
+        EXPECT_FALSE(std::filesystem::is_symlink(linked));
         spawn(p, "Pistol");
         ASSERT_TRUE(p.game.loadScene(0)); // leaving writes the file
     }
-    EXPECT_FALSE(std::filesystem::exists(runs.autosave() + ".tmp")) << "the write replaced it and renamed it";
+    EXPECT_EQ(readText(victim), "keep me");
+    std::filesystem::remove(victim);
     const std::string saved = readText(runs.autosave());
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(runs.autosave()).parent_path()))
+        EXPECT_EQ(e.path().string().find(runs.autosave() + ".tmp"), std::string::npos) << e.path();
 
     // A crash again before the next rename: the previous save is still whole and is offered.
-    writeText(runs.autosave() + ".tmp", saved.substr(0, saved.size() / 3));
+    writeText(leftover, saved.substr(0, saved.size() / 3));
     {
         PlayScene p(gameOptions(7, runs.file.path()));
         ASSERT_TRUE(p.start());
@@ -498,20 +553,13 @@ TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
         EXPECT_EQ(p.display()->globalList.size(), 1u);
     }
 
-    // A link left at the temporary name is replaced, never written through.
-    const std::string victim = runs.slot(3) + ".victim";
-    writeText(victim, "keep me");
-    std::filesystem::remove(runs.autosave() + ".tmp");
-    std::filesystem::create_symlink(victim, runs.autosave() + ".tmp");
     std::string error;
     ASSERT_TRUE(sb::writeFileAtomically(runs.autosave(), saved, error)) << error;
-    EXPECT_EQ(readText(victim), "keep me");
     EXPECT_EQ(readText(runs.autosave()), saved);
-    std::filesystem::remove(victim);
 
     // A folder that cannot be written keeps the old file and says so.
     EXPECT_FALSE(sb::writeFileAtomically("/nonexistent-folder/x.json", "{}", error));
-    EXPECT_NE(error.find("/nonexistent-folder/x.json.tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find("/nonexistent-folder/x.json.tmp-"), std::string::npos) << error;
 }
 
 TEST(Save, SaveFilesSitBesideTheSettingsAndTakeItsName) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/StoredFile.h"
 #include "platform/engine/TextTable.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
@@ -73,7 +74,10 @@ Engine::Engine(EngineOptions options)
     // No path keeps the settings in memory; the app layer passes the save in the pref path. The
     // game owns its store: a second copy on the same file plays on memory.
     settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
-                                           &log_, true);
+                                           &log_, true, options_.settingsVfs);
+    storedFiles_ = options_.storedFiles
+                       ? options_.storedFiles
+                       : std::shared_ptr<FileLayer>(std::shared_ptr<FileLayer>(), &systemFiles());
 
     // The scene list: index 0 is the menu, index 1 the play scene.
     std::vector<AssetProblem> listProblems;

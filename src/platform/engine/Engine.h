@@ -20,6 +20,7 @@ namespace sb {
 class Scene;
 class PrefabLibrary;
 class Settings;
+class FileLayer;
 class Random;
 class Config;
 class TextTable;
@@ -94,6 +95,12 @@ struct EngineOptions {
     /// player has chosen none and the config names none. The app layer fills them in for a window
     /// or a page; headless runs leave them empty, so a run plays the same on every machine.
     std::vector<std::string> systemLanguages;
+    /// The files the game keeps beside its settings (saves) go through this; none: the system's.
+    /// Tests put in one that fails or loses unsynced writes.
+    std::shared_ptr<FileLayer> storedFiles;
+    /// The SQLite VFS the settings database is opened with, by its registered name; empty: the
+    /// default. Tests put in one that fails or loses unsynced writes.
+    std::string settingsVfs;
     /// Where kill-cam clips go (--clip-dir); empty: the user's pictures folder.
     std::string clipDir;
     /// A shared sandbox link the game was opened with (--open-link; the page's address in the
@@ -132,6 +139,8 @@ class Engine {
     AssetLibrary& assets() { return *assets_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     Settings& settings() { return *settings_; }
+    /// The layer the game's stored files (saves) go through.
+    FileLayer& storedFiles() { return *storedFiles_; }
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
     /// The player-facing texts in every language (<assets>/texts).
@@ -282,6 +291,7 @@ class Engine {
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<PrefabLibrary> prefabs_;
+    std::shared_ptr<FileLayer> storedFiles_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;

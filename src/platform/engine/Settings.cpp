@@ -73,8 +73,8 @@ bool schemaIsGoodOrAbsent(sqlite3* db) {
 }
 } // namespace
 
-Settings::Settings(std::string path, const Log* log, bool owner)
-    : path_(std::move(path)), log_(log ? log : &ownLog_) {
+Settings::Settings(std::string path, const Log* log, bool owner, std::string vfs)
+    : path_(std::move(path)), vfs_(std::move(vfs)), log_(log ? log : &ownLog_) {
     // SQLite reads "" as a throw-away temporary file: memory it is, and said so.
     if (path_.empty())
         log_->warning(
@@ -181,7 +181,8 @@ bool Settings::open(const std::string& file, Problem& problem) {
     // A settings path is a path: SQLite (built with URI names on) would read "file:X?mode=memory" as
     // a memory store, so a relative name is handed over as "./NAME".
     const std::string name = file == ":memory:" || file.front() == '/' ? file : "./" + file;
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    const char* vfs = file == ":memory:" || vfs_.empty() ? nullptr : vfs_.c_str();
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK)
         return fail();
     // Another copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);

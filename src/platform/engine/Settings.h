@@ -35,7 +35,8 @@ class Settings {
     /// (the engine's), or to stderr when there is none.
     /// `owner`: take the file's lock first (see above); a store opened without it (a tool, a test
     /// looking at what the game stored) neither takes nor heeds the lock.
-    explicit Settings(std::string path, const Log* log = nullptr, bool owner = false);
+    /// `vfs`: the registered SQLite VFS to open the file with; empty: the default.
+    explicit Settings(std::string path, const Log* log = nullptr, bool owner = false, std::string vfs = "");
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -92,6 +93,7 @@ class Settings {
     void warnOnce(std::string_view key, const std::string& what, bool usingDefault = true) const;
 
     std::string path_;
+    std::string vfs_;
     Log ownLog_;
     const Log* log_;
     bool persistent_ = false;

@@ -29,6 +29,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/PairMap.h"
 
 class b2World;
 class b2Body;
@@ -198,11 +199,11 @@ class PhysicsWorld : public SceneExtension {
     std::vector<Rigidbody2D*> syncScratch_;
 
     std::vector<BeginEvent> begins_;
-    std::vector<Pair> pairs_;                        // trigger overlaps, in the order they began
-    std::unordered_map<uint64_t, size_t> pairIndex_; // key → index in pairs_
-    std::unordered_map<uint64_t, int> solidCounts_;  // touching fixture pairs per solid collider pair
-    std::vector<uint64_t> zeroed_;                   // keys whose count fell to 0 this step
-    std::vector<Component*> targets_;                // scratch for delivery
+    std::vector<Pair> pairs_;         // trigger overlaps, in the order they began
+    PairMap<size_t> pairIndex_;       // key → index in pairs_
+    PairMap<int> solidCounts_;        // touching fixture pairs per solid collider pair
+    std::vector<uint64_t> zeroed_;    // keys whose count fell to 0 this step
+    std::vector<Component*> targets_; // scratch for delivery
 };
 
 } // namespace sb

@@ -36,9 +36,9 @@ void PhysicsWorld::beginContact(b2Contact* c) {
     Collider2D* first = older ? ca : cb;
     Collider2D* second = older ? cb : ca;
     if (fa->IsSensor() || fb->IsSensor()) {
-        auto [it, fresh] = pairIndex_.try_emplace(key, pairs_.size());
+        auto [index, fresh] = pairIndex_.tryEmplace(key, pairs_.size());
         if (!fresh) {
-            ++pairs_[it->second].fixtures;
+            ++pairs_[*index].fixtures;
             return;
         }
         Collider2D* trig = (fa->IsSensor() && fb->IsSensor()) ? first : (fa->IsSensor() ? ca : cb);
@@ -56,8 +56,8 @@ void PhysicsWorld::beginContact(b2Contact* c) {
     // Colliders made of several fixtures (capsules, cut polygons) begin once per collider pair, and
     // a pair still counted from before a rebuild of its fixtures goes on touching.
     {
-        auto [it, fresh] = solidCounts_.try_emplace(key, 0);
-        ++it->second;
+        auto [count, fresh] = solidCounts_.tryEmplace(key, 0);
+        ++*count;
         if (!fresh) return;
     }
     BeginEvent e{};
@@ -93,28 +93,36 @@ void PhysicsWorld::endContact(b2Contact* c) {
     // Entries are removed after the next step, so a fixture rebuilt in between (a scale change, a
     // mirror) does not begin its contacts again.
     if (fa->IsSensor() || fb->IsSensor()) {
-        auto it = pairIndex_.find(key);
-        if (it != pairIndex_.end() && --pairs_[it->second].fixtures == 0) zeroed_.push_back(key);
+        if (size_t* index = pairIndex_.find(key); index && --pairs_[*index].fixtures == 0) zeroed_.push_back(key);
     } else {
-        auto it = solidCounts_.find(key);
-        if (it != solidCounts_.end() && --it->second == 0) zeroed_.push_back(key);
+        if (int* count = solidCounts_.find(key); count && --*count == 0) zeroed_.push_back(key);
     }
 }
 
 void PhysicsWorld::sweepPairs() {
+    if (zeroed_.empty()) return;
+    // Overlaps that ended leave the list in one pass that keeps the order in which the rest began;
+    // only the entries that moved are re-indexed.
+    size_t kept = pairs_.size();
     for (uint64_t key : zeroed_) {
-        if (auto it = pairIndex_.find(key); it != pairIndex_.end()) {
-            size_t i = it->second;
-            if (pairs_[i].fixtures > 0) continue;
-            pairIndex_.erase(it);
-            // Keep the order in which overlaps began.
-            pairs_.erase(pairs_.begin() + long(i));
-            for (size_t k = i; k < pairs_.size(); ++k)
-                pairIndex_[pairs_[k].key] = k;
-        } else if (auto s = solidCounts_.find(key); s != solidCounts_.end() && s->second <= 0) {
-            solidCounts_.erase(s);
+        if (size_t* index = pairIndex_.find(key)) {
+            if (pairs_[*index].fixtures <= 0) kept = std::min(kept, *index);
+        } else if (int* count = solidCounts_.find(key); count && *count <= 0) {
+            solidCounts_.erase(key);
         }
     }
+    for (size_t i = kept; i < pairs_.size(); ++i) {
+        if (pairs_[i].fixtures <= 0) {
+            pairIndex_.erase(pairs_[i].key);
+            continue;
+        }
+        if (i != kept) {
+            pairs_[kept] = pairs_[i];
+            *pairIndex_.find(pairs_[kept].key) = kept;
+        }
+        ++kept;
+    }
+    pairs_.resize(kept);
     zeroed_.clear();
 }
 
