@@ -134,7 +134,25 @@ for f in "$prefix"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake; do
   [ -e "$f" ] && sed -i -E 's/^(\s*set\(SDL2IMAGE_(PNG|JPG)\s+)ON\)/\1OFF)/' "$f"
 done
 
-build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+# Shared sandbox links are deflated, and freetype reads its compressed fonts with the same zlib
+# (its own copy would clash with it at the link). Debian's zlib source lacks
+# the Windows resource its CMake file names, so its C files are compiled by hand, as sqlite3's are.
+if [ ! -e "$prefix/stamps/zlib" ]; then
+  echo "web deps: building zlib"
+  dir=$(fetch zlib)
+  [ -n "$dir" ] || exit 1
+  b=$prefix/build/zlib
+  rm -rf "$b" && mkdir -p "$b" "$prefix/lib" "$prefix/include"
+  # zconf.h.in is the plain header (a CMake configure may have moved zconf.h aside).
+  [ -e "$dir/zconf.h" ] || cp "$dir/zconf.h.in" "$dir/zconf.h"
+  for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O2 -c "$dir/$f.c" -o "$b/$f.o" || exit 1
+  done
+  emar rcs "$prefix/lib/libz.a" "$b"/*.o
+  cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+  touch "$prefix/stamps/zlib"
+fi
+build freetype-2 freetype -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON
 
 build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
@@ -145,8 +163,7 @@ build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF 
 
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
-# Shared sandbox links are deflated, kill-cam clips are animated WebP.
-build zlib zlib -DZLIB_BUILD_EXAMPLES=OFF
+# Kill-cam clips are animated WebP.
 build libwebp libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
   -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
   -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF
