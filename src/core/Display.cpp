@@ -13,6 +13,7 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -95,44 +96,50 @@ void Display::update(float dt) {
     if (!cam) return;
     // Zoom runs step a fixed amount per frame; the frame pacing sets their speed.
     if (zoomIn) {
-        if (cam->orthographicSize > orthSize && cam->orthographicSize > 3)
+        if (cam->orthographicSize > orthSize && cam->orthographicSize > kZoomMin)
             cam->orthographicSize += -0.075f;
         else
             zoomIn = false;
         return;
     }
     if (zoomOut) {
-        if (cam->orthographicSize < orthSize && cam->orthographicSize < 10)
+        if (cam->orthographicSize < orthSize && cam->orthographicSize < kZoomMax)
             cam->orthographicSize += 0.075f;
         else
             zoomOut = false;
         return;
     }
-    if (move && engine().input().touchCount() > 0) pan();
+    if (move) pan();
+}
+
+Vec2 Display::clampPan(Vec2 p) {
+    return {clampf(p.x, kPanMinX, kPanMaxX), clampf(p.y, kPanMinY, kPanMaxY)};
 }
 
 void Display::pan() {
     Camera* cam = scene().mainCamera();
-    const Touch& t = engine().input().touch(0);
+    const Input& in = engine().input();
     auto worldOf = [&](Vec2 screen) { return cam->screenToWorld({screen.x, screen.y, 0}).xy(); };
     GameObject& camObj = cam->gameObject();
 
-    if (t.phase == TouchPhase::Began) {
-        pressedPos = worldOf(t.position);
+    // The pointer is the mouse or the first finger down, so pan mode drags with either. A press on a
+    // button is the button's.
+    if (in.pointerDown() && !in.pointerOverUi()) {
+        pressedPos = worldOf(in.pointerPosition());
         cameraPos = camObj.position().xy();
         pressedMove = true;
     }
-    if (t.phase == TouchPhase::Ended) {
+    if (in.pointerUp() || !in.pointerHeld()) {
         pressedMove = false;
         return;
     }
     if (pressedMove) {
-        Vec2 w = worldOf(t.position);
+        Vec2 w = worldOf(in.pointerPosition());
         Vec2 c = camObj.position().xy();
-        // The change of the finger's offset from the view centre since the gesture began.
+        // The change of the pointer's offset from the view centre since the drag began.
         Vec2 d = (w - c) - (pressedPos - cameraPos);
-        camObj.setPosition(
-            {clampf(cameraPos.x - d.x, -25, 25), clampf(cameraPos.y - d.y, -5.72f, 17.72f), -10});
+        Vec2 to = clampPan(cameraPos - d);
+        camObj.setPosition({to.x, to.y, camObj.position().z});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The controller of the play scene, on the main camera: shared references and state, the beginning
-// of play, the stepwise camera zoom and the one-finger pan, armor skins and backgrounds.
+// of play, the stepwise camera zoom and the pan mode's drag (finger or mouse), armor skins and
+// backgrounds. Pinch, two-finger pan and the wheel are CameraGestures', within the same limits.
 #include <string>
 #include <vector>
 
@@ -22,10 +23,18 @@ class Display : public sb::Component {
     bool zoomIn = false;
     /// A zoom-out run is in progress (set by the zoom-out button, cleared by the per-frame step).
     bool zoomOut = false;
-    /// Pan mode: touches move the camera (the move button toggles it).
+    /// Pan mode: a finger or mouse drag moves the camera (the move button toggles it).
     bool move = false;
-    /// A one-finger pan gesture is in progress.
+    /// A pan-mode drag is in progress.
     bool pressedMove = false;
+
+    /// The zoom's limits (Camera.orthographicSize, world units): the toolbar's runs stop at them
+    /// (a run's last step may pass one by less than a step) and pinch and wheel stay within them.
+    static constexpr float kZoomMin = 3, kZoomMax = 10;
+    /// Where panning can take the camera's centre, in world units.
+    static constexpr float kPanMinX = -25, kPanMaxX = 25, kPanMinY = -5.72f, kPanMaxY = 17.72f;
+    /// `p` moved inside the pan's reach.
+    static sb::Vec2 clampPan(sb::Vec2 p);
 
     /// The store link: the promo picture skips a promotion whose link equals it.
     std::string globalGame;

@@ -12,33 +12,14 @@ namespace stickbox {
 using namespace sb;
 
 void KeepInView::start() {
-    home_ = gameObject().position();
-    if (Camera* cam = scene().mainCamera()) {
-        const Vec3 p = cam->gameObject().position();
-        cameraHome_ = {p.x, p.y};
-        cameraSize_ = cam->orthographicSize;
-    }
-    place();
-}
-
-void KeepInView::update(float) {
-    place();
-}
-
-void KeepInView::place() {
     Camera* cam = scene().mainCamera();
-    if (!cam || cameraSize_ <= 0) return;
-    const Vec2 viewport = cam->viewportSize();
-    if (viewport.x == placedFor_.x && viewport.y == placedFor_.y) return;
-    placedFor_ = viewport;
-    const float half = viewHalfExtents(viewport, cameraSize_).x - margin;
-    float x = home_.x;
+    if (!cam) return;
+    const Vec3 home = gameObject().position();
+    const float centre = cam->gameObject().position().x;
+    const float half = cam->halfExtents().x - margin;
     // A view narrower than twice the margin has no inside: the middle is the best there is.
-    if (half <= 0)
-        x = cameraHome_.x;
-    else
-        x = std::clamp(x, cameraHome_.x - half, cameraHome_.x + half);
-    gameObject().setPosition({x, home_.y, home_.z});
+    const float x = half <= 0 ? centre : std::clamp(home.x, centre - half, centre + half);
+    gameObject().setPosition({x, home.y, home.z});
 }
 
 } // namespace stickbox

@@ -1,9 +1,9 @@
 #pragma once
-// Keeps a world object of the play scene (the trash bin) on screen on narrow screens: the scene is
-// laid out for a landscape view, and a phone held upright sees only its middle. The object keeps its
-// place while that place lies inside the view the camera starts with; otherwise it slides sideways
-// to `margin` inside that view's edge. Zooming and panning later do not move it, so it stays a
-// fixed thing in the world.
+// Keeps a world object of the play scene (the trash bin) inside the default view: the scene is laid
+// out for a landscape view, and the arena of a phone held upright is narrower. When play starts, the
+// object keeps its place if that lies inside the view the camera starts with (the arena fits it
+// then); otherwise it slides sideways to `margin` inside that view's edge. It stays there: zooming,
+// panning and a later turn of the screen (which keeps the arena) do not move it.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -18,14 +18,6 @@ class KeepInView : public sb::Component {
     float margin = 0.7f;
 
     void start() override;
-    void update(float dt) override;
-
-  private:
-    void place();
-    sb::Vec3 home_;
-    sb::Vec2 cameraHome_;
-    float cameraSize_ = 0;
-    sb::Vec2 placedFor_{-1, -1}; // the viewport the object was last placed for
 };
 
 } // namespace stickbox

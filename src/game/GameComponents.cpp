@@ -1,7 +1,9 @@
 #include "game/GameComponents.h"
 
 #include "attacks/buttonGlobalGO.h"
+#include "core/Arena.h"
 #include "core/CameraButton.h"
+#include "core/CameraGestures.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/KeepInView.h"
@@ -80,6 +82,8 @@ void registerGameComponents(sb::Registry& r) {
     r.add<SandboxShare>("SandboxShare");
     r.add<ShareClip>("ShareClip");
     r.add<KeepInView>("KeepInView");
+    r.add<Arena>("Arena");
+    r.add<CameraGestures>("CameraGestures");
     r.add<WarmUp>("WarmUp");
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");

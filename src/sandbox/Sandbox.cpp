@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Arena.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
 #include "core/WorldBounds.h"
@@ -24,6 +25,9 @@ namespace stickbox {
 using namespace sb;
 
 namespace {
+
+/// How far inside the walls a loaded item's or body part's centre must lie, in world units.
+constexpr float kArenaClearance = 0.6f;
 
 /// The current figure's root while it lives (not dead, not on its way out), else nullptr.
 GameObject* livingFigure(const Display& d) {
@@ -215,6 +219,19 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
     }
     for (ObjectRef& ref : old)
         if (GameObject* o = ref.get()) scene.destroy(o);
+
+    // A sandbox saved on a wider screen had a wider arena: the walls move out to hold it (and the
+    // camera fits the wider arena, since the saved view was another screen's).
+    bool widened = false;
+    if (Arena* arena = Arena::of(scene)) {
+        std::vector<float> xs;
+        for (const ObjectSnapshot& item : file.items)
+            xs.push_back(item.position.x);
+        if (file.figure)
+            for (const SavedPart& p : file.figure->parts)
+                xs.push_back(p.position.x);
+        widened = arena->holdAll(xs, kArenaClearance);
+    }
     if (Undo* undo = Undo::of(scene)) undo->clear();
 
     if (file.figure) {
@@ -235,7 +252,7 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
         }
     }
 
-    if (Camera* cam = scene.mainCamera()) {
+    if (Camera* cam = scene.mainCamera(); cam && !widened) {
         const float z = cam->gameObject().position().z;
         cam->gameObject().setPosition({file.camera.position.x, file.camera.position.y, z});
         cam->orthographicSize = file.camera.size;

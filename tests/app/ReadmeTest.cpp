@@ -52,12 +52,14 @@ std::vector<std::string> gameCommands(const std::string& text) {
     return commands;
 }
 
-TEST(Readme, ItsScriptIsTheShippedExample) {
-    std::string example = readFile((kSource / "assets/examples/session.txt").string());
-    ASSERT_FALSE(example.empty());
+TEST(Readme, ItsScriptsAreTheShippedExamples) {
     std::vector<std::string> blocks = fencedBlocks(readFile((kSource / "README.md").string()));
-    EXPECT_NE(std::find(blocks.begin(), blocks.end(), example), blocks.end())
-        << "README.md shows assets/examples/session.txt as it is";
+    for (const char* file : {"assets/examples/session.txt", "assets/examples/gestures.txt"}) {
+        std::string example = readFile((kSource / file).string());
+        ASSERT_FALSE(example.empty()) << file;
+        EXPECT_NE(std::find(blocks.begin(), blocks.end(), example), blocks.end())
+            << "README.md shows " << file << " as it is";
+    }
 }
 
 TEST(Readme, EveryGameCommandRuns) {

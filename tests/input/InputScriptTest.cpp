@@ -133,7 +133,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"0.5 pointer-down world nan 0", "expected a position"},
                       BadLine{"0.5 pointer-down inf 0", "expected a position"},
                       BadLine{"0.5 pointer-down 2e5 0", "screen positions must lie within"},
-                      BadLine{"0.5 touch-move 1 world 0 -20000", "world positions must"}));
+                      BadLine{"0.5 touch-move 1 world 0 -20000", "world positions must"},
+                      BadLine{"0.5 wheel", "expected the notches turned"},
+                      BadLine{"0.5 wheel up 640 360", "expected the notches turned"},
+                      BadLine{"0.5 wheel 500 640 360", "expected the notches turned"},
+                      BadLine{"0.5 wheel 1", "expected a position"}));
+
+// The wheel: notches (fractions for smooth scrolling, negative toward the player), then where the
+// mouse is, in any of the position forms.
+TEST(InputScript, WheelLinesCarryNotchesAndPosition) {
+    std::vector<std::string> errors;
+    InputScript s = InputScript::parse("5 wheel 1 640 360\n5.5 wheel -0.25 world 1 -2\n6 wheel 2 @Bin\n",
+                                       "w.txt", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].kind, InputEventKind::Wheel);
+    EXPECT_EQ(s.events[0].wheel, 1);
+    EXPECT_EQ(s.events[0].at.value, sb::Vec2(640, 360));
+    EXPECT_EQ(s.events[1].wheel, -0.25f);
+    EXPECT_EQ(s.events[1].at.kind, ScriptPosition::Kind::World);
+    EXPECT_EQ(s.events[2].at.path, "Bin");
+}
 
 TEST(InputScript, EveryBadLineIsReported) {
     std::vector<std::string> errors;

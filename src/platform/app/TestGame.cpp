@@ -152,6 +152,13 @@ void TestGame::touchMove(long long id, Vec2 p) {
 void TestGame::touchEnd(long long id, Vec2 p) {
     queue(InputEventKind::TouchEnd, p, id);
 }
+void TestGame::wheel(float notches, Vec2 p) {
+    InputEvent e;
+    e.kind = InputEventKind::Wheel;
+    e.position = p;
+    e.wheel = notches;
+    inputSystem().queue(e);
+}
 
 bool TestGame::key(const std::string& name) {
     auto code = keyChordFromName(name);

@@ -82,6 +82,8 @@ class TestGame {
     void touchBegin(long long id, Vec2 screen);
     void touchMove(long long id, Vec2 screen);
     void touchEnd(long long id, Vec2 screen);
+    /// The mouse wheel turned `notches` (positive away from the player) with the mouse at `screen`.
+    void wheel(float notches, Vec2 screen);
     /// A key press by SDL name ("F11", "Ctrl+Z"), queued for the next frame; false for an unknown name.
     bool key(const std::string& name);
     /// Plays an input script (file or text) from the next frame on; false, with the errors logged,

@@ -14,6 +14,7 @@ bool Input::keyPressedWithCtrl(int keycode) const {
 
 void Input::beginFrame() {
     down_ = up_ = false;
+    wheel_ = 0;
     keys_.clear();
     ctrlKeys_.clear();
     // Ended and cancelled touches last one frame; the others become stationary until they move.

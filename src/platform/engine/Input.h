@@ -40,6 +40,14 @@ class Input {
     /// check `!pointerOverUi()`.
     bool pointerOverUi() const { return overUi_; }
 
+    /// The mouse wheel's turn this frame, in notches (SDL's y: positive away from the player, which
+    /// zooms in); fractions come from smooth-scrolling devices. The pointer position is where it turned.
+    float wheel() const { return wheel_; }
+
+    /// The touch that drives the pointer (the first finger down, until it lifts); none while the
+    /// pointer is the mouse's or no finger drives it.
+    std::optional<long long> pointerTouch() const { return pointerTouch_; }
+
     int touchCount() const { return int(touches_.size()); }
     const Touch& touch(int i) const { return touches_[size_t(i)]; }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -56,6 +64,8 @@ class Input {
     void pressPointer(Vec2 pos, double time = 0);
     void releasePointer(Vec2 pos, double time = 0);
     void setOverUi(bool v) { overUi_ = v; }
+    void turnWheel(float notches) { wheel_ += notches; }
+    void setPointerTouch(std::optional<long long> id) { pointerTouch_ = id; }
     std::vector<Touch>& mutableTouches() { return touches_; }
     void pressKey(int keycode, bool ctrl = false) {
         keys_.push_back(keycode);
@@ -73,6 +83,8 @@ class Input {
   private:
     bool down_ = false, up_ = false, held_ = false, overUi_ = false;
     Vec2 pos_;
+    float wheel_ = 0;
+    std::optional<long long> pointerTouch_;
     double downTime_ = 0, upTime_ = 0;
     std::vector<Touch> touches_;
     std::vector<int> keys_, ctrlKeys_;

@@ -29,6 +29,7 @@ constexpr Verb kVerbs[] = {
     {"touch-cancel", InputEventKind::TouchCancel},
     {"key", InputEventKind::Key},
     {"click", InputEventKind::Click},
+    {"wheel", InputEventKind::Wheel},
 };
 
 bool isSpace(char c) {
@@ -148,6 +149,15 @@ bool parseLine(std::string_view text, ScriptEvent& ev, std::string& error) {
         std::string_view id = nextWord(rest);
         if (!parseNumber(id, ev.touchId)) {
             error = "expected a touch id (an integer) after " + std::string(found->name);
+            return false;
+        }
+        return parsePosition(rest, ev.at, error);
+    }
+    case InputEventKind::Wheel: {
+        std::string_view notches = nextWord(rest);
+        // A wheel turns a few notches a frame; more is a typo that would zoom in one jump.
+        if (!parseFloat(notches, ev.wheel) || std::fabs(ev.wheel) > 100) {
+            error = "expected the notches turned (a number from -100 to 100) after wheel";
             return false;
         }
         return parsePosition(rest, ev.at, error);

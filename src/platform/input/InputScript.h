@@ -9,6 +9,11 @@
 //   3.00 touch-begin 1 640 360           touch-begin/-move/-end/-cancel ID POSITION
 //   4.00 key F11                         an SDL key name
 //   4.50 key Ctrl+Z                      the same with Ctrl held
+//   5.00 wheel 1 640 360                 the mouse wheel turned NOTCHES (+ away: zoom in) at POSITION
+//
+// Two fingers are two touch ids: a pinch is two touch-begins, touch-moves of both that draw apart or
+// together, and two touch-ends. Moves of one frame apply together, so a recorded pinch replays as it
+// was played.
 //
 // The time is seconds from the start of the scene the script starts in. Lines apply in file order,
 // each on the first frame whose time reaches it (within 0.1 ms, so that the rounded times of a
@@ -35,7 +40,8 @@ enum class InputEventKind {
     TouchEnd,
     TouchCancel,
     Key,
-    Click
+    Click,
+    Wheel
 };
 
 /// The script verb of an event kind ("pointer-down").
@@ -56,6 +62,7 @@ struct ScriptEvent {
     InputEventKind kind = InputEventKind::PointerMove;
     ScriptPosition at;     ///< pointer, touch and click events
     long long touchId = 0; ///< touch events
+    float wheel = 0;       ///< wheel events: notches turned, positive away from the player
     int keycode = 0;       ///< key events (SDL keycode)
     bool ctrl = false;     ///< key events: Ctrl was held ("Ctrl+Z")
     std::string keyName;   ///< key events, as written

@@ -184,6 +184,7 @@ void InputSystem::runScript(Scene& scene) {
         e.kind = ev.kind;
         e.time = scriptOrigin_ + ev.time;
         e.touchId = ev.touchId;
+        e.wheel = ev.wheel;
         e.keycode = ev.keycode;
         e.ctrl = ev.ctrl;
         if (ev.kind != InputEventKind::Key) {
@@ -231,6 +232,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
         if (!primaryTouchDown_) {
             primaryTouchDown_ = true;
             primaryTouch_ = e.touchId;
+            in.setPointerTouch(e.touchId);
             in.pressPointer(e.position, timeOf(e));
             pointerKnown_ = true;
         }
@@ -253,6 +255,7 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
             } else {
                 in.releasePointer(e.position, timeOf(e));
                 primaryTouchDown_ = false;
+                in.setPointerTouch(std::nullopt);
             }
         }
         break;
@@ -272,6 +275,14 @@ std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {
             for (auto& l : listeners)
                 if (l) l(ev);
         }
+        break;
+    case InputEventKind::Wheel:
+        // The wheel turns where the mouse is; a finger-driven pointer stays with its finger.
+        if (!primaryTouchDown_) {
+            in.setPointer(e.position);
+            pointerKnown_ = true;
+        }
+        in.turnWheel(e.wheel);
         break;
     case InputEventKind::Click:
         return "a click must be split into a down and an up";
@@ -314,6 +325,21 @@ void InputSystem::pollSdl() {
                 ev.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp, p};
             e.time = sdlTime(ev.button.timestamp);
             if (ev.type == SDL_MOUSEBUTTONDOWN || in.pointerHeld()) apply(e, true);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float notches = ev.wheel.preciseY;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            Vec2 at = in.pointerPosition();
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            Vec2 s = windowScale(engine_, ev.wheel.windowID);
+            at = {float(ev.wheel.mouseX) * s.x, float(ev.wheel.mouseY) * s.y};
+#endif
+            InputEvent e{InputEventKind::Wheel, at};
+            e.wheel = notches;
+            apply(e, true);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -427,6 +453,9 @@ void InputSystem::record(const InputEvent& e) {
     case InputEventKind::TouchCancel:
         line += " " + std::to_string(e.touchId);
         [[fallthrough]];
+    case InputEventKind::Wheel:
+        if (e.kind == InputEventKind::Wheel) line += " " + formatFloat(e.wheel);
+        [[fallthrough]];
     default:
         line += " " + formatFloat(e.position.x) + " " + formatFloat(e.position.y);
         break;
@@ -437,6 +466,18 @@ void InputSystem::record(const InputEvent& e) {
         recordBuffer_.back().text = std::move(line);
         return;
     }
+    // Two fingers moving send their moves in turn; each finger's last one stands for the frame.
+    // Fingers move apart from each other, so the order of their lines within the frame is free.
+    if (e.kind == InputEventKind::TouchMove)
+        for (auto l = recordBuffer_.rbegin(); l != recordBuffer_.rend(); ++l) {
+            const bool touchLine =
+                l->kind == InputEventKind::TouchBegin || l->kind == InputEventKind::TouchMove ||
+                l->kind == InputEventKind::TouchEnd || l->kind == InputEventKind::TouchCancel;
+            if (!touchLine || l->touchId != e.touchId) continue;
+            if (l->kind != InputEventKind::TouchMove) break;
+            l->text = std::move(line);
+            return;
+        }
     recordBuffer_.push_back({e.kind, e.touchId, std::move(line)});
 }
 

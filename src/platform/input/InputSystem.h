@@ -33,6 +33,7 @@ struct InputEvent {
     long long touchId = 0;
     int keycode = 0;
     bool ctrl = false; ///< key events: Ctrl was held
+    float wheel = 0;   ///< wheel events: notches turned
     /// When it happened, in seconds of the input clock (a script line's time); negative: at the
     /// current frame's time.
     double time = -1;
