@@ -5,6 +5,8 @@
 // widens it.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "PlayFixture.h"
 #include "core/Arena.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -137,8 +139,12 @@ TEST_P(HardThrowOnPhones, FigureEndsInsideTheView) {
     p.game.pointerUpWorld(to);
     p.game.seconds(8);
 
-    const View after = viewOf(p);
-    EXPECT_EQ(after.x0, v.x0) << "the camera stayed";
+    // The dump's screen.view: the world rectangle the main camera shows.
+    const nlohmann::json view = p.game.dump()["screen"]["view"];
+    ASSERT_EQ(view.size(), 4u);
+    const View after{view[0].get<float>(), view[1].get<float>(), view[2].get<float>(), view[3].get<float>()};
+    EXPECT_NEAR(after.x0, v.x0, 1e-4f) << "the camera stayed";
+    EXPECT_NEAR(after.y1, v.y1, 1e-4f) << "the camera stayed";
     for (sb::GameObject* part : p.figure()->children())
         EXPECT_TRUE(after.holds(part->position().xy(), 0.05f))
             << part->name() << " at " << part->position().x << ", " << part->position().y

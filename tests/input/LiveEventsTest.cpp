@@ -229,4 +229,63 @@ TEST_F(LiveEventsTest, RecordingOfALiveSession) {
     EXPECT_EQ(lines, expected);
 }
 
+// The wheel: notches with their fractions, turned back on a flipped wheel, where the mouse is; a
+// touch pad's copies are ignored. Two live fingers moving in turn make one line each a frame, and
+// the first finger down is the pointer's until it lifts.
+TEST_F(LiveEventsTest, WheelAndTwoFingersLive) {
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("stickbox-wheel-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    std::string error;
+    ASSERT_TRUE(input->startRecording(file, error)) << error;
+    auto wheel = [&](float y, Uint32 direction, int x, int at, Uint32 which = 0) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.preciseY = y;
+        e.wheel.y = int(y);
+        e.wheel.direction = direction;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = at;
+        push(e);
+    };
+    wheel(1.5f, SDL_MOUSEWHEEL_NORMAL, 300, 200);
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED, 300, 200);
+    wheel(4, SDL_MOUSEWHEEL_NORMAL, 300, 200, SDL_TOUCH_MOUSEID);
+    frame();
+    EXPECT_FLOAT_EQ(in().wheel(), 0.5f);
+    EXPECT_EQ(in().pointerPosition(), sb::Vec2(300, 200));
+    frame();
+    EXPECT_EQ(in().wheel(), 0) << "a frame's turn lasts that frame";
+
+    finger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 4, 0.75f, 0.5f);
+    frame();
+    EXPECT_EQ(in().pointerTouch(), 3);
+    for (float k : {0.2f, 0.15f, 0.1f}) {
+        finger(SDL_FINGERMOTION, 3, k, 0.5f);
+        finger(SDL_FINGERMOTION, 4, 1 - k, 0.5f);
+    }
+    frame();
+    finger(SDL_FINGERUP, 3, 0.1f, 0.5f);
+    frame();
+    EXPECT_FALSE(in().pointerTouch()) << "the second finger does not become the pointer";
+    finger(SDL_FINGERUP, 4, 0.9f, 0.5f);
+    frame();
+    input->stopRecording();
+
+    std::ifstream f(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(f, l);)
+        if (!l.empty() && l[0] != '#') lines.push_back(l);
+    std::filesystem::remove(file);
+    const std::vector<std::string> expected = {
+        "0.01667 wheel 1.5 300 200",     "0.01667 wheel -1 300 200",     "0.05000 touch-begin 3 320 360",
+        "0.05000 touch-begin 4 960 360", "0.06667 touch-move 3 128 360", "0.06667 touch-move 4 1152 360",
+        "0.08333 touch-end 3 128 360",   "0.10000 touch-end 4 1152 360",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 } // namespace
