@@ -28,5 +28,6 @@ void CreateInstance::OnClickCreateItem() {
 void stickbox::CreateInstance::reflect(sb::TypeBuilder<CreateInstance>& t) {
     t.field("realItem", &CreateInstance::realItem)
         .field("freeItem", &CreateInstance::freeItem)
+        .range(0, 1)
         .handler("OnClickCreateItem", &CreateInstance::OnClickCreateItem);
 }

@@ -48,5 +48,7 @@ void Bleeding::bleedAt(Vec2 point) {
 } // namespace stickbox
 
 void stickbox::Bleeding::reflect(sb::TypeBuilder<Bleeding>& t) {
-    t.field("spray", &Bleeding::spray).field("lastHealth", &Bleeding::lastHealth);
+    t.field("spray", &Bleeding::spray)
+        .field("lastHealth", &Bleeding::lastHealth)
+        .range(Stick::kLowestHealth, Stick::kFullHealth);
 }

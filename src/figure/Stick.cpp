@@ -1,5 +1,7 @@
 #include "figure/Stick.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/SceneIndices.h"
@@ -44,7 +46,8 @@ void Stick::hit(int minus, bool punchSound, std::optional<Vec2> point) {
     // Only an accepted hit moves the point, so it always belongs to the last drop of health.
     hitPointKnown = point.has_value();
     if (point) hitPoint = *point;
-    health -= minus;
+    // Within the fields' ranges this cannot overflow; the clamp keeps it so for any caller.
+    health = int(std::clamp<int64_t>(int64_t(health) - minus, kLowestHealth, -int64_t(kLowestHealth)));
     CreateModrice();
     canMinus = false;
     startRoutine(CanMinusTrue());
@@ -62,8 +65,7 @@ Routine Stick::CanMinusTrue() {
 Routine Stick::WaitAndHealthUp() {
     co_await wait(1.0f);
     if (stay) {
-        health += 5;
-        if (health >= 100) health = 100;
+        health = int(std::clamp<int64_t>(int64_t(health) + 5, kLowestHealth, kFullHealth));
         CreateModrice();
     }
     startRoutine(WaitAndHealthUp());
@@ -178,6 +180,7 @@ void Stick::validate(std::vector<std::string>& problems) const {
 void stickbox::Stick::reflect(sb::TypeBuilder<Stick>& t) {
     t.field("childrens", &Stick::childrens)
         .field("health", &Stick::health)
+        .range(kLowestHealth, kFullHealth)
         .field("death", &Stick::death)
         .field("stay", &Stick::stay)
         .field("canMinus", &Stick::canMinus)

@@ -18,7 +18,14 @@ class Stick : public sb::Component {
     static void reflect(sb::TypeBuilder<Stick>& t);
     /// The body parts' colliders, whose hinge joints deleteJoints removes.
     std::vector<sb::Ref<sb::Collider2D>> childrens;
+    /// Health, full at kFullHealth; below 1 the figure is dead.
     int health = 100;
+    static constexpr int kFullHealth = 100;
+    /// The range of health (and of what remembers it) in files: a figure dies at 0 and a hit takes
+    /// at most kMostDamage, so health never falls far below.
+    static constexpr int kLowestHealth = -1000000;
+    /// The most a single hit may take, for the damage fields of weapons.
+    static constexpr int kMostDamage = 1000;
     bool death = false;
     /// Alive and taking damage.
     bool stay = true;

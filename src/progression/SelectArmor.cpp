@@ -20,6 +20,8 @@ void SelectArmor::OnClickCreateItem() {
 
 void stickbox::SelectArmor::reflect(sb::TypeBuilder<SelectArmor>& t) {
     t.field("freeItem", &SelectArmor::freeItem)
+        .range(0, 1)
         .field("skinNum", &SelectArmor::skinNum)
+        .range(0, 1000)
         .handler("OnClickCreateItem", &SelectArmor::OnClickCreateItem);
 }

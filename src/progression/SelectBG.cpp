@@ -20,6 +20,8 @@ void SelectBG::OnClickCreateItem() {
 
 void stickbox::SelectBG::reflect(sb::TypeBuilder<SelectBG>& t) {
     t.field("freeItem", &SelectBG::freeItem)
+        .range(0, 1)
         .field("skinNum", &SelectBG::skinNum)
+        .range(0, 1000)
         .handler("OnClickCreateItem", &SelectBG::OnClickCreateItem);
 }

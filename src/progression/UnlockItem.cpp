@@ -69,5 +69,7 @@ void UnlockItem::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::UnlockItem::reflect(sb::TypeBuilder<UnlockItem>& t) {
-    t.field("price", &UnlockItem::price).handler("OnClickUnlock", &UnlockItem::OnClickUnlock);
+    t.field("price", &UnlockItem::price)
+        .range(-1, Display::kCashCap)
+        .handler("OnClickUnlock", &UnlockItem::OnClickUnlock);
 }

@@ -1,6 +1,7 @@
 #include "sandbox/KillCam.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -399,8 +400,11 @@ void stickbox::KillCam::reflect(sb::TypeBuilder<KillCam>& t) {
         .field("progress", &KillCam::progress)
         .field("recording", &KillCam::recording)
         .field("framesHeld", &KillCam::framesHeld)
+        .range(0, INT_MAX)
         .field("replaying", &KillCam::replaying)
         .field("objectsRecorded", &KillCam::objectsRecorded)
+        .range(0, INT_MAX)
         .field("bytes", &KillCam::bytes)
+        .range(0, INT_MAX)
         .handler("OnClickReplay", &KillCam::OnClickReplay);
 }

@@ -1,5 +1,7 @@
 #include "sandbox/SandboxShare.h"
 
+#include <climits>
+
 #include "base/Texts.h"
 #include "platform/app/ShareLink.h"
 #include "platform/app/ShareOut.h"
@@ -86,6 +88,7 @@ void stickbox::SandboxShare::reflect(sb::TypeBuilder<SandboxShare>& t) {
         .field("linkBase", &SandboxShare::linkBase)
         .field("lastLink", &SandboxShare::lastLink)
         .field("lastLinkLength", &SandboxShare::lastLinkLength)
+        .range(0, INT_MAX)
         .field("sharedOffered", &SandboxShare::sharedOffered)
         .handler("OnClickShareSandbox", &SandboxShare::OnClickShareSandbox)
         .handler("OnClickLoadShared", &SandboxShare::OnClickLoadShared);

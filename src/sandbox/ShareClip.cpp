@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <ctime>
@@ -11,12 +12,12 @@
 
 #include "base/Texts.h"
 #include "platform/app/ShareOut.h"
-#include "platform/engine/StoredFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/StoredFile.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/render/RenderSystem.h"
 #include "sandbox/KillCam.h"
@@ -250,8 +251,11 @@ void stickbox::ShareClip::reflect(sb::TypeBuilder<ShareClip>& t) {
         .range(0, 100)
         .field("making", &ShareClip::making)
         .field("framesMade", &ShareClip::framesMade)
+        .range(0, INT_MAX)
         .field("clipFrames", &ShareClip::clipFrames)
+        .range(0, INT_MAX)
         .field("lastClip", &ShareClip::lastClip)
         .field("lastClipBytes", &ShareClip::lastClipBytes)
+        .range(0, INT_MAX)
         .handler("OnClickShareClip", &ShareClip::OnClickShareClip);
 }

@@ -1,6 +1,7 @@
 #include "sandbox/Undo.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 
@@ -176,6 +177,8 @@ void Undo::showState() {
 void stickbox::Undo::reflect(sb::TypeBuilder<Undo>& t) {
     t.field("button", &Undo::button)
         .field("depth", &Undo::depth)
+        .range(0, INT_MAX)
         .field("undone", &Undo::undone)
+        .range(0, INT_MAX)
         .handler("OnClickUndo", &Undo::OnClickUndo);
 }

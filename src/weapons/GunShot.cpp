@@ -34,5 +34,5 @@ void GunShot::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::GunShot::reflect(sb::TypeBuilder<GunShot>& t) {
-    t.field("minusHea", &GunShot::minusHea);
+    t.field("minusHea", &GunShot::minusHea).range(0, Stick::kMostDamage);
 }

@@ -38,5 +38,5 @@ void Heavy::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::Heavy::reflect(sb::TypeBuilder<Heavy>& t) {
-    t.field("minus", &Heavy::minus);
+    t.field("minus", &Heavy::minus).range(0, Stick::kMostDamage);
 }

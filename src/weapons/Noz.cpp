@@ -1,5 +1,6 @@
 #include "weapons/Noz.h"
 
+#include "figure/Stick.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "weapons/Aim.h"
@@ -23,5 +24,8 @@ void Noz::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::Noz::reflect(sb::TypeBuilder<Noz>& t) {
-    t.field("minus", &Noz::minus).field("rot_z", &Noz::rot_z).field("diff", &Noz::diff);
+    t.field("minus", &Noz::minus)
+        .range(0, Stick::kMostDamage)
+        .field("rot_z", &Noz::rot_z)
+        .field("diff", &Noz::diff);
 }

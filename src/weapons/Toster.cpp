@@ -115,5 +115,6 @@ void stickbox::Toster::reflect(sb::TypeBuilder<Toster>& t) {
         .field("idleSprite", &Toster::idleSprite)
         .field("popSeconds", &Toster::popSeconds)
         .field("prevHlt", &Toster::prevHlt)
+        .range(Stick::kLowestHealth, Stick::kFullHealth)
         .field("prevDead", &Toster::prevDead);
 }

@@ -64,6 +64,7 @@ void Weapon::validate(std::vector<std::string>& problems) const {
 
 void stickbox::Weapon::reflect(sb::TypeBuilder<Weapon>& t) {
     t.field("gunIndex", &Weapon::gunIndex)
+        .range(0, 1000)
         .field("rot_z", &Weapon::rot_z)
         .field("diff", &Weapon::diff)
         .field("canShot", &Weapon::canShot)

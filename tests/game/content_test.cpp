@@ -199,3 +199,19 @@ TEST(BrokenContent, CheckAssetsNamesABrokenPrefabAndTheSceneThatUsesIt) {
         EXPECT_NE(r.err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << r.err;
     EXPECT_EQ(r.out, "");
 }
+
+// Every whole-number field of the game's components says which values a file may give it (as the
+// number fields do), so a scene, a save or an undo never brings in a number the game's arithmetic
+// cannot take (a save's minusHea of INT_MIN once overflowed a shot's damage).
+TEST(ShippedContent, EveryWholeNumberFieldDeclaresItsRange) {
+    PlayScene p;
+    std::vector<std::string> open;
+    for (const sb::TypeInfo* t : p.game.engine().registry().all())
+        for (const sb::FieldInfo& f : t->fields)
+            if (f.kind == sb::FieldKind::Int && f.enumNames.empty() && !f.range)
+                open.push_back(t->name + "." + f.name);
+    std::string list;
+    for (const std::string& name : open)
+        list += "\n  " + name;
+    EXPECT_TRUE(open.empty()) << "whole-number fields without .range(lo, hi):" << list;
+}

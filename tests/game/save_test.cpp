@@ -2,6 +2,7 @@
 // camera), damaged or foreign saves are refused whole, cash and purchases never travel in a save,
 // the Continue offer shows only while a save exists, the three named saves keep apart, and the
 // files are written atomically beside the settings database.
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -279,6 +280,13 @@ const Damaged kDamaged[] = {
          return j.dump();
      },
      "/items/0/position"},
+    // Each whole-number field takes only its declared range: this once overflowed the first hit.
+    {"damage far out of range",
+     [](json j) {
+         j["items"][1]["fields"] = {{"", {{"Heavy", {{"minus", INT_MIN}}}}}};
+         return j.dump();
+     },
+     "minus: expected a number from 0 to 1000, got -2147483648"},
     {"field of a missing component",
      [](json j) {
          j["items"][0]["fields"] = {{"", {{"NoSuchThing", {{"x", 1}}}}}};

@@ -48,8 +48,8 @@ void decodeBool(FieldReader& in, const FieldInfo& f, Component* c, const json& v
 void decodeInt(FieldReader& in, const FieldInfo& f, Component* c, const json& v, const std::string& path) {
     if (!v.is_number_integer()) return bad(in, f, v, path);
     double d;
-    if (in.number(v, f.range.value_or(NumberRange{double(INT_MIN), double(INT_MAX)}), path, d))
-        at<int>(f, c) = int(d);
+    // Whole numbers keep the general limit of any number unless the field declares its own.
+    if (in.number(v, f.range.value_or(kAnyNumber), path, d)) at<int>(f, c) = int(d);
 }
 
 void decodeFloat(FieldReader& in, const FieldInfo& f, Component* c, const json& v, const std::string& path) {

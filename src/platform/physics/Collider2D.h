@@ -32,7 +32,9 @@ class Collider2D : public Component {
             .template field<float>("density", &Collider2D::density)
             .range(0, kMaxFileNumber)
             .template field<int>("categoryBits", &Collider2D::categoryBits)
+            .range(0, 0xFFFF)
             .template field<int>("maskBits", &Collider2D::maskBits)
+            .range(0, 0xFFFF)
             .template field<bool>("ignoreSiblings", &Collider2D::ignoreSiblings)
             .template field<bool>("pointerTarget", &Collider2D::pointerTarget);
     }

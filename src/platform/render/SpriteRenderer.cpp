@@ -20,5 +20,6 @@ void SpriteRenderer::awake() {
 void sb::SpriteRenderer::reflect(sb::TypeBuilder<SpriteRenderer>& t) {
     t.field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder);
+        .field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .range(-32768, 32767);
 }

@@ -8,6 +8,7 @@
 void sb::UIText::reflect(sb::TypeBuilder<UIText>& t) {
     t.field("text", &UIText::text)
         .field("fontSize", &UIText::fontSize)
+        .range(1, 1000)
         .field("color", &UIText::color)
         .enumField("alignment", &UIText::alignment, {"left", "center", "right"})
         .field("bold", &UIText::bold);
