@@ -1,5 +1,6 @@
 #include "attacks/buttonGlobalGO.h"
 
+#include "base/Buzz.h"
 #include "base/SceneIndices.h"
 #include "core/Display.h"
 #include "figure/Stick.h"
@@ -45,6 +46,7 @@ void blastAt(Display& d, Vec2 centre, const BlastKind& kind) {
         const Vec3 push = gap.normalized() * (kind.force * scale);
         body->addForce(push.xy());
     }
+    buzz(d.engine(), Buzz::Blast);
     if (d.explosion) {
         GameObject* boom = scene.instantiate(*d.explosion, {centre.x, centre.y, 0});
         boom->setLocalScale({kind.scale, kind.scale, 0});

@@ -9,4 +9,12 @@ bool bloodOn(sb::Engine& engine) {
     return engine.settings().getInt(kBloodKey, 1) != 0;
 }
 
+bool healthBarOn(sb::Engine& engine) {
+    return engine.settings().getInt(kHealthBarKey, 1) != 0;
+}
+
+bool hapticsOn(sb::Engine& engine) {
+    return engine.settings().getInt(kHapticsKey, 1) != 0;
+}
+
 } // namespace stickbox

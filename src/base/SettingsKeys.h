@@ -24,7 +24,16 @@ inline constexpr const char* kArmorKey = "Armor";
 /// The chosen background (an index into Display.BGs).
 inline constexpr const char* kBackgroundKey = "BG";
 
+/// Whether the health bar shows over a hurt figure: 1 (the default) for on.
+inline constexpr const char* kHealthBarKey = "settings.healthBar";
+/// Whether hits, shots and blasts vibrate the device: 1 (the default) for on.
+inline constexpr const char* kHapticsKey = "settings.haptics";
+
 /// Whether the stored settings show blood (the figure's bleeding asks).
 bool bloodOn(sb::Engine& engine);
+/// Whether the stored settings show the health bar.
+bool healthBarOn(sb::Engine& engine);
+/// Whether the stored settings let the game vibrate.
+bool hapticsOn(sb::Engine& engine);
 
 } // namespace stickbox

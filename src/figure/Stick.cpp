@@ -1,9 +1,11 @@
 #include "figure/Stick.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
+#include "base/Buzz.h"
 #include "base/SceneIndices.h"
 #include "core/Display.h"
 #include "platform/audio/AudioSource.h"
@@ -48,6 +50,7 @@ void Stick::hit(int minus, bool punchSound, std::optional<Vec2> point) {
     if (point) hitPoint = *point;
     // Within the fields' ranges this cannot overflow; the clamp keeps it so for any caller.
     health = int(std::clamp<int64_t>(int64_t(health) - minus, kLowestHealth, -int64_t(kLowestHealth)));
+    if (minus > 0) buzz(engine(), Buzz::Hit);
     CreateModrice();
     canMinus = false;
     startRoutine(CanMinusTrue());
@@ -185,6 +188,8 @@ void stickbox::Stick::reflect(sb::TypeBuilder<Stick>& t) {
         .field("stay", &Stick::stay)
         .field("canMinus", &Stick::canMinus)
         .field("ociZatvorene", &Stick::ociZatvorene)
+        .field("punches", &Stick::punches)
+        .range(0, INT_MAX)
         .field("hitPoint", &Stick::hitPoint)
         .field("hitPointKnown", &Stick::hitPointKnown)
         .handler("stayOff", &Stick::stayOff)

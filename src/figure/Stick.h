@@ -31,6 +31,9 @@ class Stick : public sb::Component {
     bool stay = true;
     /// Blink state: true while the normal face shows.
     bool ociZatvorene = false;
+    /// Quick taps that punched it, counted whether or not the hit got past the cool-down (the
+    /// first-run tips read it).
+    int punches = 0;
 
     void start() override;
 

@@ -6,6 +6,7 @@
 #include "core/CameraGestures.h"
 #include "core/CreateInstance.h"
 #include "core/Display.h"
+#include "core/HealthBar.h"
 #include "core/KeepInView.h"
 #include "core/Recall.h"
 #include "core/WarmUp.h"
@@ -82,6 +83,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<SandboxShare>("SandboxShare");
     r.add<ShareClip>("ShareClip");
     r.add<KeepInView>("KeepInView");
+    r.add<HealthBar>("HealthBar");
     r.add<Arena>("Arena");
     r.add<CameraGestures>("CameraGestures");
     r.add<WarmUp>("WarmUp");

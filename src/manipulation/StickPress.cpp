@@ -1,5 +1,7 @@
 #include "manipulation/StickPress.h"
 
+#include <climits>
+
 #include <algorithm>
 
 #include "base/SceneIndices.h"
@@ -117,7 +119,10 @@ void StickPress::punch() {
         scene().destroy(clone, 0.05f);
     }
     if (GameObject* root = gameObject().parent())
-        if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(5, true, w);
+        if (auto* stick = root->getComponent<Stick>()) {
+            if (stick->punches < INT_MAX) ++stick->punches;
+            stick->minusHealth(5, true, w);
+        }
 }
 
 void StickPress::validate(std::vector<std::string>& problems) const {

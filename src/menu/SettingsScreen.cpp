@@ -53,6 +53,12 @@ void SettingsScreen::OnClickBlood() {
     showValues();
 }
 
+void SettingsScreen::toggle(const char* key) {
+    Settings& st = engine().settings();
+    st.setInt(key, st.getInt(key, 1) != 0 ? 0 : 1);
+    showValues();
+}
+
 void SettingsScreen::OnClickUiSize() {
     const int percent = uiSizes[(uiSizeIndex() + 1) % uiSizeCount].percent;
     engine().settings().setInt(kUiScaleKey, percent);
@@ -78,6 +84,8 @@ void SettingsScreen::showValues() {
     show(bloodValue, text(engine(), bloodOn(engine()) ? "on" : "off"));
     show(uiSizeValue, text(engine(), uiSizes[uiSizeIndex()].text));
     show(languageValue, engine().texts().language(engine().language()).name);
+    show(healthBarValue, text(engine(), healthBarOn(engine()) ? "on" : "off"));
+    show(hapticsValue, text(engine(), hapticsOn(engine()) ? "on" : "off"));
 }
 
 void SettingsScreen::validate(std::vector<std::string>& problems) const {
@@ -94,11 +102,15 @@ void stickbox::SettingsScreen::reflect(sb::TypeBuilder<SettingsScreen>& t) {
         .field("bloodValue", &SettingsScreen::bloodValue)
         .field("uiSizeValue", &SettingsScreen::uiSizeValue)
         .field("languageValue", &SettingsScreen::languageValue)
+        .field("healthBarValue", &SettingsScreen::healthBarValue)
+        .field("hapticsValue", &SettingsScreen::hapticsValue)
         .handler("OnClickSettings", &SettingsScreen::OnClickSettings)
         .handler("OnClickSound", &SettingsScreen::OnClickSound)
         .handler("OnClickVolumeDown", &SettingsScreen::OnClickVolumeDown)
         .handler("OnClickVolumeUp", &SettingsScreen::OnClickVolumeUp)
         .handler("OnClickBlood", &SettingsScreen::OnClickBlood)
         .handler("OnClickUiSize", &SettingsScreen::OnClickUiSize)
-        .handler("OnClickLanguage", &SettingsScreen::OnClickLanguage);
+        .handler("OnClickLanguage", &SettingsScreen::OnClickLanguage)
+        .handler("OnClickHealthBar", &SettingsScreen::OnClickHealthBar)
+        .handler("OnClickHaptics", &SettingsScreen::OnClickHaptics);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The menu's settings screen: sound on and off (the menu's own mode switch, so the two always
-// agree), the volume, blood, the UI size and the language. Each choice is stored in the settings at
+// agree), the volume, blood, the UI size, the language, the health bar over a hurt figure and the
+// vibration. Each choice is stored in the settings at
 // once and applied at once; the app applies the stored ones again at every start.
 #include <vector>
 
+#include "base/SettingsKeys.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -21,7 +23,8 @@ class SettingsScreen : public sb::Component {
     /// The menu's mode switch: the sound choice clicks it.
     sb::Ref<MenuButton> modeButton;
     /// Where each row shows its value.
-    sb::Ref<sb::UIText> soundValue, volumeValue, bloodValue, uiSizeValue, languageValue;
+    sb::Ref<sb::UIText> soundValue, volumeValue, bloodValue, uiSizeValue, languageValue, healthBarValue,
+        hapticsValue;
 
     /// One volume click, in percent.
     static constexpr int volumeStep = 10;
@@ -39,12 +42,16 @@ class SettingsScreen : public sb::Component {
     void OnClickBlood();
     void OnClickUiSize();
     void OnClickLanguage();
+    void OnClickHealthBar() { toggle(kHealthBarKey); }
+    void OnClickHaptics() { toggle(kHapticsKey); }
 
     void start() override { showValues(); }
     void validate(std::vector<std::string>& problems) const override;
 
   private:
     void changeVolume(int delta);
+    /// Flips a stored on/off switch whose default is on.
+    void toggle(const char* key);
     int uiSizeIndex() const;
     /// Every row's value in the run's language, and every Translated text of the scene again.
     void showValues();

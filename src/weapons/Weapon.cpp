@@ -1,5 +1,6 @@
 #include "weapons/Weapon.h"
 
+#include "base/Buzz.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -33,6 +34,7 @@ Routine Weapon::WaitAndShot(int gunInd) {
     if (canShot && heldByPointer(gameObject())) {
         setShotShown(true);
         if (auto* audio = gameObject().getComponent<AudioSource>()) audio->play();
+        buzz(engine(), Buzz::Shot);
         startRoutine(WaitAndShotFalse(waitTime));
         canShot = false;
     }

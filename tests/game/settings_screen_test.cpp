@@ -48,6 +48,10 @@ TEST(SettingsScreen, ChoicesApplyAtOnceAndSurviveARestart) {
         ASSERT_TRUE(g.click("SettingsPanel/Blood"));
         ASSERT_TRUE(g.click("SettingsPanel/UiSize")); // normal -> large
         ASSERT_TRUE(g.click("SettingsPanel/Language"));
+        EXPECT_TRUE(healthBarOn(g.engine()));
+        EXPECT_TRUE(hapticsOn(g.engine()));
+        ASSERT_TRUE(g.click("SettingsPanel/HealthBar"));
+        ASSERT_TRUE(g.click("SettingsPanel/Haptics"));
         g.frames(1);
 
         // At once: the sound is muted through the menu's own switch, which shows it too.
@@ -63,6 +67,10 @@ TEST(SettingsScreen, ChoicesApplyAtOnceAndSurviveARestart) {
         EXPECT_EQ(shown(g, "SettingsPanel/Sound/Value"), "No");
         EXPECT_EQ(shown(g, "SettingsPanel/Volume"), "70%");
         EXPECT_EQ(shown(g, "SettingsPanel/Language/Value"), "Español");
+        EXPECT_FALSE(healthBarOn(g.engine()));
+        EXPECT_FALSE(hapticsOn(g.engine()));
+        EXPECT_EQ(shown(g, "SettingsPanel/HealthBar/Value"), "No");
+        EXPECT_EQ(shown(g, "SettingsPanel/Haptics/Value"), "No");
     }
     // A restart: the stored choices are back before anything is clicked.
     sb::TestGame g(gameOptions(7, file.path()));
@@ -73,6 +81,8 @@ TEST(SettingsScreen, ChoicesApplyAtOnceAndSurviveARestart) {
     EXPECT_TRUE(g.engine().subsystem<sb::AudioSystem>()->muted());
     EXPECT_EQ(shown(g, "SettingsPanel/UiSize/Value"), "Grande");
     EXPECT_EQ(shown(g, "SettingsPanel/Blood/Value"), "No");
+    EXPECT_EQ(shown(g, "SettingsPanel/HealthBar/Value"), "No");
+    EXPECT_EQ(shown(g, "SettingsPanel/Haptics/Value"), "No");
     ASSERT_TRUE(g.loadScene(1));
     g.frames(1);
     g.scene().findByPath("GiftPanel", false)->setActive(true); // as a death shows it

@@ -10,3 +10,6 @@ from . import firearms, handtools, explosives, heavy, machines  # noqa: F401
 # The screens: menu, toolbar, inventory and shop, the detonation buttons, the death reward, the
 # sandbox's panels, the simulated ads and the promo picture.
 from . import menu, toolbar, inventory, attacks, controls, gift, clearkind, replay, saves, ads, promo  # noqa: F401
+
+# What explains the game: tips, the pulse round a detonation button, the health bar.
+from . import guide  # noqa: F401

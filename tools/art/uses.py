@@ -56,6 +56,8 @@ USES = {
                      "to reach the part, turn to aim", "effects/arc_2": "tesla arc, a second shape (one fork)",
     "effects/arc_3": "tesla arc, a third shape (fewer, deeper jags and two forks)",
     "effects/arc_4": "tesla arc, a fourth shape (fine jags and a second, thinner strand)",
+    "effects/health_back": "health bar over the figure while it is hurt: the empty bar; pivot at its left end",
+    "effects/health_fill": "health bar's fill, white (tinted green to red), scaled along x by the health; pivot at its left end",
     "effects/spark": "electric spark on the shocked part (tesla, taser)",
     # page 1
     # the gunIndex whose firing interval suits each gun (and is longer than its shot sound)
@@ -93,6 +95,10 @@ USES = {
     "ui/gift_box": "gift box", "ui/button_next": "Next button", "ui/button_watch_ad": "watch-ad-for-cash button",
     "ui/button_play": "menu Play button", "ui/mode_on": "sound on", "ui/mode_off": "sound off",
     "ui/title": "game title", "ui/menu_bg": "menu backdrop, a world sprite of 24 x 20 u (75 px/u): covers every screen from 9:16 to 21:9 at camera size 5, the 16:9 picture in its middle", "ui/panel": "inventory panel",
+    "ui/tip": "first-run tip bubble (text by the game, the skip button in its lower right)",
+    "ui/tip_item": "tip bubble over an item (text by the game)",
+    "ui/tip_skip": "tip bubble's skip button (text by the game)",
+    "ui/pulse_ring": "ring pulsing round a detonation button until it is first used",
     "ui/slot": "inventory slot frame", "ui/lock": "lock over a locked slot",
     "ui/price_tag": "price plate under the lock: the price text goes right of the coin, x 40..112 px",
     "ui/slot_locked": "veil that dims a locked slot (between the item icon and the lock)",

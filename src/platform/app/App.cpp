@@ -30,6 +30,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlHaptics.h"
 #include "platform/input/UiInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlOpener.h"
@@ -329,6 +330,8 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
         engine->setUrlOpener(std::make_unique<LogUrlOpener>());
     else
         engine->setUrlOpener(std::make_unique<SdlUrlOpener>());
+    // Headless runs vibrate nothing (the null one still counts the pulses for tests).
+    if (!headless) engine->setHaptics(std::make_unique<SdlHaptics>());
     // Frame order: input first, so that everything after it sees this frame's pointer.
     engine->addSubsystem(std::make_unique<InputSystem>(*engine, headless));
     engine->addSubsystem(std::make_unique<UiInput>(*engine));

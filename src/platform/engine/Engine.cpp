@@ -10,6 +10,7 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Haptics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Random.h"
@@ -28,7 +29,8 @@ namespace sb {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), registry_(std::make_unique<Registry>()),
       context_(std::make_unique<ObjectContext>(*registry_, log_)),
-      mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)) {
+      mainThread_(std::make_unique<MainThreadQueue>()), workers_(std::make_unique<WorkerPool>(2)),
+      haptics_(std::make_unique<NullHaptics>()) {
     if (options_.logSink) log_.setSink(options_.logSink);
     log_.setLevel(options_.logLevel);
     if (options_.assetsDir.empty()) throw std::runtime_error("no assets folder given");
@@ -160,6 +162,10 @@ void Engine::setHttpClient(std::unique_ptr<HttpClient> client) {
 void Engine::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
     if (opener) opener->setLog(&log_);
     urlOpener_ = std::move(opener);
+}
+
+void Engine::setHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
 }
 
 void Engine::setAds(std::unique_ptr<AdsSdk> ads) {

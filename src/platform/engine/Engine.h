@@ -30,6 +30,7 @@ class MainThreadQueue;
 class WorkerPool;
 class HttpClient;
 class UrlOpener;
+class Haptics;
 class AdsSdk;
 class Component;
 
@@ -169,6 +170,10 @@ class Engine {
     /// nullptr in an engine made without it, which then has no ads at all.
     AdsSdk* ads() const { return ads_.get(); }
     void setAds(std::unique_ptr<AdsSdk> ads);
+    /// The device's vibration: the null one (which only counts pulses) unless makeEngine set the
+    /// real one. Never null.
+    Haptics& haptics() { return *haptics_; }
+    void setHaptics(std::unique_ptr<Haptics> haptics);
     /// Frames of this engine's timed routines, kept for reuse.
     RoutinePool& routinePool() { return routinePool_; }
 
@@ -304,6 +309,7 @@ class Engine {
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<Haptics> haptics_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<std::string> sceneList_;
