@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "core/Display.h"
-#include "menu/Admob.h"
+#include "core/GameAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
-#include "sandbox/Undo.h"
 
 namespace stickbox {
 
@@ -57,16 +56,7 @@ void CameraButton::onDeleteAllClick() {
     callShowInit();
     Display* d = Display::of(scene());
     if (!d) return;
-    // Items the bin or their own behaviour already removed read as none and are skipped.
-    if (Undo* undo = Undo::of(scene())) {
-        std::vector<GameObject*> items;
-        for (ObjectRef& item : d->globalList)
-            if (GameObject* o = item.get()) items.push_back(o);
-        undo->recordRemoval(items); // one step: an undo brings them all back
-    }
-    for (ObjectRef& item : d->globalList)
-        if (GameObject* o = item.get()) scene().destroy(o);
-    d->globalList.clear();
+    d->globalList.removeAll(scene());
     d->otherButtonsOff();
 }
 
@@ -74,7 +64,7 @@ void CameraButton::onEnableInventoryClick() {
     callShowInit();
     GameObject* panel = gameObject().parent();
     Animator* anim = panel ? panel->getComponent<Animator>() : nullptr;
-    Admob* ads = Admob::of(scene());
+    GameAds* ads = GameAds::of(scene());
     Vec3 s = gameObject().localScale();
     if (fadeIn) {
         if (anim) anim->setTrigger("fadeOut");
@@ -102,9 +92,9 @@ void CameraButton::callShowInit() {
     if (engine().platform() == "windows-editor") return;
     Display* d = Display::of(scene());
     if (!d || !d->adReady) return;
-    Admob* ads = Admob::of(scene());
+    GameAds* ads = GameAds::of(scene());
     if (!ads || !ads->interstitialIsLoaded()) return;
-    d->showAd();
+    ads->showInterstitial();
     d->adReady = false;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
-#include "sandbox/Undo.h"
 
 namespace stickbox {
 
@@ -19,8 +18,7 @@ void CreateInstance::OnClickCreateItem() {
     // Always the world origin, wherever the camera looks.
     GameObject* item = scene().instantiate(*realItem, {0, 0, 0});
     item->setActive(true);
-    d->globalList.push_back(item);
-    if (Undo* undo = Undo::of(scene())) undo->recordSpawn(*item);
+    d->globalList.add(scene(), *item);
 }
 
 } // namespace stickbox

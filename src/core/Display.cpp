@@ -7,7 +7,6 @@
 #include "figure/Stick.h"
 
 #include "base/SettingsKeys.h"
-#include "menu/Admob.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Config.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
@@ -257,24 +257,10 @@ void Display::validate(std::vector<std::string>& problems) const {
             "effects: \"" + effects->name() + "\" has " + std::to_string(effects->childCount()) +
             " children, expected at least 8 (child 7 is the punch shown at a click on the figure)");
 
-    if (!stickCopy) {
+    if (!stickCopy)
         problems.push_back("stickCopy: not set (the stick-figure template)");
-    } else {
-        const GameObject& root = *stickCopy;
-        if (root.childCount() < scene::kFigureChildren)
-            problems.push_back("stickCopy: \"" + root.name() + "\" has " + std::to_string(root.childCount()) +
-                               " children, expected at least 2 (0 the head, 1 the body)");
-        if (!root.getComponent<Stick>())
-            problems.push_back("stickCopy: \"" + root.name() + "\" has no Stick component");
-        for (const scene::ArmorPlace& place : scene::kArmorPlaces) {
-            const GameObject* part = root.child(place.part);
-            const GameObject* overlay = part ? part->child(place.overlay) : nullptr;
-            if (!overlay || !overlay->getComponent<SpriteRenderer>())
-                problems.push_back("stickCopy: \"" + root.name() +
-                                   "\" has no armor overlay with a SpriteRenderer at child " +
-                                   std::to_string(place.part) + "/" + std::to_string(place.overlay));
-        }
-    }
+    else
+        Stick::checkTemplate(*stickCopy, "stickCopy", problems);
 
     if (giftUI) {
         const GameObject* amount = giftUI->child(scene::kGiftAmountChild);
@@ -299,11 +285,26 @@ int Display::storedArmor() {
     return engine().settings().getInt(kArmorKey, 0, Settings::Range{0, int(skins.size() / 3)});
 }
 
-void Display::showAd() {
-    if (Admob* ads = Admob::of(scene())) {
-        ads->showInit();
-        ads->loadNewAd();
+const std::vector<SpritePtr>& Display::faces() const {
+    return noobHead;
+}
+
+const std::vector<ClipPtr>& Display::clips() const {
+    return sounds;
+}
+
+void Display::figureDied() {
+    plusGift = engine().random().range(30, 60);
+    GameObject* gift = giftUI.get();
+    if (!gift) return;
+    std::string text = "+" + std::to_string(plusGift);
+    if (GameObject* amount = gift->child(scene::kGiftAmountChild)) {
+        for (int i = 0; i < scene::kGiftAmountTexts; ++i)
+            if (GameObject* t = amount->child(i))
+                if (auto* ui = t->getComponent<UIText>()) ui->setText(text);
     }
+    gift->setActive(true);
+    if (auto* anim = gift->getComponent<Animator>()) anim->setTrigger("go");
 }
 
 } // namespace stickbox
@@ -317,7 +318,7 @@ void stickbox::Display::reflect(sb::TypeBuilder<Display>& t) {
         .field("cameraPos", &Display::cameraPos)
         .field("globalGame", &Display::globalGame)
         .field("pressedInst", &Display::pressedInst)
-        .field("globalList", &Display::globalList)
+        .field("globalList", &Display::globalList, &SpawnedItems::list_)
         .field("inventoryIsEnabled", &Display::inventoryIsEnabled)
         .field("orthSize", &Display::orthSize)
         .field("globalKasikara", &Display::globalKasikara)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SpawnedItems.h"
+#include "figure/FigureStage.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -12,7 +14,7 @@
 
 namespace stickbox {
 
-class Display : public sb::Component {
+class Display : public sb::Component, public FigureStage {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Display>& t);
@@ -40,8 +42,8 @@ class Display : public sb::Component {
     std::string globalGame;
     /// The object being dragged right now, or none.
     sb::ObjectRef pressedInst;
-    /// Every item spawned from the inventory (delete-all and the bin empty it).
-    std::vector<sb::ObjectRef> globalList;
+    /// Every item spawned from the inventory, in spawn order; written only through its own calls.
+    SpawnedItems globalList;
     /// The inventory page buttons act only while this is true.
     bool inventoryIsEnabled = true;
     /// Target camera size of the current zoom run, in world units.
@@ -133,10 +135,14 @@ class Display : public sb::Component {
     /// Hides the kasikara attack button (only that one).
     void otherButtonsOff();
     void validate(std::vector<std::string>& problems) const override;
-    /// Shows the interstitial ad and asks for the next one (both gates end here).
-    void showAd();
     /// The stored armor skin ("Armor"), or 0 when the stored number names no skin of the table.
     int storedArmor();
+
+    // The figure's stage: the faces and clips it shares, and its death's gift (drawn from 30 to 59
+    // and shown on the gift panel).
+    const std::vector<sb::SpritePtr>& faces() const override;
+    const std::vector<sb::ClipPtr>& clips() const override;
+    void figureDied() override;
 
   private:
     void pan();

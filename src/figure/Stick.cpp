@@ -7,7 +7,7 @@
 
 #include "base/Buzz.h"
 #include "base/SceneIndices.h"
-#include "core/Display.h"
+#include "figure/FigureStage.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -15,9 +15,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/HingeJoint2D.h"
-#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/UIText.h"
 
 namespace stickbox {
 
@@ -86,10 +84,10 @@ void Stick::CreateModrice() {
 }
 
 void Stick::setFace(int index) {
-    Display* d = Display::of(scene());
+    FigureStage* stage = FigureStage::of(scene());
     GameObject* head = gameObject().child(scene::kHeadChild);
-    if (!d || !head || index >= int(d->noobHead.size())) return;
-    if (auto* r = head->getComponent<SpriteRenderer>()) r->setSprite(d->noobHead[size_t(index)]);
+    if (!stage || !head || index >= int(stage->faces().size())) return;
+    if (auto* r = head->getComponent<SpriteRenderer>()) r->setSprite(stage->faces()[size_t(index)]);
 }
 
 Routine Stick::Treptanje() {
@@ -111,20 +109,7 @@ void Stick::stayOff() {
     if (!stay) return;
     setFace(scene::kClosedFace);
     death = true;
-    Display* d = Display::of(scene());
-    if (d) {
-        d->plusGift = engine().random().range(30, 60);
-        if (GameObject* gift = d->giftUI.get()) {
-            std::string text = "+" + std::to_string(d->plusGift);
-            if (GameObject* amount = gift->child(scene::kGiftAmountChild)) {
-                for (int i = 0; i < scene::kGiftAmountTexts; ++i)
-                    if (GameObject* t = amount->child(i))
-                        if (auto* ui = t->getComponent<UIText>()) ui->setText(text);
-            }
-            gift->setActive(true);
-            if (auto* anim = gift->getComponent<Animator>()) anim->setTrigger("go");
-        }
-    }
+    if (FigureStage* stage = FigureStage::of(scene())) stage->figureDied();
     stay = false;
     health = 0;
 }
@@ -138,23 +123,47 @@ void Stick::deleteJoints() {
 }
 
 void Stick::PlaySoundPunch() {
-    Display* d = Display::of(scene());
+    FigureStage* stage = FigureStage::of(scene());
     auto sources = gameObject().getComponents<AudioSource>();
-    if (!d || sources.size() < scene::kFigureVoices) return;
+    if (!stage || sources.size() < scene::kFigureVoices) return;
     int i = engine().random().range(scene::kPunchSoundsBegin, scene::kPunchSoundsEnd);
-    if (i >= int(d->sounds.size())) return;
-    sources[scene::kPunchVoice]->setClip(d->sounds[size_t(i)]);
+    if (i >= int(stage->clips().size())) return;
+    sources[scene::kPunchVoice]->setClip(stage->clips()[size_t(i)]);
     sources[scene::kPunchVoice]->play();
 }
 
 void Stick::PlaySoundDeath() {
-    Display* d = Display::of(scene());
+    FigureStage* stage = FigureStage::of(scene());
     auto sources = gameObject().getComponents<AudioSource>();
-    if (!d || sources.empty()) return;
+    if (!stage || sources.empty()) return;
     int i = engine().random().range(scene::kCrySoundsBegin, scene::kCrySoundsEnd);
-    if (i >= int(d->sounds.size())) return;
-    sources[scene::kCryVoice]->setClip(d->sounds[size_t(i)]);
+    if (i >= int(stage->clips().size())) return;
+    sources[scene::kCryVoice]->setClip(stage->clips()[size_t(i)]);
     sources[scene::kCryVoice]->play();
+}
+
+Stick* Stick::of(const GameObject* root) {
+    return root ? root->getComponent<Stick>() : nullptr;
+}
+
+Stick* Stick::ofPart(const GameObject* part) {
+    return part ? of(part->parent()) : nullptr;
+}
+
+void Stick::checkTemplate(const GameObject& root, const std::string& field,
+                          std::vector<std::string>& problems) {
+    const std::string named = field + ": \"" + root.name() + "\"";
+    if (root.childCount() < scene::kFigureChildren)
+        problems.push_back(named + " has " + std::to_string(root.childCount()) +
+                           " children, expected at least 2 (0 the head, 1 the body)");
+    if (!of(&root)) problems.push_back(named + " has no Stick component");
+    for (const scene::ArmorPlace& place : scene::kArmorPlaces) {
+        const GameObject* part = root.child(place.part);
+        const GameObject* overlay = part ? part->child(place.overlay) : nullptr;
+        if (!overlay || !overlay->getComponent<SpriteRenderer>())
+            problems.push_back(named + " has no armor overlay with a SpriteRenderer at child " +
+                               std::to_string(place.part) + "/" + std::to_string(place.overlay));
+    }
 }
 
 void Stick::validate(std::vector<std::string>& problems) const {

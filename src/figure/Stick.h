@@ -55,6 +55,17 @@ class Stick : public sb::Component {
     void CreateModrice();
     void validate(std::vector<std::string>& problems) const override;
 
+    /// Alive and taking hits: not dead, not on its way out of the toaster.
+    bool alive() const { return stay && !death; }
+    /// The figure whose root is `root` (its Stick), or nullptr when `root` is none or no figure.
+    static Stick* of(const sb::GameObject* root);
+    /// The figure that the body part `part` (a child of its root) belongs to, or nullptr.
+    static Stick* ofPart(const sb::GameObject* part);
+    /// Checks a figure template that `field` of a component names: the head and body children, the
+    /// Stick itself and the armor overlays (one problem each, `field` first).
+    static void checkTemplate(const sb::GameObject& root, const std::string& field,
+                              std::vector<std::string>& problems);
+
   private:
     sb::Routine CanMinusTrue();
     sb::Routine WaitAndHealthUp();

@@ -4,6 +4,7 @@
 // the input events' own times, not by frames).
 #include <vector>
 
+#include "core/Holdable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -12,7 +13,7 @@ namespace stickbox {
 
 class Display;
 
-class StickPress : public sb::Component {
+class StickPress : public sb::Component, public Holdable {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<StickPress>& t);
@@ -26,6 +27,7 @@ class StickPress : public sb::Component {
     sb::ObjectRef father;
     bool destroyFather = true;
 
+    bool held() const override { return press; }
     void onPointerEnter() override { over = true; }
     void onPointerExit() override { over = false; }
     void update(float dt) override;

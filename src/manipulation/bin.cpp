@@ -13,7 +13,6 @@
 #include "platform/engine/Settings.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "sandbox/Undo.h"
 
 namespace stickbox {
 
@@ -68,7 +67,7 @@ void bin::binHeld() {
     const bool takesFigure = figure && (held == figure || held->parent() == figure ||
                                         (press && press->destroyFather && press->father.get() == figure));
     // A spawned item can come back by undo; the figure cannot (a fresh one drops in instead).
-    if (Undo* undo = Undo::of(scene()); undo && !takesFigure) undo->recordRemoval({held});
+    if (!takesFigure) d->globalList.removing(scene(), {held});
     scene().destroy(held);
     d->pressedInst = nullptr;
     d->otherButtonsOff();

@@ -184,6 +184,11 @@ Routine Admob::WaitAndCallLoadRewarded() {
     RequestRewarded();
 }
 
+void Admob::showInterstitial() {
+    showInit();
+    loadNewAd();
+}
+
 Admob* Admob::of(const Scene& scene) {
     Camera* cam = scene.mainCamera();
     return cam ? cam->gameObject().getComponent<Admob>() : nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameAds.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -19,7 +20,7 @@ class RewardedAd;
 
 namespace stickbox {
 
-class Admob : public sb::Component {
+class Admob : public sb::Component, public GameAds {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Admob>& t);
@@ -42,12 +43,14 @@ class Admob : public sb::Component {
     void RequestRewarded();
     void loadNewAd();
     void showInit();
-    void ShowBanner();
-    void HideBanner();
+    void ShowBanner() override;
+    void HideBanner() override;
     void ShowRewardedAd();
 
     /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).
-    bool interstitialIsLoaded() const;
+    bool interstitialIsLoaded() const override;
+    /// Shows the interstitial and asks for the next one at once (both of the game's gates end here).
+    void showInterstitial() override;
     /// A shown interstitial's delayed reload is pending (loadGo), and the seconds summed toward it.
     bool reloadPending() const { return loadGo; }
     float reloadTimer() const { return loadTimer; }

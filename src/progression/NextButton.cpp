@@ -1,7 +1,7 @@
 #include "progression/NextButton.h"
 
 #include "core/Display.h"
-#include "menu/Admob.h"
+#include "core/GameAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -28,10 +28,10 @@ Routine NextButton::WaitAndCallAd() {
     if (!d) co_return;
     // Every other press, and only when an interstitial is ready: a press that finds none is not
     // made up later. The toolbar's 50-second pacing does not hold this path back.
-    Admob* ads = Admob::of(scene());
+    GameAds* ads = GameAds::of(scene());
     if (engine().platform() != "windows-editor" && (d->adShowCounterNext & 1) == 0 && ads &&
         ads->interstitialIsLoaded())
-        d->showAd();
+        ads->showInterstitial();
     d->adShowCounterNext += 1;
 }
 

@@ -142,19 +142,8 @@ void ClearOneKind::OnClickKind(int index) {
     std::vector<GameObject*> gone;
     for (GameObject* item : liveItems(*d))
         if (kindOf(*item) == kind) gone.push_back(item);
-    if (Undo* undo = Undo::of(scene())) undo->recordRemoval(gone); // one step for the whole kind
     const bool kasikara = std::find(gone.begin(), gone.end(), d->globalKasikara.get()) != gone.end();
-    std::vector<ObjectRef>& list = d->globalList;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ObjectRef& r) {
-                                  return std::find(gone.begin(), gone.end(), r.get()) != gone.end();
-                              }),
-               list.end());
-    for (GameObject* item : gone) {
-        // Out of sight at once, even while time is held and the end-of-frame removal waits.
-        item->setActive(false);
-        scene().destroy(item);
-    }
+    d->globalList.removeNow(scene(), gone); // one undo step for the whole kind
     if (d->pressedInst && std::find(gone.begin(), gone.end(), d->pressedInst.get()) != gone.end())
         d->pressedInst = nullptr;
     // As delete-all does, for the one attack button that follows its item.

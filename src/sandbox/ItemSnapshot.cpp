@@ -55,7 +55,7 @@ GameObject* ItemSnapshot::restore(Scene& scene, std::string& error) const {
 GameObject* ItemSnapshot::restore(Scene& scene, const GameObject& templ, std::string& error) const {
     GameObject* item = ObjectSnapshot::restore(scene, templ, error);
     if (!item) return nullptr;
-    if (Display* d = Display::of(scene)) d->globalList.push_back(item);
+    if (Display* d = Display::of(scene)) d->globalList.restore(*item);
     return item;
 }
 

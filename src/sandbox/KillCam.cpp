@@ -83,9 +83,7 @@ void KillCam::onDestroy() {
 
 Stick* KillCam::currentStick() const {
     Display* d = Display::of(scene());
-    GameObject* body = d ? d->stickBody.get() : nullptr;
-    GameObject* root = body ? body->parent() : nullptr;
-    return root ? root->getComponent<Stick>() : nullptr;
+    return d ? Stick::ofPart(d->stickBody.get()) : nullptr;
 }
 
 void KillCam::showReplayButton(bool on) {

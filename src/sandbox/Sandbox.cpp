@@ -31,12 +31,9 @@ constexpr float kArenaClearance = 0.6f;
 
 /// The current figure's root while it lives (not dead, not on its way out), else nullptr.
 GameObject* livingFigure(const Display& d) {
-    GameObject* body = d.stickBody.get();
-    GameObject* root = body ? body->parent() : nullptr;
-    if (!root || root->destroyPending()) return nullptr;
-    const Stick* stick = root->getComponent<Stick>();
-    if (!stick || stick->death || !stick->stay) return nullptr;
-    return root;
+    Stick* stick = Stick::ofPart(d.stickBody.get());
+    if (!stick || stick->gameObject().destroyPending() || !stick->alive()) return nullptr;
+    return &stick->gameObject();
 }
 
 /// The templates a saved item may name: those of the inventory's slots, hidden pages included (as
@@ -82,7 +79,7 @@ SandboxFile captureSandbox(Scene& scene) {
     if (GameObject* root = livingFigure(*d)) {
         SandboxFile::Figure figure;
         bool outside = false;
-        figure.health = root->getComponent<Stick>()->health;
+        figure.health = Stick::of(root)->health;
         for (int i = 0; i < root->childCount(); ++i) {
             GameObject* part = root->child(i);
             auto* rb = part->getComponent<Rigidbody2D>();
@@ -201,18 +198,17 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
 
     // The saved items are built first and the old ones go only once all of them stand, so a
     // failure on the way leaves the sandbox as it was.
-    std::vector<ObjectRef> old = std::move(d->globalList);
-    d->globalList.clear();
+    std::vector<ObjectRef> old = d->globalList.release();
     d->globalList.reserve(file.items.size());
     const Templates templates = inventoryTemplates(scene);
     for (size_t i = 0; i < file.items.size(); ++i) {
         std::string why;
         GameObject* item = file.items[i].restore(scene, *templates.at(file.items[i].prefab), why);
-        if (item) d->globalList.push_back(item);
+        if (item) d->globalList.restore(*item);
         if (!item) {
-            for (ObjectRef& built : d->globalList)
+            for (const ObjectRef& built : d->globalList)
                 if (GameObject* o = built.get()) scene.destroy(o);
-            d->globalList = std::move(old);
+            d->globalList.replace(std::move(old));
             error = "/items/" + std::to_string(i) + ": " + why;
             return false;
         }
@@ -246,7 +242,7 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
                 rb->setVelocity(p.velocity);
                 rb->setAngularVelocity(p.angularVelocity);
             }
-            Stick* stick = root->getComponent<Stick>();
+            Stick* stick = Stick::of(root);
             stick->health = file.figure->health;
             stick->CreateModrice();
         }

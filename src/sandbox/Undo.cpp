@@ -119,11 +119,8 @@ void Undo::OnClickUndo() {
     steps_.pop_back();
     if (step.spawned) {
         GameObject* item = step.spawned->get();
-        std::vector<ObjectRef>& list = d->globalList;
-        list.erase(std::remove(list.begin(), list.end(), item), list.end());
         // Out of sight at once, even while time is held and the end-of-frame removal waits.
-        item->setActive(false);
-        scene().destroy(item);
+        d->globalList.drop(scene(), *item);
         if (d->pressedInst == item) d->pressedInst = nullptr;
     } else {
         std::unordered_map<std::string, const GameObject*> templates;
@@ -142,11 +139,7 @@ void Undo::OnClickUndo() {
                 continue;
             }
             // Back in the place it left, when that entry is still empty (the bin leaves one).
-            std::vector<ObjectRef>& list = d->globalList;
-            if (r.listIndex + 1 < list.size() && !list[r.listIndex]) {
-                list[r.listIndex] = back;
-                list.pop_back();
-            }
+            d->globalList.returnTo(*back, r.listIndex);
             *r.cell = back;
         }
     }

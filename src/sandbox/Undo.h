@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SpawnedItems.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UIButton.h"
@@ -16,7 +17,7 @@
 
 namespace stickbox {
 
-class Undo : public sb::Component {
+class Undo : public sb::Component, public ItemHistory {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Undo>& t);
@@ -34,11 +35,11 @@ class Undo : public sb::Component {
     int undone = 0;
 
     /// A tap on an inventory slot spawned `item`.
-    void recordSpawn(sb::GameObject& item);
+    void recordSpawn(sb::GameObject& item) override;
     /// Items of Display::globalList are about to be deleted together (the bin, delete-all, clearing
     /// one kind): captured now, as one step. Items that are not spawned items, or are already on
     /// their way out, are left out; a step with none is not kept.
-    void recordRemoval(const std::vector<sb::GameObject*>& items);
+    void recordRemoval(const std::vector<sb::GameObject*>& items) override;
 
     /// Undoes the newest step that still does something; with none left it does nothing.
     void OnClickUndo();

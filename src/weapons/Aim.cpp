@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/Display.h"
+#include "core/Holdable.h"
 #include "figure/Stick.h"
-#include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -20,8 +20,8 @@ constexpr float kDegreesPerRadian = 57.29578f;
 } // namespace
 
 bool heldByPointer(const GameObject& item) {
-    const StickPress* p = item.getComponent<StickPress>();
-    return p && p->press;
+    const Holdable* hold = Holdable::of(item);
+    return hold && hold->held();
 }
 
 void aimAt(GameObject& item, Vec3 target, AimKind kind, float& rot_z, Vec3& diff) {
@@ -73,7 +73,7 @@ void validateTool(const GameObject& tool, bool needsSound, std::vector<std::stri
     for (const Collider2D* c : tool.getComponents<Collider2D>())
         solid |= !c->isTrigger;
     if (!solid) problems.push_back("needs a solid (non-trigger) collider on its object to make contacts");
-    if (!tool.getComponent<StickPress>()) problems.push_back("needs a StickPress: it acts only while held");
+    if (!Holdable::of(tool)) problems.push_back("needs a StickPress: it acts only while held");
     if (needsSound && !tool.getComponent<AudioSource>())
         problems.push_back("needs an AudioSource with its hit sound");
 }

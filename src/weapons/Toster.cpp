@@ -3,8 +3,8 @@
 #include "base/SceneIndices.h"
 #include "base/SettingsKeys.h"
 #include "core/Display.h"
+#include "core/Holdable.h"
 #include "figure/Stick.h"
-#include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -32,8 +32,8 @@ constexpr float kPopHeight = 2.4f;
 void Toster::onOverlapBegin(Collider2D& other) {
     // Only the very part the player holds goes in; parts dangling from it do not.
     GameObject& part = other.gameObject();
-    const auto* press = part.getComponent<StickPress>();
-    if (!part.compareTag("stick") || !press || !press->press) return;
+    const Holdable* hold = Holdable::of(part);
+    if (!part.compareTag("stick") || !hold || !hold->held()) return;
     GameObject* root = part.parent();
     Stick* stick = root ? root->getComponent<Stick>() : nullptr;
     Display* d = Display::of(scene());

@@ -145,7 +145,7 @@ TEST(Admob, NoAdsMeansNothingHappensAndNothingIsLogged) {
         ASSERT_TRUE(p.game.click("Inventory/Toggle"));
         ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
         ad->ShowRewardedAd();
-        d->showAd();
+        ad->showInterstitial();
         ad->loadNewAd();
         p.game.seconds(3);
         EXPECT_TRUE(d->adReady) << "no loaded interstitial: the gate keeps trying";
@@ -244,8 +244,9 @@ TEST(Admob, DelayedReloadFiresOnlyAfterMoreThanTwoSeconds) {
     a.waitForAds();
     Admob* ad = a.admob();
     const int before = a.sim.loadRequests(AdFormat::Interstitial);
-    a.display()->showAd();
-    EXPECT_EQ(a.sim.loadRequests(AdFormat::Interstitial), before + 1) << "showAd asks for the next at once";
+    ad->showInterstitial();
+    EXPECT_EQ(a.sim.loadRequests(AdFormat::Interstitial), before + 1)
+        << "showInterstitial asks for the next at once";
     EXPECT_TRUE(ad->reloadPending());
     a.framesOf(0.5f, 4);
     EXPECT_FLOAT_EQ(ad->reloadTimer(), 2.0f);

@@ -211,7 +211,7 @@ TEST_P(StaleDetonation, NothingExplodesAndTheButtonHides) {
     AttackScene p;
     ASSERT_TRUE(p.start());
     sb::GameObject* item = p.spawn(c.prefab, {3, -2.8f});
-    p.display()->globalList.push_back(item); // as the inventory spawns it
+    p.display()->globalList.restore(*item); // listed as the inventory lists it
     p.game.seconds(0.5f);
     p.press(item);
     sb::GameObject* button = p.button(c.button);

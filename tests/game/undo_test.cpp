@@ -82,7 +82,7 @@ TEST(ItemSnapshot, CapturedItemsComeBackWhereTheyWereWithTheirVelocitiesStateAnd
     };
     std::vector<Seen> seen;
     std::vector<ItemSnapshot> snaps;
-    for (sb::ObjectRef& r : p.display()->globalList) {
+    for (const sb::ObjectRef& r : p.display()->globalList) {
         std::string error;
         auto s = ItemSnapshot::capture(*r, error);
         ASSERT_TRUE(s) << error;

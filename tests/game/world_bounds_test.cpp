@@ -15,7 +15,7 @@ sb::GameObject* spawn(PlayScene& p, const char* prefab, sb::Vec2 at) {
     EXPECT_TRUE(t) << prefab;
     if (!t) return nullptr;
     sb::GameObject* o = p.game.scene().instantiate(*t, {at.x, at.y, 0});
-    p.display()->globalList.push_back(o);
+    p.display()->globalList.restore(*o); // listed, no undo step
     return o;
 }
 

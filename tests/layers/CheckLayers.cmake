@@ -4,14 +4,19 @@
 #   header is public when a file outside its own folder includes it, or a public header does; a
 #   header that only its own folder's files include is that area's private business;
 # - nothing in the engine's core (src/platform/engine) includes SDL: the platform it runs on, the
-#   pref path and frame pacing come from the app layer.
+#   pref path and frame pacing come from the app layer;
+# - the game's folders stand on each other in one direction: a file includes only headers of its
+#   own folder and of folders before it in game_folders (lowest first).
 # Fails with one line per offending include, naming file and line.
 cmake_policy(SET CMP0009 NEW)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")
 endif()
 
-set(game_folders base core sandbox figure manipulation weapons attacks progression menu game)
+# The game's folders, lowest first: settings keys and texts, the figure, the game controller, the
+# items, the hand that drags them, the detonation buttons, the sandbox around the controller, the
+# menu and ads, progression, and the registration on top.
+set(game_folders base figure core weapons manipulation attacks sandbox menu progression game)
 set(third_party "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[A-Za-z0-9_]*\\.h|SDL2/|box2d/|sqlite3|curl/|nlohmann/)")
 set(sdl "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[A-Za-z0-9_]*\\.h|SDL2/)")
 set(ours "^[ \t]*#[ \t]*include[ \t]*\"(platform/[^\"]+)\"")
@@ -90,6 +95,31 @@ endfunction()
 scan("${checked}" "${third_party}" "game folders and public platform headers include only our own headers")
 file(GLOB_RECURSE engine_files ${ROOT}/src/platform/engine/*.cpp ${ROOT}/src/platform/engine/*.h)
 scan("${engine_files}" "${sdl}" "the engine's core gets the platform from the app layer")
+
+# One direction: an include of a game folder that stands above the includer's.
+set(game_include "^[ \t]*#[ \t]*include[ \t]*\"([a-z]+)/[^\"]+\"")
+list(JOIN game_folders " < " order_text)
+foreach(f ${game_folders})
+  list(FIND game_folders ${f} own_rank)
+  file(GLOB_RECURSE found ${ROOT}/src/${f}/*.h ${ROOT}/src/${f}/*.hpp ${ROOT}/src/${f}/*.cpp)
+  list(SORT found)
+  foreach(file ${found})
+    file(STRINGS ${file} lines)
+    set(n 0)
+    foreach(line IN LISTS lines)
+      math(EXPR n "${n} + 1")
+      if(line MATCHES "${game_include}")
+        list(FIND game_folders ${CMAKE_MATCH_1} rank)
+        if(rank GREATER own_rank)
+          file(RELATIVE_PATH rel ${ROOT} ${file})
+          string(STRIP "${line}" shown)
+          message("${rel}:${n}: ${shown}: ${f} stands beneath ${CMAKE_MATCH_1} (${order_text})")
+          math(EXPR problems "${problems} + 1")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 
 list(LENGTH checked count)
 if(count EQUAL 0)

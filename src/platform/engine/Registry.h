@@ -2,6 +2,7 @@
 // One engine's list of component types: name, factory, reflected fields and handlers. Scene files
 // create components by name and set their fields through it; clicks and animation events call
 // handlers by name; cloning and state dumps copy and read every reflected field.
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -202,44 +203,18 @@ template <class T> class TypeBuilder {
 
     /// A reflected field. Every field type of FieldKind is deduced from the member's type.
     template <class M> TypeBuilder& field(std::string name, M T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        if constexpr (detail::FieldTraits<M>::known) {
-            f.kind = detail::FieldTraits<M>::kind;
-            f.addr = [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
-        } else if constexpr (detail::IsRef<M>::value) {
-            using U = typename detail::IsRef<M>::Target;
-            f.kind = FieldKind::ComponentRef;
-            f.readRefs = [member](Component* c) {
-                return std::vector<ComponentRef>{static_cast<T*>(c)->*member};
-            };
-            f.writeRefs = [member](Component* c, const std::vector<ComponentRef>& v) {
-                static_cast<T*>(c)->*member = v.empty() ? Ref<U>() : Ref<U>(static_cast<U*>(v[0].get()));
-            };
-            setAccepts<U>(f);
-        } else if constexpr (detail::IsRefVec<M>::value) {
-            using U = typename detail::IsRefVec<M>::Target;
-            f.kind = FieldKind::ComponentArray;
-            f.readRefs = [member](Component* c) {
-                auto& v = static_cast<T*>(c)->*member;
-                return std::vector<ComponentRef>(v.begin(), v.end());
-            };
-            f.writeRefs = [member](Component* c, const std::vector<ComponentRef>& v) {
-                auto& out = static_cast<T*>(c)->*member;
-                out.clear();
-                for (auto& r : v)
-                    out.push_back(Ref<U>(static_cast<U*>(r.get())));
-            };
-            setAccepts<U>(f);
-        } else if constexpr (std::is_enum_v<M>) {
-            static_assert(sizeof(M) == sizeof(int), "enum fields must be int-sized");
-            f.kind = FieldKind::Enum;
-            f.addr = [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
-        } else {
-            static_assert(detail::FieldTraits<M>::known, "field type cannot be reflected");
-        }
-        t_.fields.push_back(std::move(f));
-        return *this;
+        return fieldAt<M>(std::move(name), [member](T& t) -> M& { return t.*member; });
+    }
+    /// A reflected field kept in a member struct of the class (fields grouped by what they are
+    /// for): files, clones and dumps still name it on its own.
+    template <class S, class M> TypeBuilder& field(std::string name, S T::*group, M S::*member) {
+        return fieldAt<M>(std::move(name), [group, member](T& t) -> M& { return (t.*group).*member; });
+    }
+    /// A reflected field that is element `index` of a member array: numbered fields of files
+    /// ("page1".."page7") kept as one array in the class.
+    template <class M, size_t N>
+    TypeBuilder& field(std::string name, std::array<M, N> T::*array, size_t index) {
+        return fieldAt<M>(std::move(name), [array, index](T& t) -> M& { return (t.*array).at(index); });
     }
     /// An enum field written by name in files; names[i] is the enumerator with value i.
     template <class M>
@@ -290,6 +265,45 @@ template <class T> class TypeBuilder {
     }
 
   private:
+    /// A reflected field whose storage `at` finds in a component of this type.
+    template <class M, class At> TypeBuilder& fieldAt(std::string name, At at) {
+        FieldInfo f;
+        f.name = std::move(name);
+        if constexpr (detail::FieldTraits<M>::known) {
+            f.kind = detail::FieldTraits<M>::kind;
+            f.addr = [at](Component* c) -> void* { return &at(*static_cast<T*>(c)); };
+        } else if constexpr (detail::IsRef<M>::value) {
+            using U = typename detail::IsRef<M>::Target;
+            f.kind = FieldKind::ComponentRef;
+            f.readRefs = [at](Component* c) { return std::vector<ComponentRef>{at(*static_cast<T*>(c))}; };
+            f.writeRefs = [at](Component* c, const std::vector<ComponentRef>& v) {
+                at(*static_cast<T*>(c)) = v.empty() ? Ref<U>() : Ref<U>(static_cast<U*>(v[0].get()));
+            };
+            setAccepts<U>(f);
+        } else if constexpr (detail::IsRefVec<M>::value) {
+            using U = typename detail::IsRefVec<M>::Target;
+            f.kind = FieldKind::ComponentArray;
+            f.readRefs = [at](Component* c) {
+                auto& v = at(*static_cast<T*>(c));
+                return std::vector<ComponentRef>(v.begin(), v.end());
+            };
+            f.writeRefs = [at](Component* c, const std::vector<ComponentRef>& v) {
+                auto& out = at(*static_cast<T*>(c));
+                out.clear();
+                for (auto& r : v)
+                    out.push_back(Ref<U>(static_cast<U*>(r.get())));
+            };
+            setAccepts<U>(f);
+        } else if constexpr (std::is_enum_v<M>) {
+            static_assert(sizeof(M) == sizeof(int), "enum fields must be int-sized");
+            f.kind = FieldKind::Enum;
+            f.addr = [at](Component* c) -> void* { return &at(*static_cast<T*>(c)); };
+        } else {
+            static_assert(detail::FieldTraits<M>::known, "field type cannot be reflected");
+        }
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
     template <class U> static void setAccepts(FieldInfo& f) {
         f.accepts = [](const Component* c) { return componentAs<U>(c) != nullptr; };
         f.refTypeName = demangledName(typeid(U));
