@@ -1,7 +1,8 @@
 // The camera's touch and mouse conventions in the play scene: two fingers pinch to zoom and drag to
 // pan at any time, within the toolbar's zoom limits and the pan's reach; a finger on the figure still
-// drags it; a finger on a control is the control's; pan mode drags with the mouse; the wheel zooms
-// about the mouse; and a recorded pinch replays to the very same view.
+// drags it, and one just beside a thin limb takes it; a finger on a control is the control's; pan
+// mode drags with the mouse; the wheel zooms about the mouse; and a recorded pinch replays to the
+// very same view.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ namespace {
 
 // Open play area of the test game's 1280x720 screen: below the drawer, above the toolbar, beside
 // the figure.
-constexpr sb::Vec2 kCentre{760, 470};
+constexpr sb::Vec2 kCentre{900, 470};
 
 sb::Vec2 cameraAt(PlayScene& p) {
     return p.camera()->gameObject().position().xy();
@@ -322,3 +323,55 @@ TEST(GestureRecording, APinchReplaysIdentically) {
     EXPECT_EQ(replay.camera()->gameObject().position(), recorded);
     EXPECT_EQ(replay.camera()->orthographicSize, recordedSize);
 }
+
+struct ReachCase {
+    const char* name;
+    bool finger;  // a finger, or the mouse
+    float beside; // pixels right of the figure's outer edge (its right arm) at the chest
+    bool grabbed;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FingerReach : public ::testing::TestWithParam<ReachCase> {};
+
+// A fingertip covers more than its centre: on a 320-dpi phone held upright a finger that lands up to
+// 3 mm (38 px) beside a limb takes it; the mouse points exactly, and a finger farther off takes
+// nothing.
+TEST_P(FingerReach, AFingerBesideALimbTakesIt) {
+    const ReachCase& c = GetParam();
+    PlayScene p;
+    ASSERT_TRUE(p.game.loadScene(1));
+    p.game.engine().setScreenSize({720, 1280});
+    p.game.engine().setDpi(320);
+    p.game.frames(1);
+    p.game.seconds(0.5f);
+    const sb::Vec2 chest = p.part(1)->position().xy();
+    const float ppu = p.camera()->pixelsPerUnit();
+    // The arm's outer edge: 0.17 out from the middle plus half its 0.13 width.
+    const sb::Vec2 at = p.game.worldToScreen({chest.x + 0.235f + c.beside / ppu, chest.y});
+    if (c.finger)
+        p.game.touchBegin(1, at);
+    else
+        p.game.pointerDown(at);
+    p.game.frames(2);
+    sb::GameObject* held = p.display()->pressedInst.get();
+    EXPECT_EQ(held != nullptr, c.grabbed) << c.name;
+    if (held) {
+        EXPECT_EQ(held->parent(), p.figure()) << held->name();
+    }
+    if (c.finger)
+        p.game.touchEnd(1, at);
+    else
+        p.game.pointerUp(at);
+    p.game.frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FingerReach,
+                         ::testing::Values(ReachCase{"FingerJustBeside", true, 6, true},
+                                           ReachCase{"FingerTwoMillimetresOff", true, 25, true},
+                                           ReachCase{"FingerFiveMillimetresOff", true, 63, false},
+                                           ReachCase{"MouseJustBeside", false, 6, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

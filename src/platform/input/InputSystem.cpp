@@ -19,6 +19,10 @@ namespace {
 // A recorded time that was rounded on writing must still fall on the frame it was taken in.
 constexpr double kTimeSlack = 1e-4;
 
+/// How far beside its centre a finger still takes a world object, in millimetres: about half a
+/// fingertip's width.
+constexpr float kFingerReachMm = 3;
+
 Touch* findTouch(Input& in, long long id) {
     for (Touch& t : in.mutableTouches())
         if (t.id == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return &t;
@@ -395,7 +399,14 @@ void InputSystem::updateHover(Scene& scene) {
             Vec2 world = cam->screenToWorld(Vec3(in.pointerPosition(), 0)).xy();
             // Triggers that let the pointer through (flames, smoke) never hide what lies beneath.
             std::vector<Collider2D*> hits = pointerTargetsAt(scene, world);
-            if (!hits.empty()) top = &static_cast<Component*>(hits.front())->gameObject();
+            if (!hits.empty()) {
+                top = &static_cast<Component*>(hits.front())->gameObject();
+            } else if (in.pointerTouch() && cam->pixelsPerUnit() > 0) {
+                // A fingertip covers more than its centre: a finger just beside a thin limb means it.
+                const float reach = kFingerReachMm / 25.4f * engine_.dpi() / cam->pixelsPerUnit();
+                if (Collider2D* near = nearestPointerTarget(scene, world, reach))
+                    top = &static_cast<Component*>(near)->gameObject();
+            }
         }
     }
     GameObject* old = hovered_.get();

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsQueries.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -132,6 +133,46 @@ std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point) {
 
 std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point) {
     return collidersAt(scene, point, true);
+}
+
+Collider2D* nearestPointerTarget(Scene& scene, Vec2 point, float radius) {
+    if (!(radius > 0)) return nullptr;
+    PhysicsWorld* w = PhysicsWorld::of(scene);
+    std::vector<Collider2D*> near;
+    auto test = [](b2Fixture* f) { return colliderOf(f)->takesPointer(); };
+    Collect<decltype(test)> cb(w->nextQueryStamp(), test, near);
+    b2AABB box;
+    box.lowerBound.Set(point.x - radius, point.y - radius);
+    box.upperBound.Set(point.x + radius, point.y + radius);
+    w->world().QueryAABB(&cb, box);
+    b2DistanceProxy at;
+    const b2Vec2 p{point.x, point.y};
+    at.Set(&p, 1, 0);
+    b2Transform identity;
+    identity.SetIdentity();
+    Collider2D* best = nullptr;
+    float bestDistance = radius;
+    for (Collider2D* c : near)
+        for (b2Fixture* f : c->fixtures()) {
+            const b2Shape* shape = f->GetShape();
+            for (int child = 0; child < shape->GetChildCount(); ++child) {
+                b2DistanceInput in;
+                in.proxyA.Set(shape, child);
+                in.proxyB = at;
+                in.transformA = f->GetBody()->GetTransform();
+                in.transformB = identity;
+                in.useRadii = true;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput out;
+                b2Distance(&out, &cache, &in);
+                if (out.distance < bestDistance || (out.distance == bestDistance && !best)) {
+                    bestDistance = out.distance;
+                    best = c;
+                }
+            }
+        }
+    return best;
 }
 
 namespace {

@@ -24,6 +24,10 @@ std::vector<Collider2D*> overlapPointAll(Scene& scene, Vec2 point);
 /// triggers that let the pointer through (Collider2D::takesPointer). Hover and presses use it.
 std::vector<Collider2D*> pointerTargetsAt(Scene& scene, Vec2 point);
 
+/// The pointer target nearest to the world point within `radius` (a fingertip's reach), or nullptr:
+/// what a finger that lands just beside a thin limb meant. Ties go to the earlier collider.
+Collider2D* nearestPointerTarget(Scene& scene, Vec2 point, float radius);
+
 /// Where the segment from `from` to `to` first meets solid ground: a solid (not trigger) collider on
 /// a static body, such as the floor and the walls. Movable bodies and triggers are passed through.
 /// A segment that starts inside such a collider does not meet it. False when it meets none.
