@@ -199,9 +199,17 @@ TEST(Escapes, AThousandThrowsAtTopSpeedIntoEveryBoundaryNoneGetsOut) {
             // Out: past a boundary's far side in flight, or not back inside once it has landed
             // (a limb may sink into a wall for a step at this speed, never stay there).
             bool out = false;
+            // A body left without a working collider (a bottle broken on the figure, waiting
+            // unseen to be removed) no longer takes part in the world, wherever it waits.
+            auto solid = [](sb::Rigidbody2D* rb) {
+                for (sb::Collider2D* c : rb->gameObject().getComponentsInChildren<sb::Collider2D>())
+                    if (c->isActiveAndEnabled() && c->hasFixtures()) return true;
+                return false;
+            };
             auto look = [&](float margin, const char* when) {
                 for (sb::Rigidbody2D* rb : bodies)
-                    if (!out && rb->gameObject().scene() && !a.contains(rb->position(), margin)) {
+                    if (!out && rb->gameObject().scene() && solid(rb) &&
+                        !a.contains(rb->position(), margin)) {
                         out = true;
                         if (first.empty())
                             first = kind.name + " throw " + std::to_string(i) + " toward side " +

@@ -76,18 +76,25 @@ class PhysicsWorld : public SceneExtension {
 
     /// The settle rule: Box2D puts a pile to sleep only when every body in it has stayed under
     /// 0.01 units/s for half a second, and in a pile of a thousand one always trembles faster, so
-    /// the pile is solved every step for good. Here a body is still while it stays within
-    /// kSettleDrift of where it was, turned less than kSettleTurn and moves slower than
-    /// kSettleSpeed; a group of touching or jointed bodies none of which is held or moving faster,
-    /// and all but one in fifty of which have been still for kSettleTime, is put to sleep. Box2D
-    /// wakes the whole group again when anything touches, pushes or moves one of it, and a woken
-    /// body counts afresh.
-    static constexpr float kSettleSpeed = 0.2f; ///< units/s
-    static constexpr float kSettleSpin = 0.5f;  ///< radians/s
-    static constexpr float kSettleDrift = 0.1f; ///< units
-    static constexpr float kSettleTurn = 0.3f;  ///< radians
-    static constexpr float kSettleTime = 1.0f;  ///< seconds
-    static constexpr int kSettleEvery = 10;     ///< steps between looks for groups to put to sleep
+    /// the pile is solved every step for good. Here a body is still while it lies among others
+    /// (near enough to something for Box2D to hold a contact), its velocity carried it less than
+    /// kSettleDrift and turned it less than kSettleTurn over about the last kSettleTime, and it
+    /// moves no faster than kSettleCreep and spins no faster than kSettleCreepSpin; a group of
+    /// touching or jointed bodies none of which is held or moving faster (those not yet still for
+    /// kSettleTime: faster than kSettleSpeed or kSettleSpin), and all but one in fifty of which
+    /// have been still for kSettleTime, is put to sleep. Box2D wakes the whole group again when
+    /// anything touches, pushes or moves one of it, and a woken body counts afresh. What Box2D's
+    /// position correction does to a pile pressed together (overlaps pushed apart a little every
+    /// step) is left out of the drift: it goes on for tens of seconds and carries nothing anywhere,
+    /// and counting it kept a fresh heap of 250 items awake for 20 s.
+    static constexpr float kSettleSpeed = 0.2f;     ///< units/s
+    static constexpr float kSettleSpin = 0.5f;      ///< radians/s
+    static constexpr float kSettleCreep = 0.5f;     ///< units/s
+    static constexpr float kSettleCreepSpin = 1.0f; ///< radians/s
+    static constexpr float kSettleDrift = 0.1f;     ///< units
+    static constexpr float kSettleTurn = 0.3f;      ///< radians
+    static constexpr float kSettleTime = 1.0f;      ///< seconds
+    static constexpr int kSettleEvery = 10;         ///< steps between looks for groups to put to sleep
     bool settleRule() const { return settleRule_; }
     void setSettleRule(bool on) { settleRule_ = on; }
 

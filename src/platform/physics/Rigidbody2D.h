@@ -122,12 +122,13 @@ class Rigidbody2D : public Component {
     bool gone_ = false;        // onDestroy ran
     int depth_ = 0;            // bodies above this one in the hierarchy (pose write-back order)
     bool syncedAwake_ = false; // was awake at the last pose write-back
-    // PhysicsWorld::settle: seconds it has barely moved, from where, and whether the rule put
+    // PhysicsWorld::settle: seconds it has barely moved, how far, and whether the rule put
     // it to sleep.
     float stillFor_ = 0;
-    Vec2 stillAt_;
-    float stillAngle_ = 0;
+    Vec2 stillDrift_;     // how far its velocity carried it over about the last second
+    float stillTurn_ = 0; // and turned it, radians
     bool settled_ = false;
+    float calmFor_ = 0;       // seconds it has moved no faster than the creep speed
     uint64_t settleMark_ = 0; // PhysicsWorld::settle's last look at its group
     // dragTo: the pull (a Box2D mouse joint) and the step the last call asked for.
     b2Joint* drag_ = nullptr;
