@@ -16,6 +16,8 @@
 #include "platform/ads/AdsComponents.h"
 #include "platform/ads/NullAds.h"
 #include "platform/app/SaveNotice.h"
+#include "platform/app/ShareLink.h"
+#include "platform/app/ShareOut.h"
 #include "platform/app/SystemLanguages.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
@@ -312,6 +314,9 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     if (options.platform.empty()) options.platform = runningPlatform();
     // A window or a page speaks the system's language; a headless run plays the same everywhere.
     if (!headless && options.systemLanguages.empty()) options.systemLanguages = systemLanguages();
+    // In the browser a shared sandbox arrives as the page's own address.
+    if (options.openLink.empty() && inBrowser() && isShareLink(pageFragment()))
+        options.openLink = pageFragment();
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
