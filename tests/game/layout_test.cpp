@@ -10,6 +10,7 @@
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
+#include "platform/engine/TextTable.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UIButton.h"
@@ -152,7 +153,7 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
     };
     for (const Shape& shape : kShapes)
         for (float ui : kUiSizes)
-            for (int lang = 0; lang < kLanguageCount; ++lang) {
+            for (int lang = 0; lang < engine.texts().count(); ++lang) {
                 engine.setScreenSize(shape.px);
                 engine.setDpi(shape.dpi);
                 engine.setUiScale(ui);
