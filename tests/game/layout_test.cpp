@@ -146,7 +146,7 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
         tabs.push_back(p.game.find("Tabs/Tab" + std::to_string(i))->getComponent<CameraButton>());
     auto frame = [&] { p.game.frames(2); };
     auto relanguage = [&](int lang) {
-        engine.settings().setInt(kLanguageKey, lang);
+        engine.chooseLanguage(lang);
         for (sb::GameObject* o : p.game.scene().allObjects())
             for (Translated* t : o->getComponents<Translated>())
                 t->apply();
