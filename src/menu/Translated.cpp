@@ -15,7 +15,9 @@ void Translated::apply() {
     auto* t = gameObject().getComponent<UIText>();
     if (!t) return;
     const int language = storedLanguage(engine());
-    t->setText(std::string(text(key, language)));
+    const GameObject* parent = gameObject().parent();
+    const std::string row = parentName && parent ? key + parent->name() : key;
+    t->setText(std::string(text(row, language)));
 }
 
 void Translated::validate(std::vector<std::string>& problems) const {
@@ -27,5 +29,5 @@ void Translated::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::Translated::reflect(sb::TypeBuilder<Translated>& t) {
-    t.field("key", &Translated::key);
+    t.field("key", &Translated::key).field("parentName", &Translated::parentName);
 }
