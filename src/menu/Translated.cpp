@@ -14,10 +14,9 @@ using namespace sb;
 void Translated::apply() {
     auto* t = gameObject().getComponent<UIText>();
     if (!t) return;
-    const int language = storedLanguage(engine());
     const GameObject* parent = gameObject().parent();
     const std::string row = parentName && parent ? key + parent->name() : key;
-    t->setText(std::string(text(row, language)));
+    t->setText(std::string(text(engine(), row)));
 }
 
 void Translated::validate(std::vector<std::string>& problems) const {

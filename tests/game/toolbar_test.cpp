@@ -7,6 +7,7 @@
 #include "base/SettingsKeys.h"
 #include "core/CameraButton.h"
 #include "core/Recall.h"
+#include "platform/engine/TextTable.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RectTransform.h"
@@ -225,10 +226,11 @@ TEST(Spawning, EveryPageShowsOnlyWhatItSells) {
 // its own (never the row's key), the same slot in two languages differently worded or alike.
 TEST(Spawning, EverySlotNamesItsItemInEveryLanguage) {
     std::vector<std::string> english;
-    for (int lang = 0; lang < kLanguageCount; ++lang) {
-        SCOPED_TRACE(kLanguageNames[lang]);
+    for (int lang = 0, languages = 1; lang < languages; ++lang) {
+        SCOPED_TRACE("language " + std::to_string(lang));
         PlayScene p;
-        p.game.settings().setInt(kLanguageKey, lang);
+        languages = p.game.engine().texts().count();
+        p.game.engine().chooseLanguage(lang);
         ASSERT_TRUE(p.start());
         int slots = 0;
         for (int n = 1; n <= 7; ++n) {
