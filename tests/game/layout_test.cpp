@@ -10,7 +10,6 @@
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
-#include "platform/engine/TextTable.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UIButton.h"
