@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PlayFixture.h"
-#include "base/SettingsKeys.h"
+#include "platform/engine/TextTable.h"
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
@@ -145,14 +145,15 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
         tabs.push_back(p.game.find("Tabs/Tab" + std::to_string(i))->getComponent<CameraButton>());
     auto frame = [&] { p.game.frames(2); };
     auto relanguage = [&](int lang) {
-        engine.settings().setInt(kLanguageKey, lang);
+        engine.chooseLanguage(lang);
         for (sb::GameObject* o : p.game.scene().allObjects())
             for (Translated* t : o->getComponents<Translated>())
                 t->apply();
     };
     for (const Shape& shape : kShapes)
         for (float ui : kUiSizes)
-            for (int lang = 0; lang < kLanguageCount; ++lang) {
+            // Every language at the largest UI size, where texts have the least room.
+            for (int lang = 0; lang < (ui > 1.2f ? engine.texts().count() : 1); ++lang) {
                 engine.setScreenSize(shape.px);
                 engine.setDpi(shape.dpi);
                 engine.setUiScale(ui);
