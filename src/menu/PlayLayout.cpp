@@ -380,25 +380,33 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     put(rectOf(giftVeil), shown(giftPanel) ? whole : none);
     put(rectOf(saveVeil), shown(savePanel) ? whole : none);
     if (RectTransform* g = rectOf(giftPanel)) {
-        // High on the screen, under the top bar: the fallen figure lies below it.
-        const float w = std::min(520.0f, width), h = 280;
+        // High on the screen, under the top bar: the fallen figure lies below it. Next on the
+        // bottom row, with Replay or Share beside it; with both, those two get a row of their own
+        // above Next, so each keeps room for its label.
+        GameObject* panel = giftPanel.get();
+        std::vector<GameObject*> extra;
+        for (const char* n : {"Replay", "ShareClip"})
+            if (GameObject* b = panel->findChild(n); b && b->activeSelf()) extra.push_back(b);
+        GameObject* next = panel->findChild("Next");
+        const float w = std::min(520.0f, width), h = extra.size() > 1 ? 382.0f : 280.0f;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
-        g->anchoredPosition = {L + width * 0.5f, topBottom - 4 - h * 0.5f};
-        // Next (and Replay when there is a clip) on the panel's bottom row.
-        GameObject* panel = giftPanel.get();
-        // Next, with Replay and Share when they show, on the panel's bottom row.
-        std::vector<GameObject*> row;
-        for (const char* n : {"Replay", "ShareClip", "Next"})
-            if (GameObject* b = panel->findChild(n); b && (b->activeSelf() || std::string(n) == "Next"))
-                row.push_back(b);
-        const float bw =
-            row.size() > 1 ? (w - float(row.size() + 1) * 14) / float(row.size()) : std::min(260.0f, w - 36);
-        float bx = row.size() > 1 ? 14 : (w - bw) * 0.5f;
-        for (GameObject* b : row) {
-            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
-            bx += bw + 14;
+        // On a short screen it rises over the top bar (the veil covers that anyway).
+        g->anchoredPosition = {L + width * 0.5f, std::max(B + h * 0.5f, topBottom - 4 - h * 0.5f)};
+        const float half = (w - 3 * 14) / 2;
+        if (extra.size() > 1) {
+            put(extra[0]->getComponent<RectTransform>(), {14, 14, half, 92});
+            put(extra[1]->getComponent<RectTransform>(), {28 + half, 14, half, 92});
+            if (next)
+                put(next->getComponent<RectTransform>(),
+                    {(w - std::min(w - 28, 300.0f)) * 0.5f, 116, std::min(w - 28, 300.0f), 92});
+        } else if (extra.size() == 1) {
+            put(extra[0]->getComponent<RectTransform>(), {14, 14, half, 92});
+            if (next) put(next->getComponent<RectTransform>(), {28 + half, 14, half, 92});
+        } else if (next) {
+            const float bw = std::min(260.0f, w - 36);
+            put(next->getComponent<RectTransform>(), {(w - bw) * 0.5f, 14, bw, 92});
         }
         if (GameObject* coin = panel->findChild("Coin"))
             putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});
