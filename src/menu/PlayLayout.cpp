@@ -12,6 +12,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIButton.h"
+#include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
 
 using namespace sb;
@@ -388,25 +389,32 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         for (const char* n : {"Replay", "ShareClip"})
             if (GameObject* b = panel->findChild(n); b && b->activeSelf()) extra.push_back(b);
         GameObject* next = panel->findChild("Next");
-        const float w = std::min(520.0f, width), h = extra.size() > 1 ? 382.0f : 280.0f;
+        const float w = std::min(520.0f, width), h = 280;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
         // On a short screen it rises over the top bar (the veil covers that anyway).
         g->anchoredPosition = {L + width * 0.5f, std::max(B + h * 0.5f, topBottom - 4 - h * 0.5f)};
-        const float half = (w - 3 * 14) / 2;
-        if (extra.size() > 1) {
-            put(extra[0]->getComponent<RectTransform>(), {14, 14, half, 92});
-            put(extra[1]->getComponent<RectTransform>(), {28 + half, 14, half, 92});
-            if (next)
-                put(next->getComponent<RectTransform>(),
-                    {(w - std::min(w - 28, 300.0f)) * 0.5f, 116, std::min(w - 28, 300.0f), 92});
-        } else if (extra.size() == 1) {
-            put(extra[0]->getComponent<RectTransform>(), {14, 14, half, 92});
-            if (next) put(next->getComponent<RectTransform>(), {28 + half, 14, half, 92});
-        } else if (next) {
-            const float bw = std::min(260.0f, w - 36);
-            put(next->getComponent<RectTransform>(), {(w - bw) * 0.5f, 14, bw, 92});
+        // The buttons' labels beside their icons take what the row leaves them.
+        std::vector<GameObject*> row = extra;
+        if (next) row.push_back(next);
+        const float bw =
+            row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size()) : std::min(260.0f, w - 36);
+        float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
+        for (GameObject* b : row) {
+            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
+            if (b != next)
+                if (GameObject* label = b->findChild("Label"))
+                    if (auto* lr = label->getComponent<RectTransform>()) {
+                        lr->anchorMin = {0, 0};
+                        lr->anchorMax = {1, 1};
+                        lr->pivot = {0.5f, 0.5f};
+                        lr->sizeDelta = {-64, -16};
+                        lr->anchoredPosition = {26, 2};
+                        // Three to a row, the labels ask for a smaller size to begin with.
+                        if (auto* t = label->getComponent<UIText>()) t->fontSize = row.size() > 2 ? 22 : 28;
+                    }
+            bx += bw + 12;
         }
         if (GameObject* coin = panel->findChild("Coin"))
             putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});
