@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
@@ -570,8 +571,11 @@ bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems) {
     size_t before = problems.size();
     for (const std::string& p : engine.prefabs().available())
         engine.prefabs().get(p, problems);
+    // Each scene file once, however often the list names it: a list of 100,000 entries of a few
+    // scenes is checked in the time of those few.
+    std::unordered_set<std::string> checked;
     for (const std::string& s : engine.sceneList())
-        checkSceneFile(engine, s, problems);
+        if (checked.insert(s).second) checkSceneFile(engine, s, problems);
     return problems.size() == before;
 }
 

@@ -20,6 +20,15 @@ struct RenderContext {
     bool software = false;       // SDL's software renderer: clip big scaled copies ourselves
     uint64_t frame = 0;          // frames drawn
     uint64_t texturesCreated = 0;
+    // Texture changes between consecutive copies into this frame: what keeps a batching renderer
+    // from drawing many copies at once.
+    SDL_Texture* lastTexture = nullptr;
+    int textureChanges = 0;
+    void drawing(SDL_Texture* t) {
+        if (t == lastTexture) return;
+        lastTexture = t;
+        ++textureChanges;
+    }
 };
 
 inline Uint8 channel(float v) {

@@ -38,6 +38,11 @@ struct SpriteRenderData {
     /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
     std::shared_ptr<SDL_Surface> pixels;
     bool pixelsFailed = false; ///< they could not be made: SDL turns the sprite
+    /// Of `pixels` (when `symmetryOf` is them): the folds of its turn symmetry and its reach in
+    /// texture pixels (SoftwareTurn.h's TurnSymmetry), found once it turns steadily.
+    const SDL_Surface* symmetryOf = nullptr;
+    int symmetryFolds = 1;
+    float symmetryReach = 0;
 };
 
 /// Held by UIText: the rendered text and what it was rendered from.

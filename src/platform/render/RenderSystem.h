@@ -116,6 +116,8 @@ class RenderSystem : public Subsystem {
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
+    /// Texture changes between consecutive copies in the last frame (what a batching renderer pays).
+    int textureChanges() const { return textureChanges_; }
 
   private:
     void onEvent(const SDL_Event& e);
@@ -161,7 +163,7 @@ class RenderSystem : public Subsystem {
     double statsPhysicsStart_ = 0;
     std::string statsLine_;
     std::shared_ptr<TextRenderData> statsText_;
-    int spritesDrawn_ = 0, uiDrawn_ = 0;
+    int spritesDrawn_ = 0, uiDrawn_ = 0, textureChanges_ = 0;
 };
 
 } // namespace sb
