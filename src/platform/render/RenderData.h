@@ -49,11 +49,10 @@ struct SpriteRenderData {
 struct TextRenderData {
     OwnedTexture tex;
     std::string text;
-    int pixelSize = 0;        ///< the size drawn: the asked one, or smaller so the text fits its rect
-    int askedSize = 0;        ///< the size the text asked for at the last render
-    float fitW = 0, fitH = 0; ///< the rect (texture pixels) it was fitted into
-    int wrapWidth = -1;       ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
-    int singleWidth = 0;      ///< the text's width on one line at pixelSize
+    int pixelSize = 0;      ///< the size drawn: the asked one, or smaller so the text fits its box
+    int wrapWidth = -1;     ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
+    int askedSize = 0;      ///< the UIText's size before it was set smaller to fit its box
+    int boxW = 0, boxH = 0; ///< the box it was set in
     int alignment = 0;
     bool bold = false;
 };

@@ -478,6 +478,14 @@ void RenderSystem::drawUi(const UiLayout& layout) {
     }
 }
 
+TextFit RenderSystem::fitText(const std::string& text, int pixelSize, bool bold, int boxW, int boxH) {
+    return text_->fit(text, pixelSize, bold, boxW, boxH);
+}
+
+std::u32string RenderSystem::missingGlyphs(const std::string& text, bool bold) {
+    return text_->missingGlyphs(text, bold);
+}
+
 void RenderSystem::drawPausedOverlay() {
     Vec2 screen = engine_.screenSize();
     SDL_SetRenderDrawColor(ctx_->renderer, 0, 0, 0, 150);
@@ -500,11 +508,12 @@ void RenderSystem::drawPausedOverlay() {
             return;
         }
     }
-    // No picture: the word itself.
+    // No picture: the word itself, in the player's language.
     int px = std::max(8, int(std::lround(72 * k)));
+    const std::string word(engine_.text("paused"));
     if (!pausedText_) pausedText_ = std::make_shared<TextRenderData>();
-    if (!pausedText_->tex.ownedBy(ctx_->token) || pausedText_->pixelSize != px)
-        text_->render(*pausedText_, "Paused", px, true, 1, -1);
+    if (!pausedText_->tex.ownedBy(ctx_->token) || pausedText_->pixelSize != px || pausedText_->text != word)
+        text_->render(*pausedText_, word, px, true, 1, -1);
     if (SDL_Texture* tex = pausedText_->tex.texture) {
         float w = float(pausedText_->tex.width), h = float(pausedText_->tex.height);
         SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
