@@ -6,7 +6,6 @@
 #include <string>
 
 #include "PlayFixture.h"
-#include "platform/engine/TextTable.h"
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
