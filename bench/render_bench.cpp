@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,11 +200,48 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+/// Two of these bracket the physics system: the second adds the time since the first ran.
+class PhysicsClock : public Subsystem {
+  public:
+    PhysicsClock(bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark, double* totalMs)
+        : start_(start), mark_(std::move(mark)), total_(totalMs) {}
+    void physics(Scene&, float) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (start_)
+            *mark_ = now;
+        else
+            *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
+    }
+
+  private:
+    bool start_;
+    std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
+    double* total_;
+};
+
+/// The frame size of the drawn benchmarks: STICKBOX_BENCH_SIZE=WxH (1080x2400 for a tall phone),
+/// 1280x720 unless given.
+RenderOptions benchFrame() {
+    RenderOptions ro;
+    if (const char* size = std::getenv("STICKBOX_BENCH_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w < 160 || h < 160) {
+            std::fprintf(stderr, "STICKBOX_BENCH_SIZE: expected WxH (each 160 or more), got %s\n", size);
+            std::exit(2);
+        }
+        ro.width = w;
+        ro.height = h;
+    }
+    return ro;
+}
+
 // The play scene as the game builds it, with N loose items (four item pictures about half a unit
-// across, boxes and balls with bodies) dropped in rows across the whole world and left 20 s to
-// settle. Then each frame runs the whole loop and is drawn by the software renderer at 1280x720:
-// counters give the frame's median and 95th percentile, the drawing's own median and 95th
-// percentile, and heap allocations per frame (all, and the drawing's). The figure stands in the pile.
+// across, boxes and balls with bodies) dropped in rows between the play scene's walls (smaller and
+// closer where 0.58-unit rows would not fit in two thirds of its height) and left 20 s to settle.
+// Then each frame runs the whole loop and is drawn by the software renderer at the benchmark's
+// frame size (STICKBOX_BENCH_SIZE, 1280x720 by default): counters give the frame's median and 95th
+// percentile, the drawing's own and the physics step's, and heap allocations per frame (all, and
+// the drawing's). The figure stands in the pile.
 // STICKBOX_BENCH_FRAMES sets how many frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -219,9 +257,14 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         registerGameComponents(engine.registry());
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
         engine.addSubsystem(std::make_unique<UiInput>(engine));
+        double physicsMs = 0;
+        auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
+        engine.addSubsystem(std::make_unique<PhysicsClock>(true, mark, &physicsMs));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
+        engine.addSubsystem(std::make_unique<PhysicsClock>(false, mark, &physicsMs));
         engine.addSubsystem(std::make_unique<AnimationSystem>());
-        auto r = std::make_unique<RenderSystem>(engine, RenderOptions{});
+        const RenderOptions ro = benchFrame();
+        auto r = std::make_unique<RenderSystem>(engine, ro);
         RenderSystem* render = r.get();
         engine.addSubsystem(std::move(r));
         engine.addSubsystem(std::make_unique<AudioSystem>(engine));
@@ -237,16 +280,29 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
                                {"items/charge", 0.9f, false, {0.44f, 0.52f}},
                                {"items/c4", 0.66f, false, {0.72f, 0.4f}},
                                {"items/grenade", 1.1f, false, {0.32f, 0.44f}}};
-        // The world is 60 units wide between its walls; rows of 0.58 units from just above the floor.
-        const float spacing = 0.58f;
-        const int cols = int(59.0f / spacing);
+        // The play scene's own arena, between the inner faces of its walls, floor and ceiling.
+        auto face = [&](const char* name, float side, bool across) {
+            GameObject* o = scene.find(name);
+            auto* box = o ? o->getComponent<BoxCollider2D>() : nullptr;
+            if (!box) std::abort();
+            const Vec2 c = o->position().xy() + box->offset;
+            return across ? c.x + side * box->size.x / 2 : c.y + side * box->size.y / 2;
+        };
+        const float left = face("WallL", 1, true), right = face("WallR", -1, true);
+        const float floor = face("Floor", 1, false), ceiling = face("Ceiling", -1, false);
+        // Rows at 0.58 units while they fit in two thirds of the height; closer rows of smaller
+        // items beyond that, so that every item starts inside the arena.
+        const float width = right - left - 0.2f;
+        const float spacing = std::min(0.58f, std::sqrt(width * (ceiling - floor) * 0.66f / float(n)));
+        const float shrink = spacing / 0.58f;
+        const int cols = int(width / spacing);
         for (int i = 0; i < n; ++i) {
             const Kind& k = kinds[i % 4];
             GameObject* o = scene.createObject("item");
-            float jitter = 0.04f * float((i * 7) % 5 - 2);
-            o->setLocalPosition(
-                {-29.4f + float(i % cols) * spacing + jitter, -2.6f + float(i / cols) * spacing, 0});
-            o->setLocalScale({k.scale, k.scale, 1});
+            float jitter = 0.04f * shrink * float((i * 7) % 5 - 2);
+            o->setLocalPosition({left + 0.1f + spacing * (0.5f + float(i % cols)) + jitter,
+                                 floor + spacing * (0.5f + float(i / cols)), 0});
+            o->setLocalScale({k.scale * shrink, k.scale * shrink, 1});
             o->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
             o->addComponent<Rigidbody2D>();
             if (k.ball)
@@ -255,19 +311,21 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
                 o->addComponent<BoxCollider2D>()->size = k.size;
         }
         for (int i = 0; i < 20 * 60; ++i)
-            engine.runFrame(1.0f / 60.0f);                 // not drawn: headless draws on demand
-        benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
+            engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
+        benchmark::DoNotOptimize(render->pixel(ro.width / 2, ro.height / 2)); // first use rasterises
         using Clock = std::chrono::steady_clock;
-        std::vector<double> frameMs, drawMs;
+        std::vector<double> frameMs, drawMs, stepMs;
         long long allocs = 0, drawAllocs = 0;
         for (auto _ : state) {
             long long a0 = g_allocs.load(std::memory_order_relaxed);
+            const double p0 = physicsMs;
             auto t0 = Clock::now();
             engine.runFrame(1.0f / 60.0f);
             long long a1 = g_allocs.load(std::memory_order_relaxed);
             auto t1 = Clock::now();
-            benchmark::DoNotOptimize(render->pixel(640, 360)); // draws the frame
+            benchmark::DoNotOptimize(render->pixel(ro.width / 2, ro.height / 2)); // draws the frame
             auto t2 = Clock::now();
+            stepMs.push_back(physicsMs - p0);
             allocs += g_allocs.load(std::memory_order_relaxed) - a0;
             drawAllocs += g_allocs.load(std::memory_order_relaxed) - a1;
             frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
@@ -282,6 +340,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         state.counters["frame_p95_ms"] = pct(frameMs, 0.95);
         state.counters["draw_med_ms"] = pct(drawMs, 0.5);
         state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
+        state.counters["physics_med_ms"] = pct(stepMs, 0.5);
+        state.counters["physics_p95_ms"] = pct(stepMs, 0.95);
         state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["draw_allocs_per_frame"] =
             double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
