@@ -240,8 +240,9 @@ RenderOptions benchFrame() {
 // closer where 0.58-unit rows would not fit in two thirds of its height) and left 20 s to settle.
 // Then each frame runs the whole loop and is drawn by the software renderer at the benchmark's
 // frame size (STICKBOX_BENCH_SIZE, 1280x720 by default): counters give the frame's median and 95th
-// percentile, the drawing's own and the physics step's, and heap allocations per frame (all, and
-// the drawing's). The figure stands in the pile.
+// percentile, the drawing's own and the physics step's, heap allocations per frame (all, and the
+// drawing's) and texture changes per frame (copies from another texture than the copy before:
+// what an accelerated renderer could not batch). The figure stands in the pile.
 // STICKBOX_BENCH_FRAMES sets how many frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -316,6 +317,7 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, drawMs, stepMs;
         long long allocs = 0, drawAllocs = 0;
+        const uint64_t changes0 = render->textureChanges();
         for (auto _ : state) {
             long long a0 = g_allocs.load(std::memory_order_relaxed);
             const double p0 = physicsMs;
@@ -346,6 +348,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         state.counters["draw_allocs_per_frame"] =
             double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
+        state.counters["texture_changes_per_frame"] =
+            double(render->textureChanges() - changes0) / double(std::max<size_t>(1, frameMs.size()));
     }
     std::filesystem::remove_all(dir);
 }

@@ -102,6 +102,10 @@ RenderSystem::~RenderSystem() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+uint64_t RenderSystem::textureChanges() const {
+    return ctx_->textureChanges;
+}
+
 uint64_t RenderSystem::texturesCreated() const {
     return ctx_->texturesCreated;
 }
@@ -288,6 +292,7 @@ void RenderSystem::drawStats() {
     SDL_RenderFillRectF(ctx_->renderer, &back);
     SDL_FRect dst{pad, pad, w, h};
     applyColor(statsText_->tex, {1, 1, 0.6f, 1});
+    ctx_->drawsFrom(tex);
     SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
 }
 
@@ -387,6 +392,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
 
 void RenderSystem::render(Scene& scene) {
     ++ctx_->frame;
+    ctx_->lastTexture = nullptr;
     gatherWorld(scene);
     UiLayout& layout = UiLayout::of(scene);
     layout.ensure(canvases_, engine_.screenSize());
@@ -482,6 +488,7 @@ void RenderSystem::drawPausedOverlay() {
         if (SDL_Texture* tex = textures_->texture(sp)) {
             SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
             applyColor(static_cast<SpriteRenderData*>(sp.renderData.get())->tex, {1, 1, 1, 1});
+            ctx_->drawsFrom(tex);
             SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
             return;
         }
@@ -495,6 +502,7 @@ void RenderSystem::drawPausedOverlay() {
         float w = float(pausedText_->tex.width), h = float(pausedText_->tex.height);
         SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
         applyColor(pausedText_->tex, {1, 1, 1, 1});
+        ctx_->drawsFrom(tex);
         SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
     }
 }

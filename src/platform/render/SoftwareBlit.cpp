@@ -219,6 +219,7 @@ bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
     SDL_SetTextureColorMod(sc.tex.texture, r, g, b);
     SDL_SetTextureAlphaMod(sc.tex.texture, a);
     SDL_Rect part{0, 0, shown.w, shown.h};
+    ctx_.drawsFrom(sc.tex.texture);
     SDL_RenderCopy(ctx_.renderer, sc.tex.texture, &part, &shown);
     return true;
 }
@@ -320,6 +321,7 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         std::copy(mod, mod + 4, tc.mod);
     }
     SDL_Rect part{0, 0, region.w, region.h};
+    ctx_.drawsFrom(tc.tex.texture);
     SDL_RenderCopy(ctx_.renderer, tc.tex.texture, &part, &region);
     return true;
 }
@@ -397,6 +399,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
     // A plain copy: the renderer cuts it to the frame.
     SDL_Rect part{0, 0, c.side, c.side};
     SDL_Rect at{int(pivotX) - half, int(pivotY) - half, c.side, c.side};
+    ctx_.drawsFrom(c.tex.texture);
     SDL_RenderCopy(ctx_.renderer, c.tex.texture, &part, &at);
     return true;
 }
@@ -404,6 +407,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
 void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
                            const SDL_FPoint* centre, int flip) {
     if (angle != 0 || flip != 0) {
+        ctx_.drawsFrom(tex);
         SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre, SDL_RendererFlip(flip));
         return;
     }
@@ -411,6 +415,7 @@ void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL
     bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= screen.x && dst.y + dst.h <= screen.y;
     bool scaled = int(dst.w) != info.width || int(dst.h) != info.height;
     if (!ctx_.software || inside || !scaled || info.width <= 0 || info.height <= 0) {
+        ctx_.drawsFrom(tex);
         SDL_RenderCopyF(ctx_.renderer, tex, nullptr, &dst);
         return;
     }
@@ -423,6 +428,7 @@ void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL
     if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return;
     float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
     SDL_FRect vis{dst.x + float(src.x) / kx, dst.y + float(src.y) / ky, float(src.w) / kx, float(src.h) / ky};
+    ctx_.drawsFrom(tex);
     SDL_RenderCopyF(ctx_.renderer, tex, &src, &vis);
 }
 

@@ -132,6 +132,7 @@ bool TextRenderer::draw(const UiItem& it) {
         x = it.rect.x + it.rect.w - dw;
     SDL_FRect dst{x, it.rect.y + (it.rect.h - dh) * 0.5f, dw, dh};
     applyColor(cache.tex, c);
+    ctx_.drawsFrom(cache.tex.texture);
     if (!it.flipX && !it.flipY)
         SDL_RenderCopyF(ctx_.renderer, cache.tex.texture, nullptr, &dst);
     else
