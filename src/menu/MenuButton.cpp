@@ -31,6 +31,11 @@ void MenuButton::OnClickMode() {
     if (auto* audio = engine().subsystem<AudioSystem>()) audio->setMuted(mode != 0);
 }
 
+void MenuButton::start() {
+    // A game opened with a shared sandbox goes straight to the play scene, where it is offered.
+    if (engine().openLinkWaiting()) OnClickPlay();
+}
+
 void MenuButton::OnClickPlay() {
     engine().requestScene(1);
 }

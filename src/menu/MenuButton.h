@@ -16,6 +16,7 @@ class MenuButton : public sb::Component {
     std::vector<sb::SpritePtr> sprites;
 
     void awake() override;
+    void start() override;
     void OnClickMode();
     void OnClickPlay();
     void validate(std::vector<std::string>& problems) const override;

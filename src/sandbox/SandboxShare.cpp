@@ -39,11 +39,7 @@ void SandboxShare::setOffer(std::optional<SandboxFile> offer) {
 
 void SandboxShare::start() {
     setOffer(std::nullopt);
-    std::string link = engine().options().openLink;
-    if (link.empty() && inBrowser()) {
-        const std::string fragment = pageFragment();
-        if (isShareLink(fragment)) link = fragment;
-    }
+    const std::string link = engine().takeOpenLink();
     if (link.empty()) return;
     const int language = languageOf(engine());
     std::string error;

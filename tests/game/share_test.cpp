@@ -107,7 +107,11 @@ TEST(ShareLink, ASandboxSharedFromOneGameOpensInAnotherWithoutTouchingItsMoney) 
     sb::TestGameOptions o = gameOptions();
     o.openLink = link;
     PlayScene q(o);
-    ASSERT_TRUE(q.start());
+    // Opened with a link, the game goes from the menu straight to the play scene and its offer.
+    ASSERT_TRUE(q.game.loadScene(0));
+    q.game.frames(3);
+    ASSERT_EQ(q.game.scene().index(), 1);
+    ASSERT_TRUE(q.display());
     q.display()->addCash(123);
     const int cash = q.display()->cash();
     ASSERT_TRUE(share(q)->sharedOffered);
@@ -116,6 +120,10 @@ TEST(ShareLink, ASandboxSharedFromOneGameOpensInAnotherWithoutTouchingItsMoney) 
     EXPECT_FALSE(share(q)->sharedOffered);
     EXPECT_EQ(q.display()->globalList.size(), 50u);
     EXPECT_EQ(q.display()->cash(), cash);
+    // The link is offered once: back in the menu, the game stays there.
+    ASSERT_TRUE(q.game.loadScene(0));
+    q.game.frames(3);
+    EXPECT_EQ(q.game.scene().index(), 0);
 }
 
 TEST(ShareLink, HostileLinksAreRefusedInOneLineAndChangeNothing) {

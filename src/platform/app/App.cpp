@@ -16,6 +16,8 @@
 #include "platform/ads/AdsComponents.h"
 #include "platform/ads/NullAds.h"
 #include "platform/app/SaveNotice.h"
+#include "platform/app/ShareLink.h"
+#include "platform/app/ShareOut.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
 #endif
@@ -309,6 +311,9 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
+    // In the browser a shared sandbox arrives as the page's own address.
+    if (options.openLink.empty() && inBrowser() && isShareLink(pageFragment()))
+        options.openLink = pageFragment();
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());

@@ -59,12 +59,13 @@ std::string clipFolder(const std::string& clipDir, std::string& error) {
 // clang-format off
 EM_JS(int, browserCopy, (const char* text), {
     var t = UTF8ToString(text);
-    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    if (typeof navigator === 'undefined' || !navigator.clipboard || !navigator.clipboard.writeText) return 0;
     navigator.clipboard.writeText(t).catch(function() {});
     return 1;
 });
 
 EM_JS(int, browserShareFile, (const char* bytes, int size, const char* name, const char* mime), {
+    if (typeof document === 'undefined') return 0; // under node: the test programs
     var data = HEAPU8.slice(bytes, bytes + size);
     var n = UTF8ToString(name);
     var type = UTF8ToString(mime);
@@ -85,13 +86,19 @@ EM_JS(int, browserShareFile, (const char* bytes, int size, const char* name, con
 });
 
 EM_JS(char*, browserAddress, (int fragment), {
-    var s = fragment ? location.hash : location.href.split('#')[0];
+    // Under node (the test programs) there is no page.
+    var s = typeof location === 'undefined' ? '' : fragment ? location.hash : location.href.split('#')[0];
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);
     return p;
 });
+EM_JS(int, browserPage, (), { return typeof document === 'undefined' ? 0 : 1; });
 // clang-format on
+
+bool inBrowser() {
+    return browserPage() != 0;
+}
 
 bool copyToClipboard(const std::string& text, bool) {
     return browserCopy(text.c_str()) != 0;
@@ -117,6 +124,10 @@ std::string pageFragment() {
     return address(true);
 }
 #else
+bool inBrowser() {
+    return false;
+}
+
 bool copyToClipboard(const std::string& text, bool headless) {
     if (headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     return SDL_SetClipboardText(text.c_str()) == 0;

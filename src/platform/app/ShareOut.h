@@ -19,14 +19,9 @@ bool copyToClipboard(const std::string& text, bool headless);
 /// browser has no share sheet for files. False outside the browser.
 bool shareFileInBrowser(std::string_view bytes, const std::string& name, const std::string& mime);
 
-/// This build runs in a browser page.
-constexpr bool inBrowser() {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
-    return false;
-#endif
-}
+/// The game runs in a browser page (not the web build's test programs under node, which write files
+/// as the desktop does).
+bool inBrowser();
 
 /// The page's own address without its fragment in the browser; "" elsewhere.
 std::string pageAddress();

@@ -193,6 +193,14 @@ class Engine {
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    /// The shared sandbox link the game was opened with (EngineOptions::openLink), handed out once:
+    /// whoever takes it offers it, and a later visit to the play scene sees none.
+    bool openLinkWaiting() const { return !openLinkTaken_ && !options_.openLink.empty(); }
+    std::string takeOpenLink() {
+        if (!openLinkWaiting()) return {};
+        openLinkTaken_ = true;
+        return options_.openLink;
+    }
     /// The app is ending: tells every active, enabled component once (onApplicationQuit). The
     /// destructor does it when nobody did before.
     void applicationQuit();
@@ -297,6 +305,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
     bool quit_ = false;
+    bool openLinkTaken_ = false;
     bool quitNotified_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
