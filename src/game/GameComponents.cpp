@@ -27,6 +27,7 @@
 #include "progression/NextButton.h"
 #include "progression/SelectArmor.h"
 #include "progression/SelectBG.h"
+#include "progression/Tips.h"
 #include "progression/UnlockItem.h"
 #include "progression/WatchAd.h"
 #include "sandbox/ClearOneKind.h"
@@ -90,6 +91,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<UnlockItem>("UnlockItem");
     r.add<SelectArmor>("SelectArmor");
     r.add<SelectBG>("SelectBG");
+    r.add<Tips>("Tips");
     r.add<Heavy>("Heavy");
     r.add<Wall>("Wall");
     r.add<Ventilator>("Ventilator");

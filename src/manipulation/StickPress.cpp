@@ -1,8 +1,7 @@
 #include "manipulation/StickPress.h"
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 
 #include "base/SceneIndices.h"
 #include "core/Display.h"

@@ -316,6 +316,11 @@ void KillCam::beginReplay() {
             panelScale_ = panel->localScale();
             panel->setLocalScale({0, 0, panelScale_.z});
         }
+    for (const ObjectRef& r : hideDuringReplay)
+        if (GameObject* o = r.get(); o && o->activeSelf()) {
+            o->setActive(false);
+            hiddenForReplay_.push_back(o);
+        }
     if (GameObject* o = overlay.get()) o->setActive(true);
     showFrame(0);
 }
@@ -359,6 +364,9 @@ void KillCam::endReplay() {
     if (Display* d = Display::of(scene()))
         if (GameObject* panel = d->giftUI.get()) panel->setLocalScale(panelScale_);
     if (GameObject* o = overlay.get()) o->setActive(false);
+    for (const ObjectRef& r : hiddenForReplay_)
+        if (GameObject* o = r.get()) o->setActive(true);
+    hiddenForReplay_.clear();
     saved_.clear();
     hidden_.clear();
     inert_.clear();
@@ -395,6 +403,7 @@ void stickbox::KillCam::reflect(sb::TypeBuilder<KillCam>& t) {
         .positive(1)
         .field("replayButton", &KillCam::replayButton)
         .field("overlay", &KillCam::overlay)
+        .field("hideDuringReplay", &KillCam::hideDuringReplay)
         .field("progress", &KillCam::progress)
         .field("recording", &KillCam::recording)
         .field("framesHeld", &KillCam::framesHeld)

@@ -51,6 +51,9 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     sb::ObjectRef overlay;
     /// The overlay's progress bar: its anchorMax.x runs from 0 to 1 over the replay.
     sb::Ref<sb::RectTransform> progress;
+    /// Hidden during a replay and shown again after it if they showed before (the newcomer's
+    /// tips: what they point at is not there in the past).
+    std::vector<sb::ObjectRef> hideDuringReplay;
 
     // What the state dump shows.
     /// Frames are being recorded (false while frozen after a death or during a replay).
@@ -162,6 +165,7 @@ class KillCam : public sb::Component, public sb::HeldFrameListener {
     std::vector<Saved> saved_;
     std::vector<Hidden> hidden_;
     std::vector<Inert> inert_;
+    std::vector<sb::ObjectRef> hiddenForReplay_;
     sb::Vec3 panelScale_;
 };
 
