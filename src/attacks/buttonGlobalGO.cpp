@@ -3,6 +3,7 @@
 #include "base/Buzz.h"
 #include "base/SceneIndices.h"
 #include "core/Display.h"
+#include "figure/Hits.h"
 #include "figure/Stick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,9 +20,9 @@ namespace stickbox {
 using namespace sb;
 
 namespace {
-constexpr BlastKind kKasikara{5, 10, 5000, 2.5f};
-constexpr BlastKind kGranata{6, 20, 6000, 3};
-constexpr BlastKind kC4{7, 40, 6000, 3};
+constexpr BlastKind kKasikara{5, hits::kKasikara, 5000, 2.5f};
+constexpr BlastKind kGranata{6, hits::kGranata, 6000, 3};
+constexpr BlastKind kC4{7, hits::kC4, 6000, 3};
 constexpr float kC4Fuse = 0.63f;
 constexpr float kTurnOffDelay = 0.5f;
 } // namespace
@@ -30,14 +31,13 @@ void blastAt(Display& d, Vec2 centre, const BlastKind& kind) {
     Scene& scene = d.scene();
     for (Collider2D* c : overlapCircleAll(scene, centre, kind.radius)) {
         GameObject& o = c->gameObject();
-        if (o.name() == "blood(Clone)") continue;
+        if (templateNameOf(o) == "blood") continue;
         // The body on the collider's own object: walls, ground and decorations have none.
         auto* body = o.getComponent<Rigidbody2D>();
         if (!body) continue;
         GameObject* root = o.parent();
-        Stick* figure = root ? root->getComponent<Stick>() : nullptr;
-        if (figure && root->name() == "Stick(Clone)" && figure->stay)
-            figure->minusHealth(kind.damage, false, o.position().xy());
+        Stick* figure = Stick::of(root);
+        if (figure && figure->stay) figure->minusHealth(kind.damage, false, o.position().xy());
         // The same push near the centre and at the rim; none for a body right at the centre. A
         // figure's part takes a force, anything else the same speed whatever it weighs (PushScale.h).
         const Vec3 gap = o.position() - Vec3{centre.x, centre.y, 0};

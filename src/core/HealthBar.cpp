@@ -16,7 +16,6 @@ namespace stickbox {
 using namespace sb;
 
 namespace {
-constexpr int kFullHealth = 100;
 constexpr Color kFull{0.3f, 0.86f, 0.29f, 1};
 constexpr Color kHalf{1.0f, 0.82f, 0.25f, 1};
 constexpr Color kLow{1.0f, 0.3f, 0.3f, 1};
@@ -36,7 +35,7 @@ void HealthBar::update(float dt) {
         show(0);
         return;
     }
-    const bool hurt = stick->stay && stick->health < kFullHealth;
+    const bool hurt = stick->stay && stick->health < Stick::kFullHealth;
     show(hurt ? 1 : std::max(0.0f, alpha - dt / std::max(fadeSeconds, 0.01f)));
     if (alpha <= 0) return;
 
@@ -46,7 +45,7 @@ void HealthBar::update(float dt) {
     const Vec3 s = gameObject().localScale();
     gameObject().setPosition({at.x - width * s.x * 0.5f, at.y + above, 0});
 
-    const float share = std::clamp(float(stick->health) / float(kFullHealth), 0.0f, 1.0f);
+    const float share = std::clamp(float(stick->health) / float(Stick::kFullHealth), 0.0f, 1.0f);
     if (fill) {
         GameObject& f = fill->gameObject();
         f.setLocalScale({share, 1, 1});

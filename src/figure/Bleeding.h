@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/Stick.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -24,7 +25,7 @@ class Bleeding : public sb::Component {
   private:
     void bleedAt(sb::Vec2 point);
 
-    int lastHealth = 100;
+    int lastHealth = Stick::kFullHealth;
 };
 
 } // namespace stickbox

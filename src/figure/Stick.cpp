@@ -78,7 +78,7 @@ void Stick::CreateModrice() {
         GameObject* part = root.child(i);
         if (part->childCount() < 1 || part->child(0)->name() != scene::kBruiseName) continue;
         // Unclamped on purpose: past 1 it draws as fully opaque.
-        float a = float(100 - health) / 100.0f * 2.0f;
+        float a = float(kFullHealth - health) / float(kFullHealth) * 2.0f;
         if (auto* r = part->child(0)->getComponent<SpriteRenderer>()) r->setColor({1, 1, 1, a});
     }
 }
@@ -112,6 +112,14 @@ void Stick::stayOff() {
     if (FigureStage* stage = FigureStage::of(scene())) stage->figureDied();
     stay = false;
     health = 0;
+}
+
+void Stick::comeBackDead() {
+    setFace(scene::kClosedFace);
+    stay = false;
+    death = true;
+    health = 0;
+    CreateModrice();
 }
 
 void Stick::deleteJoints() {
@@ -148,6 +156,11 @@ Stick* Stick::of(const GameObject* root) {
 
 Stick* Stick::ofPart(const GameObject* part) {
     return part ? of(part->parent()) : nullptr;
+}
+
+Stick* Stick::ofBody(const GameObject* part) {
+    Stick* stick = ofPart(part);
+    return stick && stick->gameObject().child(scene::kBodyChild) == part ? stick : nullptr;
 }
 
 void Stick::checkTemplate(const GameObject& root, const std::string& field,

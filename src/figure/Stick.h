@@ -19,8 +19,8 @@ class Stick : public sb::Component {
     /// The body parts' colliders, whose hinge joints deleteJoints removes.
     std::vector<sb::Ref<sb::Collider2D>> childrens;
     /// Health, full at kFullHealth; below 1 the figure is dead.
-    int health = 100;
     static constexpr int kFullHealth = 100;
+    int health = kFullHealth;
     /// The range of health (and of what remembers it) in files: a figure dies at 0 and a hit takes
     /// at most kMostDamage, so health never falls far below.
     static constexpr int kLowestHealth = -1000000;
@@ -49,6 +49,12 @@ class Stick : public sb::Component {
     void stayOff();
     /// The figure dies and falls apart.
     void deleteJoints();
+    /// A figure that had died before (its gift counted then) comes back as this fresh copy, dead:
+    /// eyes shut, bruised all over, no hits and no second gift.
+    void comeBackDead();
+    /// A living figure comes back as this fresh copy `lost` points below the `healthBefore` it had,
+    /// by one hit with the punch sound.
+    void comeBackHurt(int healthBefore, int lost) { minusHealth(health - healthBefore + lost, true); }
     void PlaySoundPunch();
     void PlaySoundDeath();
     /// Sets every bruise overlay's alpha from health.
@@ -61,6 +67,8 @@ class Stick : public sb::Component {
     static Stick* of(const sb::GameObject* root);
     /// The figure that the body part `part` (a child of its root) belongs to, or nullptr.
     static Stick* ofPart(const sb::GameObject* part);
+    /// The figure whose body (child scene::kBodyChild of its root) `part` is, or nullptr.
+    static Stick* ofBody(const sb::GameObject* part);
     /// Checks a figure template that `field` of a component names: the head and body children, the
     /// Stick itself and the armor overlays (one problem each, `field` first).
     static void checkTemplate(const sb::GameObject& root, const std::string& field,

@@ -5,6 +5,7 @@
 
 #include "base/SceneIndices.h"
 #include "core/Display.h"
+#include "figure/Hits.h"
 #include "figure/Stick.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -71,18 +72,18 @@ void StickPress::onPress() {
 
 namespace {
 
-/// The attack items a press records, by clone name: the button it shows and the field that
-/// remembers it for that button.
+/// The attack items a press records, by the template they were cloned from: the button it shows
+/// and the field that remembers it for that button.
 struct AttackItem {
     const char* name;
     ObjectRef Display::*button;
     ObjectRef Display::*item;
 };
 constexpr AttackItem kAttackItems[] = {
-    {"kasikara(Clone)", &Display::kasikaraButton, &Display::globalKasikara},
-    {"granata(Clone)", &Display::granataButton, &Display::globalGranata},
-    {"c4(Clone)", &Display::c4Button, &Display::globalC4},
-    {"smokeGranate(Clone)", &Display::smokeButton, &Display::globalSmoke},
+    {"kasikara", &Display::kasikaraButton, &Display::globalKasikara},
+    {"granata", &Display::granataButton, &Display::globalGranata},
+    {"c4", &Display::c4Button, &Display::globalC4},
+    {"smokeGranate", &Display::smokeButton, &Display::globalSmoke},
 };
 
 } // namespace
@@ -90,9 +91,9 @@ constexpr AttackItem kAttackItems[] = {
 void StickPress::selectIn(Display& d) {
     d.pressedInst = &gameObject();
     d.otherButtonsOff();
-    const std::string& name = gameObject().name();
+    const auto kind = templateNameOf(gameObject());
     for (const AttackItem& a : kAttackItems) {
-        if (name != a.name) continue;
+        if (!kind || *kind != a.name) continue;
         // A smoke grenade that has smoked already offers no button.
         if (a.item == &Display::globalSmoke) {
             const Smoke* smoke = gameObject().getComponent<Smoke>();
@@ -120,7 +121,7 @@ void StickPress::punch() {
     if (GameObject* root = gameObject().parent())
         if (auto* stick = root->getComponent<Stick>()) {
             if (stick->punches < INT_MAX) ++stick->punches;
-            stick->minusHealth(5, true, w);
+            stick->minusHealth(hits::kPunch, true, w);
         }
 }
 

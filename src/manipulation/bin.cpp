@@ -1,7 +1,6 @@
 #include "manipulation/bin.h"
 
 #include "base/SceneIndices.h"
-#include "base/SettingsKeys.h"
 #include "core/Display.h"
 #include "manipulation/StickPress.h"
 #include "platform/audio/AudioSource.h"
@@ -85,7 +84,7 @@ Routine bin::WaitAndNewFigure() {
     GameObject* fresh = scene().instantiate(*d->stickCopy, kRefillAt);
     fresh->setActive(true);
     d->stickBody = fresh->child(scene::kBodyChild);
-    d->WearArmor(engine().settings().getInt(kArmorKey, 0));
+    d->WearArmor(d->storedArmor());
 }
 
 } // namespace stickbox

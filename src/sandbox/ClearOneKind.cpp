@@ -17,12 +17,9 @@ namespace stickbox {
 using namespace sb;
 
 namespace {
-constexpr std::string_view kCloneSuffix = "(Clone)";
-
-/// The template name an item was cloned from ("Pistol(Clone)" came from "Pistol").
+/// The template name an item was cloned from ("Pistol(Clone)" came from "Pistol"), else its name.
 std::string kindOf(const GameObject& item) {
-    const std::string& n = item.name();
-    return n.ends_with(kCloneSuffix) ? n.substr(0, n.size() - kCloneSuffix.size()) : n;
+    return std::string(templateNameOf(item).value_or(item.name()));
 }
 
 /// Items of the list that are still there (not gone, not on their way out).

@@ -10,9 +10,7 @@ namespace stickbox {
 
 using namespace sb;
 
-namespace {
-constexpr std::string_view kCloneSuffix = "(Clone)";
-} // namespace
+namespace {} // namespace
 
 const GameObject* ItemSnapshot::inventoryTemplate(const Scene& scene, const std::string& prefab) {
     // The pages are part of the play scene, hidden ones included.
@@ -25,8 +23,8 @@ const GameObject* ItemSnapshot::inventoryTemplate(const Scene& scene, const std:
 std::optional<ItemSnapshot> ItemSnapshot::capture(const GameObject& item, std::string& error) {
     const std::string& name = item.name();
     const GameObject* templ = nullptr;
-    if (item.scene() && name.size() > kCloneSuffix.size() && name.ends_with(kCloneSuffix))
-        templ = inventoryTemplate(*item.scene(), name.substr(0, name.size() - kCloneSuffix.size()));
+    if (const auto kind = templateNameOf(item); item.scene() && kind && !kind->empty())
+        templ = inventoryTemplate(*item.scene(), std::string(*kind));
     if (!templ) {
         error = "\"" + name + "\" is not a clone of an inventory item";
         return std::nullopt;

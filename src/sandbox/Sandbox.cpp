@@ -94,7 +94,8 @@ SandboxFile captureSandbox(Scene& scene) {
             if (!inside(world, p.position)) outside = true;
             figure.parts.push_back(p);
         }
-        if (!outside && figure.health >= 1 && figure.health <= 100) file.figure = std::move(figure);
+        if (!outside && figure.health >= 1 && figure.health <= Stick::kFullHealth)
+            file.figure = std::move(figure);
     }
 
     const Templates templates = inventoryTemplates(scene);
@@ -104,10 +105,8 @@ SandboxFile captureSandbox(Scene& scene) {
         // One that left the world is on its way out (WorldBounds removes it at its next step).
         if (!item || item->destroyPending() || !inside(world, item->position().xy())) continue;
         std::string error;
-        const std::string& name = item->name();
-        constexpr std::string_view kClone = "(Clone)";
-        auto t = name.ends_with(kClone) ? templates.find(name.substr(0, name.size() - kClone.size()))
-                                        : templates.end();
+        const auto kind = templateNameOf(*item);
+        auto t = kind ? templates.find(std::string(*kind)) : templates.end();
         std::optional<ItemSnapshot> s;
         if (t != templates.end())
             s = ItemSnapshot::capture(*item, *t->second, error);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "figure/Stick.h"
 #include "platform/engine/CheckedJson.h"
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/StoredFile.h"
@@ -91,7 +92,7 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
 
     if (const nlohmann::json* fig = r.field(j, "", "figure"); fig && !JsonReader::isNull(*fig)) {
         SandboxFile::Figure figure;
-        figure.health = int(r.integer(*fig, "/figure", "health", 1, 100));
+        figure.health = int(r.integer(*fig, "/figure", "health", 1, Stick::kFullHealth));
         if (const nlohmann::json* parts = r.array(*fig, "/figure", "parts")) {
             std::set<int> seen;
             for (size_t i = 0; r.ok() && i < JsonReader::size(*parts); ++i) {

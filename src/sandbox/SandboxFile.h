@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figure/Stick.h"
 #include "platform/app/ObjectSnapshot.h"
 #include "platform/engine/Math.h"
 
@@ -56,7 +57,7 @@ struct SandboxFile {
     } camera;
 
     struct Figure {
-        int health = 100;
+        int health = Stick::kFullHealth;
         std::vector<SavedPart> parts;
     };
     /// None when the figure was dead (a fresh one comes with the gift, as always).

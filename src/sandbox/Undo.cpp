@@ -76,11 +76,9 @@ void Undo::recordRemoval(const std::vector<GameObject*>& items) {
         auto at = listed.find(item);
         if (at == listed.end()) continue;
         std::string error;
-        const std::string& name = item->name();
-        constexpr std::string_view suffix = "(Clone)";
         std::optional<ItemSnapshot> snap;
-        if (name.ends_with(suffix)) {
-            const std::string kind = name.substr(0, name.size() - suffix.size());
+        if (const auto cloned = templateNameOf(*item)) {
+            const std::string kind(*cloned);
             auto t = templates.find(kind);
             if (t == templates.end())
                 t = templates.emplace(kind, ItemSnapshot::inventoryTemplate(scene(), kind)).first;

@@ -1,6 +1,7 @@
 #pragma once
 // What flames and smoke clouds share: the hit of a trigger that hurts whatever figure part stays in
 // it, at most once per half second.
+#include "figure/Hits.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {
@@ -8,8 +9,8 @@ namespace stickbox {
 /// Seconds a flame or cloud waits after each hit attempt.
 inline constexpr float kBurnRest = 0.5f;
 /// Damage per hit: a random integer from kBurnMinusLo to kBurnMinusHi - 1.
-inline constexpr int kBurnMinusLo = 3;
-inline constexpr int kBurnMinusHi = 6;
+inline constexpr int kBurnMinusLo = hits::kBurnLo;
+inline constexpr int kBurnMinusHi = hits::kBurnHi;
 
 /// A hit attempt on a collider that stays in `self`'s trigger: when `canAttack` is set and the
 /// collider's object is tagged "stick" with a Stick on its parent, takes 3 to 5 off (no punch

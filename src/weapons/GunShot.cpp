@@ -12,11 +12,10 @@ namespace stickbox {
 using namespace sb;
 
 void GunShot::onOverlapBegin(Collider2D& other) {
-    // Bullets hurt the part by its name, not its tag.
+    // Bullets hurt the figure's body only, not the other parts of its tag.
     GameObject& part = other.gameObject();
-    if (part.name() != "telo1") return;
+    Stick* stick = Stick::ofBody(&part);
     GameObject* root = part.parent();
-    Stick* stick = root ? root->getComponent<Stick>() : nullptr;
     auto* body = part.getComponent<Rigidbody2D>();
     if (!stick || !body) return;
     const Vec3 from = gameObject().position();

@@ -1,6 +1,6 @@
 #pragma once
 // A gun's shot object (shown for an instant at each shot): its trigger hurts the figure's body
-// part named "telo1" and knocks it away from the shot.
+// (child 1 of a figure root) and knocks it away from the shot.
 #include "platform/engine/Component.h"
 
 namespace stickbox {

@@ -1,6 +1,7 @@
 #pragma once
 // The iron: while held it turns its sole toward the figure's body; a burn on a part tagged "stick"
 // takes 5 off, throws the part and hisses, then the iron rests 0.4 s before it burns again.
+#include "figure/Hits.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -11,7 +12,7 @@ class Pegla : public sb::Component {
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Pegla>& t);
     /// Health points one burn takes off.
-    static constexpr int kMinus = 5;
+    static constexpr int kMinus = hits::kIron;
     /// Seconds of rest after a burn.
     static constexpr float kRest = 0.4f;
 

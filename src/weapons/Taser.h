@@ -1,6 +1,7 @@
 #pragma once
 // The taser: while held it points its prongs at the figure's body (its +y axis, the picture being
 // drawn along +x and turned); a shock on a part tagged "stick" takes 15 off and throws the part.
+#include "figure/Hits.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {
@@ -10,7 +11,7 @@ class Taser : public sb::Component {
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<Taser>& t);
     /// Health points one shock takes off, whatever the item's other settings.
-    static constexpr int kMinus = 15;
+    static constexpr int kMinus = hits::kTaser;
 
     void update(float dt) override;
     void onContactBegin(const sb::Contact& c) override;

@@ -4,6 +4,7 @@
 
 #include "base/SceneIndices.h"
 #include "core/Display.h"
+#include "figure/Hits.h"
 #include "figure/Stick.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +33,9 @@ void Tesla::onOverlapBegin(Collider2D& other) {
     GameObject& part = other.gameObject();
     GameObject* root = part.parent();
     // Any direct child of a figure root counts, whatever its tag.
-    if (!root || root->name() != "Stick(Clone)") return;
-    if (auto* stick = root->getComponent<Stick>()) stick->minusHealth(10, false, part.position().xy());
+    Stick* stick = Stick::of(root);
+    if (!stick) return;
+    stick->minusHealth(hits::kTesla, false, part.position().xy());
 
     const Vec2 coil = gameObject().position().xy();
     const Vec2 at = part.position().xy();

@@ -1,9 +1,9 @@
 #include "weapons/Toster.h"
 
 #include "base/SceneIndices.h"
-#include "base/SettingsKeys.h"
 #include "core/Display.h"
 #include "core/Holdable.h"
+#include "figure/Hits.h"
 #include "figure/Stick.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -62,7 +62,7 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
     GameObject* body = copy->child(scene::kBodyChild);
     if (wasCurrent || !d->stickBody) {
         d->stickBody = body;
-        d->WearArmor(d->engine().settings().getInt(kArmorKey, 0));
+        d->WearArmor(d->storedArmor());
     }
     // The old figure is never seen again: remove it, so nothing keeps pointing into it.
     scene.destroy(gone);
@@ -73,15 +73,9 @@ Routine Toster::WaitAndDrop(Ref<Toster> self, ObjectRef old, Vec3 at, int prevHl
         if (prevDead) {
             // Its death and gift were counted when it died: it comes out dead, and no gift again.
             stick->PlaySoundPunch();
-            stick->stay = false;
-            stick->death = true;
-            stick->health = 0;
-            stick->CreateModrice();
-            if (GameObject* head = copy->child(scene::kHeadChild))
-                if (auto* r = head->getComponent<SpriteRenderer>(); r && d->noobHead.size() > 1)
-                    r->sprite = d->noobHead[1];
+            stick->comeBackDead();
         } else {
-            stick->minusHealth(140 - prevHlt, true);
+            stick->comeBackHurt(prevHlt, hits::kToast);
         }
     }
     if (!toaster) co_return;

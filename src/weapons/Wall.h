@@ -1,6 +1,7 @@
 #pragma once
 // A solid surface (brick wall, steel plate) that hurts a figure part hitting it fast, with the
 // punch sound, and throws the part back.
+#include "figure/Hits.h"
 #include "platform/engine/Component.h"
 
 namespace stickbox {
@@ -14,7 +15,7 @@ class Wall : public sb::Component {
     static constexpr float kMinSpeedX = 6;
     /// Or faster than this up or down.
     static constexpr float kMinSpeedY = 8;
-    static constexpr int kMinus = 2;
+    static constexpr int kMinus = hits::kWall;
     /// The push on the part, in the physics engine's force units over one step.
     static constexpr float kPush = 20000;
 

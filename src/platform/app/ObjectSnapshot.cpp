@@ -330,7 +330,7 @@ std::vector<std::unique_ptr<GameObject>> ObjectSnapshot::build(Engine& engine, c
                                                                std::string& error) const {
     std::vector<std::unique_ptr<GameObject>> copies = ObjectFactory::cloneTree(templ);
     GameObject* root = copies.front().get();
-    root->setName(templ.name() + "(Clone)");
+    root->setName(templ.name() + std::string(kCloneSuffix));
     root->setLocalPosition(position);
     root->setLocalEulerAngles({0, 0, rotation});
     root->setLocalScale(scale);

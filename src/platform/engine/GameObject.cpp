@@ -287,4 +287,11 @@ std::string GameObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+std::optional<std::string_view> templateNameOf(const GameObject& object) {
+    std::string_view name = object.name();
+    if (!name.ends_with(kCloneSuffix)) return std::nullopt;
+    name.remove_suffix(kCloneSuffix.size());
+    return name;
+}
+
 } // namespace sb

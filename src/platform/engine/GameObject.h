@@ -1,7 +1,9 @@
 #pragma once
 // A scene object: name, tag, active flag, transform with parent and ordered children, components.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -13,6 +15,9 @@ class Scene;
 class Component;
 struct TypeInfo;
 template <class T> T* componentAs(Component* c); // Registry.h
+
+/// What a clone's name ends in: Scene::instantiate names a copy "<template>(Clone)".
+inline constexpr std::string_view kCloneSuffix = "(Clone)";
 
 class GameObject {
   public:
@@ -163,4 +168,8 @@ namespace sb {
 template <class T> T* GameObject::addComponent() {
     return static_cast<T*>(attachComponent(std::make_unique<T>()));
 }
+/// The name of the template `object` was cloned from ("Pistol(Clone)" came from "Pistol"), or
+/// nullopt when it is no clone. Ask this instead of comparing a name with its suffix.
+std::optional<std::string_view> templateNameOf(const GameObject& object);
+
 } // namespace sb

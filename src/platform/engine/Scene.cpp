@@ -64,7 +64,7 @@ GameObject* Scene::instantiate(const GameObject& original) {
 GameObject* Scene::instantiate(const GameObject& original, Vec3 position, float rotationZ) {
     std::vector<std::unique_ptr<GameObject>> copies = ObjectFactory::cloneTree(original);
     GameObject* root = copies.front().get();
-    root->name_ += "(Clone)";
+    root->name_ += kCloneSuffix;
     root->localPosition_ = position;
     root->localEuler_ = {0, 0, rotationZ};
     adopt(std::move(copies), {root});
