@@ -35,10 +35,16 @@ if [ "$mode" = "--test" ]; then
     awk '{ n += $4 } END { printf "web suite under node: %d tests passed\n", n }'
   exit
 fi
-cmake --build "$dir" -j"${STICKBOX_JOBS:-6}" --target stickbox
-ls -l "$dir"/stickbox.{wasm,data,js,html} | awk '{ printf "%s %9d bytes\n", $NF, $5 }'
+if ! cmake --build "$dir" -j"${STICKBOX_JOBS:-6}" --target stickbox >"$dir/build.log" 2>&1; then
+  tail -n 40 "$dir/build.log"
+  echo "the web build failed (log: $dir/build.log)" >&2
+  exit 1
+fi
+# The sizes, raw and as sent (tools/web-dist.py's lines).
+grep -E '^(stickbox\.|web build )' "$dir/build.log"
 [ "$mode" = "--build" ] && exit 0
 
 port=${STICKBOX_WEB_PORT:-8080}
 echo "Stickbox for the web: http://127.0.0.1:$port/stickbox.html"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"
+# Precompressed files, no-cache with Last-Modified: see tools/serve-web.py.
+exec python3 tools/serve-web.py "$dir" "$port"

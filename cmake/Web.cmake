@@ -7,6 +7,9 @@ list(PREPEND CMAKE_PREFIX_PATH "${STICKBOX_WEB_DEPS}")
 set(SQLite3_INCLUDE_DIR "${STICKBOX_WEB_DEPS}/include" CACHE PATH "")
 set(SQLite3_LIBRARY "${STICKBOX_WEB_DEPS}/lib/libsqlite3.a" CACHE FILEPATH "")
 set(STICKBOX_BENCH OFF CACHE BOOL "" FORCE)
+# pkg-config (libwebp) looks in the prefix only, never at the machine's own libraries.
+set(ENV{PKG_CONFIG_LIBDIR} "${STICKBOX_WEB_DEPS}/lib/pkgconfig:${STICKBOX_WEB_DEPS}/share/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # Header-only libraries (json) that our own headers name are found there too.
 include_directories(SYSTEM "${STICKBOX_WEB_DEPS}/include")
 
@@ -23,19 +26,43 @@ set(STICKBOX_SOURCE_EXCLUDE "/net/HttpClient\\.cpp$")
 set(_web_keep "${CMAKE_BINARY_DIR}/web-keep.json")
 file(WRITE ${_web_keep} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 
-# The game page: the shell in web/, the assets packed into stickbox.data, saves in IndexedDB.
+# The game page: the shell in web/, the assets packed into stickbox.data, saves in IndexedDB. The
+# packed assets are the game's own but for the fonts, cut to the characters the texts use (in every
+# language, wherever the texts are kept: assets/ and src/), plus whole Latin-1, Latin Extended-A and
+# Cyrillic (tools/subset-fonts.py, Debian's pyftsubset). After the link tools/web-dist.py adds the
+# page's files, the offline worker with the build's file list, and gzip copies of every file.
+find_program(STICKBOX_PYFTSUBSET pyftsubset)
+find_program(STICKBOX_PYTHON3 NAMES python3 REQUIRED)
 function(stickbox_web_game target)
+  if(NOT STICKBOX_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset not found: the web build cuts its fonts with it (apt-get install fonttools)")
+  endif()
+  set(packed ${CMAKE_BINARY_DIR}/web-assets)
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+  add_custom_command(OUTPUT ${packed}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${packed}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${packed}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${packed}/fonts
+    COMMAND ${STICKBOX_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/subset-fonts.py ${CMAKE_SOURCE_DIR}/assets/fonts
+      ${packed}/fonts ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/src
+    COMMAND ${CMAKE_COMMAND} -E touch ${packed}.stamp
+    DEPENDS ${asset_files} ${text_sources} ${CMAKE_SOURCE_DIR}/tools/subset-fonts.py
+    COMMENT "Packing the assets for the web (fonts cut to the texts' characters)" VERBATIM)
+  add_custom_target(${target}_web_assets DEPENDS ${packed}.stamp)
+  add_dependencies(${target} ${target}_web_assets)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+    --preload-file ${packed}@/assets
     -lidbfs.js -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_keep})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/page.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed}.stamp
+    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/tools/web-dist.py)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page.js $<TARGET_FILE_DIR:${target}>/)
+    COMMAND ${STICKBOX_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/web-dist.py $<TARGET_FILE_DIR:${target}> VERBATIM)
 endfunction()
 
 # A test program under node: the real file system (the tests read tests/data and assets/ in place).
@@ -75,6 +102,11 @@ macro(stickbox_web_targets)
       target_link_libraries(${t}::${t} INTERFACE ${t}::${t}-static)
     endif()
   endforeach()
+  # FreeType reads compressed fonts with zlib, and its static package does not say so: every program
+  # that draws text links zlib too.
+  if(TARGET SDL2_ttf::SDL2_ttf AND TARGET ZLIB::ZLIB)
+    set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+  endif()
 endmacro()
 
 # Every test program runs under node; what cannot hold there is skipped test by test, below.
@@ -95,6 +127,7 @@ set(STICKBOX_WEB_GTEST_EXCLUDE_settings Settings.ASaveThatMeetsALockIsRetriedOnL
   Settings.ValueSurvivesAKilledProcess Settings.WritesAreVisibleToASecondConnectionAtOnce)
 # SDL's dummy audio driver, which mixes on a thread.
 set(STICKBOX_WEB_GTEST_EXCLUDE_audio AudioTest.DeviceOverlapsRestartsMutesPausesAndStops
+  AudioTest.EveryShippedSoundIsOggVorbisAndDecodes
   AudioTest.OneShotOutlivesItsSourceALoopDoesNot AudioTest.UnreadableClipIsSilentAndWarnedOnce
   AudioTest.WhenEveryChannelIsBusyTheOldestSoundGivesWay)
 # threads of the test's own (a page has none: its jobs run in place, InPlaceJobs.* tests that), and

@@ -13,7 +13,7 @@ prefix=${STICKBOX_WEB_DEPS:-$root/build-web-deps}
 src=$prefix/src
 jobs=${STICKBOX_JOBS:-6}
 
-packages=(emscripten nodejs tcl dpkg-dev nlohmann-json3-dev googletest python3)
+packages=(emscripten nodejs tcl dpkg-dev nlohmann-json3-dev googletest python3 fonttools pkg-config)
 if [ "${1:-}" = "--browser" ]; then
   packages+=(chromium)
 fi

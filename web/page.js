@@ -1,19 +1,96 @@
-// The page around the game: arguments from the address, saves in the browser's storage, and what
-// the browser tests read (the state dump on the console, window.stickboxStatus).
+// The page around the game: arguments from the address, saves in the browser's storage, the loading
+// screen, sound on the first touch, the pixel-ratio cap, the offline copy (sw.js), and what the
+// browser tests read (the state dump on the console, window.stickboxStatus).
 //
 //   stickbox.html?args=--scene%201&script=<an --input script, URL-encoded>
+//   stickbox.html?args=...&scriptFile=session.txt   the script from a file beside the page
+//   stickbox.html?maxPixelRatio=3                    draw at up to 3 device pixels per CSS pixel
+// A test may also set window.stickboxScript before this file runs (no length limit).
 (function () {
   'use strict';
   var query = new URLSearchParams(window.location.search);
   var args = (query.get('args') || '').split(/\s+/).filter(function (a) { return a.length > 0; });
-  var script = query.get('script');
-  if (script !== null) args.push('--input', '/tmp/session.txt');
+  var script = typeof window.stickboxScript === 'string' ? window.stickboxScript : query.get('script');
+  var scriptFile = script === null ? query.get('scriptFile') : null;
+  if (script !== null || scriptFile !== null) args.push('--input', '/tmp/session.txt');
   var dumpPath = null;
   for (var i = 0; i + 1 < args.length; i++) if (args[i] === '--dump-state') dumpPath = args[i + 1];
 
+  // Phones report pixel ratios of 3 and more: a canvas that large costs more to fill than it shows.
+  // The game draws at most 2 device pixels per CSS pixel unless the address asks for more.
+  var maxRatio = Number(query.get('maxPixelRatio')) || 2;
+  var ratioDesc = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+    Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (ratioDesc && ratioDesc.get && ratioDesc.configurable !== false) {
+    var realRatio = ratioDesc.get;
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(realRatio.call(window), maxRatio); }
+    });
+  }
+
+  // Where the browser does not know dvh, the canvas follows the visual viewport, so no browser bar
+  // covers the game's controls.
+  var canvas = document.getElementById('canvas');
+  if (!(window.CSS && CSS.supports && CSS.supports('height', '100dvh')) && window.visualViewport) {
+    var fit = function () { canvas.style.height = window.visualViewport.height + 'px'; };
+    window.visualViewport.addEventListener('resize', fit);
+    fit();
+  }
+
+  // The loading screen: the packed assets' download is most of the wait, then the start.
+  var loading = document.getElementById('loading');
+  var bar = loading && loading.querySelector('#bar > div');
   var statusLine = document.getElementById('status');
+  var shown = 0;
+  function progress(fraction, text) {
+    fraction = Math.max(shown, Math.min(1, fraction));
+    shown = fraction;
+    if (bar) bar.style.width = (fraction * 100).toFixed(1) + '%';
+    if (loading) loading.setAttribute('aria-valuenow', String(Math.round(fraction * 100)));
+    if (statusLine && text !== undefined) statusLine.textContent = text;
+  }
   function status(text) {
-    if (statusLine) { statusLine.textContent = text; statusLine.style.display = text ? '' : 'none'; }
+    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) {
+      var f = Number(m[1]) / Number(m[2]);
+      progress(0.05 + 0.75 * f, f < 1 ? 'Loading… ' + Math.round(f * 100) + '%' : 'Starting…');
+    } else if (text) {
+      progress(shown, /^Running/.test(text) ? 'Starting…' : text.replace(/\.\.\./, '…').replace(/\s*\(.*$/, ''));
+    }
+  }
+  function loaded() {
+    progress(1, '');
+    if (!loading) return;
+    loading.classList.add('done');
+    setTimeout(function () { loading.style.display = 'none'; }, 400);
+  }
+  progress(0.03, 'Loading…');
+
+  // Browsers start sound only after a gesture, and Chromium does not count touchstart as one: the
+  // context is resumed on every release, click and key while it is suspended.
+  function resumeAudio() {
+    var sdl = window.Module && Module.SDL2;
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended' && ctx.resume) ctx.resume();
+  }
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, true);
+  });
+
+  // The offline copy: registered once the game runs (its files are then in the browser's cache, so
+  // the worker's first fill costs revalidations, not a second download). A new build's worker takes
+  // over once this page has everything it needs: the next start uses the new files.
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      var adopt = function (w) { if (w && navigator.serviceWorker.controller) w.postMessage('take-over'); };
+      adopt(reg.waiting);
+      reg.addEventListener('updatefound', function () {
+        var w = reg.installing;
+        if (w) w.addEventListener('statechange', function () { if (w.state === 'installed') adopt(w); });
+      });
+    }).catch(function (e) { console.warn('stickbox: no offline copy (' + e + ')'); });
   }
 
   // The settings database lives under SDL's pref path (/libsdl/...), kept in IndexedDB.
@@ -31,15 +108,31 @@
   }
 
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     arguments: args,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
-    setStatus: function (t) { status(t); },
+    setStatus: status,
     preRun: [function () {
-      if (script !== null) {
-        FS.mkdirTree('/tmp');
-        FS.writeFile('/tmp/session.txt', script);
+      FS.mkdirTree('/tmp');
+      if (script !== null) FS.writeFile('/tmp/session.txt', script);
+      if (scriptFile !== null) {
+        // Only a file of this page's own site.
+        var url = new URL(scriptFile, window.location.href);
+        addRunDependency('script');
+        var fail = function (why) {
+          console.warn('stickbox: the script ' + scriptFile + ' could not be read (' + why + ')');
+          FS.writeFile('/tmp/session.txt', '');
+          removeRunDependency('script');
+        };
+        if (url.origin !== window.location.origin) fail('not of this site');
+        else fetch(url.href, { cache: 'no-store' }).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.text();
+        }).then(function (text) {
+          FS.writeFile('/tmp/session.txt', text);
+          removeRunDependency('script');
+        }).catch(function (e) { fail(String(e)); });
       }
       FS.mkdir(savesDir);
       FS.mount(IDBFS, {}, savesDir);
@@ -53,8 +146,12 @@
       });
     }],
     onRuntimeInitialized: function () {
-      status('');
+      progress(0.9, 'Starting…');
       window.stickboxStartMs = performance.now();
+    },
+    stickboxOnFirstFrame: function () {
+      loaded();
+      offlineCopy();
     },
     stickboxSyncSaves: syncSaves,
     stickboxFinished: function (code) {

@@ -203,6 +203,32 @@ TEST_F(AudioTest, CloneKeepsTheSourcesAndTheirFields) {
     EXPECT_EQ(sources[0]->playCount(), 0);
 }
 
+// The game ships its sounds as Ogg Vorbis: each one decodes through the mixer (Debian's SDL_mixer
+// reads Vorbis) into about as many samples as its file says it holds.
+TEST_F(AudioTest, EveryShippedSoundIsOggVorbisAndDecodes) {
+    EnvVar driver("SDL_AUDIODRIVER", "dummy");
+    start(false);
+    ASSERT_TRUE(audio->deviceOpen());
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+    const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    int sounds = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(STICKBOX_ASSETS_DIR) + "/sounds")) {
+        const std::string name = f.path().stem().string();
+        EXPECT_EQ(f.path().extension(), ".ogg") << f.path();
+        ClipPtr clip = engine->assets().clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        source("Figure").setClip(clip);
+        source("Figure").play();
+        auto* chunk = static_cast<Mix_Chunk*>(clip->audioData.get());
+        ASSERT_NE(chunk, nullptr) << name << " did not decode";
+        EXPECT_GT(double(chunk->alen) / bytesPerFrame / freq, 0.02) << name << " decoded to almost nothing";
+        ++sounds;
+    }
+    EXPECT_GT(sounds, 0);
+}
+
 TEST_F(AudioTest, DeviceOverlapsRestartsMutesPausesAndStops) {
     EnvVar driver("SDL_AUDIODRIVER", "dummy");
     start(false);

@@ -8,8 +8,8 @@ are kept in uses.py, one line per sprite (make_sprites.py names any sprite left 
 """
 
 import os
+import struct
 import sys
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -18,6 +18,20 @@ from art import families  # noqa: E402,F401  (importing the families registers t
 from art.catalogue import SPRITES  # noqa: E402
 from art.uses import gun_notes, use_of, w2  # noqa: E402
 from sound.build import LOOPS, SOUNDS  # noqa: E402
+
+
+def ogg_seconds(path):
+    """Length of an Ogg Vorbis file: the last page's granule position (samples) over the rate in
+    the identification header."""
+    with open(path, "rb") as f:
+        data = f.read()
+    ident = data.find(b"\x01vorbis")
+    last = data.rfind(b"OggS")
+    if ident < 0 or last < 0:
+        raise SystemExit(f"{path}: not an Ogg Vorbis file")
+    rate = struct.unpack_from("<I", data, ident + 12)[0]
+    samples = struct.unpack_from("<q", data, last + 6)[0]
+    return samples / rate
 
 
 def main():
@@ -47,12 +61,11 @@ def main():
         if extra:
             use = f"{use}; {'; '.join(extra)}" if use else "; ".join(extra)
         lines.append(f"| `{name}` | {size} | {use} |")
-    lines += ["", "## Sounds", "", "16-bit mono 44.1 kHz WAV in assets/sounds/; loops end where they start.", "",
+    lines += ["", "## Sounds", "", "Mono 44.1 kHz Ogg Vorbis in assets/sounds/ (quality 4); loops end where they start.", "",
               "| name | length | what it is |", "|---|---|---|"]
     snd = os.path.join(HERE, "..", "..", "assets", "sounds")
     for name, fn in SOUNDS:
-        with wave.open(os.path.join(snd, name + ".wav")) as wf:
-            secs = wf.getnframes() / wf.getframerate()
+        secs = ogg_seconds(os.path.join(snd, name + ".ogg"))
         doc = (fn.__doc__ or "").strip().split("\n")[0]
         loop = " Loop." if name in LOOPS else ""
         lines.append(f"| `{name}` | {secs:.2f} s | {doc}{loop} |")

@@ -1,8 +1,11 @@
-"""Render every sound to a WAV file."""
+"""Render every sound and encode it as Ogg Vorbis (Debian's oggenc, from vorbis-tools)."""
 
 import os
 import random
+import shutil
+import subprocess
 import sys
+import tempfile
 
 from . import fire, firearms, items
 from .dsp import SR, write_wav
@@ -30,6 +33,18 @@ SOUNDS = [
 LOOPS = {"fan_hum", "tesla_hum", "fire_crackle"}
 
 
+def encode_ogg(path, signal):
+    """Vorbis at quality 4 (about 80 kbit/s mono): a tenth of the WAV's size, and no audible loss in
+    these short effects. A fixed stream serial keeps the same sound the same file."""
+    oggenc = shutil.which("oggenc")
+    if not oggenc:
+        raise SystemExit("oggenc not found: apt-get install vorbis-tools")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "sound.wav")
+        write_wav(wav, signal)
+        subprocess.run([oggenc, "-Q", "-q", "4", "--serial", "1", "-o", path, wav], check=True)
+
+
 def main(argv=None):
     argv = sys.argv if argv is None else argv
     here = os.path.dirname(os.path.abspath(__file__))
@@ -44,6 +59,9 @@ def main(argv=None):
         signal = make(rng)
         if name in LOOPS and abs(signal[-1] - signal[0]) > 0.05:
             raise SystemExit(f"{name}: the loop's end does not run on into its start")
-        path = os.path.join(out_dir, name + ".wav")
-        write_wav(path, signal)
+        path = os.path.join(out_dir, name + ".ogg")
+        encode_ogg(path, signal)
+        old = os.path.join(out_dir, name + ".wav")
+        if os.path.exists(old):
+            os.remove(old)
         print("%-14s %.3f s%s" % (name, len(signal) / SR, " (loop)" if name in LOOPS else ""))

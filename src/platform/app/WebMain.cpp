@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/render/RenderSystem.h"
@@ -67,9 +70,10 @@ EM_JS(void, reportFrameStats, (int frames, double meanMs, double worstMs), {
 
 // What the page (and the browser test) can read of the running game, kept current every frame.
 // clang-format off
-EM_JS(void, reportState, (int paused, int width, int height), {
+EM_JS(void, reportState, (int paused, int width, int height, int frames), {
     Module.stickboxPaused = paused !== 0;
     Module.stickboxScreen = {width : width, height : height};
+    Module.stickboxFrames = frames;
 });
 // clang-format on
 
@@ -96,9 +100,9 @@ void readPageMetrics(Engine& engine) {
         {float(pageMetric(1)), float(pageMetric(2)), float(pageMetric(3)), float(pageMetric(4))});
 }
 
-void report(Engine& engine) {
+void report(Engine& engine, int frames) {
     Vec2 s = engine.screenSize();
-    reportState(engine.paused(), int(s.x), int(s.y));
+    reportState(engine.paused(), int(s.x), int(s.y), frames);
 }
 
 // The game of this page, for the page's own calls (stickbox_open_url).
@@ -119,7 +123,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
         listener(ev);
     r.engine->log().info(e->hidden ? "the page is hidden: the game pauses"
                                    : "the page is shown: the game goes on");
-    report(*r.engine);
+    report(*r.engine, r.done);
     return false;
 }
 
@@ -137,10 +141,13 @@ void browserFrame(void* arg) {
     if (work > r.worstMs) r.worstMs = work;
     if (r.done == 1) {
         // clang-format off
-        EM_ASM({ Module.stickboxFirstFrameMs = performance.now(); });
+        EM_ASM({
+            Module.stickboxFirstFrameMs = performance.now();
+            if (Module.stickboxOnFirstFrame) Module.stickboxOnFirstFrame();
+        });
         // clang-format on
     }
-    report(*r.engine);
+    report(*r.engine, r.done);
     writeBackSavesIfChanged(r);
     if (r.engine->quitRequested() || (r.frames >= 0 && r.done >= r.frames)) {
         emscripten_cancel_main_loop();
@@ -200,6 +207,19 @@ void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
     // A link from the page itself goes through the game's opener: its rules, its log line.
     // clang-format off
     EM_ASM({
+        // Where an object is on the canvas, in CSS pixels (the browser test taps the figure there).
+        Module.stickboxScreenOf = function(path) {
+            // (No bare commas here: they would split the macro's argument.)
+            var p = allocateUTF8(path);
+            var xy = _malloc(8);
+            var found = Module._stickbox_screen_of(p, xy, xy + 4);
+            var c = Module.canvas;
+            var k = c.clientWidth > 0 ? c.clientWidth / c.width : 1;
+            var at = found ? ({x : HEAPF32[xy >> 2] * k, y : HEAPF32[(xy >> 2) + 1] * k}) : null;
+            _free(p);
+            _free(xy);
+            return at;
+        };
         Module.stickboxOpenUrl = function(url) {
             var p = allocateUTF8(url);
             var opened = Module._stickbox_open_url(p);
@@ -216,6 +236,19 @@ void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
 
 // The page's way into the game's link opener (Module.stickboxOpenUrl): https links only, through
 // SDL's window.open; anything else is refused with a line in the log.
+// Where the first active object matching `path` is on the canvas, in its pixels: 0 without one.
+extern "C" EMSCRIPTEN_KEEPALIVE int stickbox_screen_of(const char* path, float* x, float* y) {
+    if (!sb::gRun || !path || !sb::gRun->engine->scene()) return 0;
+    sb::Scene& scene = *sb::gRun->engine->scene();
+    sb::GameObject* o = scene.findByPath(path);
+    sb::Camera* cam = scene.mainCamera();
+    if (!o || !cam) return 0;
+    sb::Vec2 at = cam->worldToScreen(o->position().xy());
+    *x = at.x;
+    *y = at.y;
+    return 1;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int stickbox_open_url(const char* url) {
     if (!sb::gRun || !url) return 0;
     sb::UrlOpener* opener = sb::gRun->engine->urlOpener();

@@ -82,7 +82,7 @@ ClipPtr AssetLibrary::clip(std::string_view name, std::string* error) {
     auto it = clips_.find(key);
     if (it != clips_.end()) return it->second;
     if (safeAssetName(name)) {
-        for (const char* ext : {".wav", ".ogg"}) {
+        for (const char* ext : {".ogg", ".wav"}) {
             std::string file = dir_ + "/sounds/" + key + ext;
             if (!isFile(file)) continue;
             auto c = std::make_shared<AudioClip>();
@@ -92,7 +92,7 @@ ClipPtr AssetLibrary::clip(std::string_view name, std::string* error) {
             return c;
         }
     }
-    if (error) *error = "no sound named \"" + key + "\" (expected assets/sounds/" + key + ".wav or .ogg)";
+    if (error) *error = "no sound named \"" + key + "\" (expected assets/sounds/" + key + ".ogg or .wav)";
     return nullptr;
 }
 

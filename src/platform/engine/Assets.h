@@ -43,7 +43,7 @@ class AssetLibrary {
     const std::string& dir() const { return dir_; }
     /// "figure/head" → assets/sprites/figure/head.svg (or .png). nullptr and an error when missing.
     SpritePtr sprite(std::string_view name, std::string* error = nullptr);
-    /// "cry1" → assets/sounds/cry1.wav (or .ogg).
+    /// "cry1" → assets/sounds/cry1.ogg (or .wav).
     ClipPtr clip(std::string_view name, std::string* error = nullptr);
     /// Every sprite made so far (the renderer re-rasterises them when the screen density changes).
     std::vector<std::shared_ptr<Sprite>> loadedSprites() const;
