@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,8 +109,43 @@ void BM_LoadSandbox(benchmark::State& state) {
     state.counters["items"] = double(s.display->globalList.size());
 }
 
+/// The frames that follow loading a save whose items all lie on one spot (a hand-made or damaged
+/// file): they must separate without a frozen frame. One iteration is the load and the next 20
+/// frames; worstFrameMs is the slowest of those.
+void BM_LoadStackedThenPlay(benchmark::State& state) {
+    SaveScene s(int(state.range(0)));
+    std::string error;
+    stickbox::SandboxFile file = stickbox::captureSandbox(s.game->scene());
+    if (state.range(1))
+        for (sb::ObjectSnapshot& item : file.items)
+            item.position = {0, 2, item.position.z};
+    double worst = 0;
+    for (auto _ : state) {
+        if (!stickbox::restoreSandbox(s.game->scene(), file, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        for (int f = 0; f < 20; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            s.game->frames(1);
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    state.counters["items"] = double(s.display->globalList.size());
+    state.counters["worstFrameMs"] = worst;
+}
+
 } // namespace
 
+// Second argument 0: the same items where they settled, for comparison.
+BENCHMARK(BM_LoadStackedThenPlay)
+    ->Args({kItems, 1})
+    ->Args({kItems, 0})
+    ->Args({stickbox::kSandboxMaxItems, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSandbox)->Arg(kItems)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSandbox)->Arg(kItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSandbox)->Arg(kItems)->Arg(stickbox::kSandboxMaxItems)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "sandbox/Sandbox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/StoredFile.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "sandbox/ItemSnapshot.h"
 #include "sandbox/Undo.h"
@@ -61,6 +63,89 @@ bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+/// Where each saved item is built. Items saved on the very spot of an earlier one (a hand-made or
+/// damaged file: play never leaves two items there) would take Box2D many frames of every body
+/// against every other to push apart, so they are spread over the free places of a grid around
+/// the spot, nearest first, in the same room (no ground in between) and inside the world; when
+/// every place holds one, a second round begins, and so on, so a cluster of any size becomes small
+/// piles that separate at once. Everything else is built where it was saved.
+std::vector<Vec2> placesFor(Scene& scene, const std::vector<ObjectSnapshot>& items,
+                            const WorldBounds* world) {
+    constexpr float kSameSpot = 0.1f; // closer than any two bodies that rest against each other
+    constexpr float kSpacing = 0.75f; // of the grid the items are spread over
+    constexpr int kReach = 40;        // grid places each way from the spot
+    auto cellOf = [](Vec2 p) {
+        return (int64_t(std::floor(p.x / kSpacing)) << 32) ^
+               (int64_t(std::floor(p.y / kSpacing)) & 0xffffffff);
+    };
+    // Where the items built where they were saved lie, by grid cell, to find the same spot and to
+    // count what a place already holds.
+    std::unordered_map<int64_t, std::vector<Vec2>> kept;
+    std::unordered_map<int64_t, int> load;
+    auto onSpot = [&](Vec2 p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = kept.find(cellOf({p.x + float(dx) * kSpacing, p.y + float(dy) * kSpacing}));
+                if (it == kept.end()) continue;
+                for (Vec2 q : it->second)
+                    if (std::fabs(q.x - p.x) < kSameSpot && std::fabs(q.y - p.y) < kSameSpot) return true;
+            }
+        return false;
+    };
+    std::vector<Vec2> out;
+    out.reserve(items.size());
+    std::vector<size_t> stacked;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Vec2 at = items[i].position.xy();
+        out.push_back(at);
+        if (onSpot(at)) {
+            stacked.push_back(i);
+            continue;
+        }
+        kept[cellOf(at)].push_back(at);
+        ++load[cellOf(at)];
+    }
+    // Per spot: its places, nearest first, and how far the current round has come.
+    struct Spread {
+        std::vector<Vec2> places;
+        size_t next = 0;
+        int round = 1;
+    };
+    std::unordered_map<int64_t, Spread> spreads;
+    for (size_t i : stacked) {
+        const Vec2 spot = out[i];
+        Spread& s = spreads[cellOf(spot)];
+        if (s.places.empty()) {
+            for (int dx = -kReach; dx <= kReach; ++dx)
+                for (int dy = -kReach; dy <= kReach; ++dy) {
+                    const Vec2 c{spot.x + float(dx) * kSpacing, spot.y + float(dy) * kSpacing};
+                    Vec2 hit;
+                    if (inside(world, c) && !insideGround(scene, c) && !firstGroundHit(scene, spot, c, hit))
+                        s.places.push_back(c);
+                }
+            std::sort(s.places.begin(), s.places.end(), [&](Vec2 a, Vec2 b) {
+                const float da = (a - spot).length(), db = (b - spot).length();
+                return da != db ? da < db : a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
+            if (s.places.empty()) s.places.push_back(spot);
+        }
+        // The nearest place that holds fewer than this round's count; past the last, a new round.
+        for (size_t tries = 0; tries <= s.places.size(); ++tries) {
+            if (s.next == s.places.size()) {
+                s.next = 0;
+                ++s.round;
+            }
+            const Vec2 c = s.places[s.next++];
+            if (load[cellOf(c)] < s.round) {
+                out[i] = c;
+                ++load[cellOf(c)];
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SandboxFile captureSandbox(Scene& scene) {
@@ -99,8 +184,17 @@ SandboxFile captureSandbox(Scene& scene) {
     }
 
     const Templates templates = inventoryTemplates(scene);
-    file.items.reserve(d->globalList.size());
-    for (const ObjectRef& ref : d->globalList) {
+    file.items.reserve(std::min(d->globalList.size(), size_t(kSandboxMaxItems)));
+    // A save holds at most kSandboxMaxItems, so it always loads again: the newest are kept.
+    size_t first = 0;
+    if (d->globalList.size() > size_t(kSandboxMaxItems)) {
+        first = d->globalList.size() - size_t(kSandboxMaxItems);
+        if (Engine* e = scene.engine())
+            e->log().warning("sandbox save: ", d->globalList.size(), " items, more than a save holds (",
+                             kSandboxMaxItems, "); the oldest ", first, " are left out");
+    }
+    for (size_t n = first; n < d->globalList.size(); ++n) {
+        const ObjectRef& ref = d->globalList[n];
         GameObject* item = ref.get();
         // One that left the world is on its way out (WorldBounds removes it at its next step).
         if (!item || item->destroyPending() || !inside(world, item->position().xy())) continue;
@@ -200,9 +294,18 @@ bool restoreSandbox(Scene& scene, const SandboxFile& file, std::string& error) {
     std::vector<ObjectRef> old = d->globalList.release();
     d->globalList.reserve(file.items.size());
     const Templates templates = inventoryTemplates(scene);
+    const std::vector<Vec2> places = placesFor(scene, file.items, worldOf(scene));
     for (size_t i = 0; i < file.items.size(); ++i) {
         std::string why;
-        GameObject* item = file.items[i].restore(scene, *templates.at(file.items[i].prefab), why);
+        const ObjectSnapshot& saved = file.items[i];
+        GameObject* item = nullptr;
+        if (places[i] == saved.position.xy()) {
+            item = saved.restore(scene, *templates.at(saved.prefab), why);
+        } else {
+            ObjectSnapshot moved = saved;
+            moved.position = {places[i].x, places[i].y, saved.position.z};
+            item = moved.restore(scene, *templates.at(saved.prefab), why);
+        }
         if (item) d->globalList.restore(*item);
         if (!item) {
             for (const ObjectRef& built : d->globalList)

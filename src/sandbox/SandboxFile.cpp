@@ -115,7 +115,8 @@ std::optional<SandboxFile> sandboxFromText(std::string_view text, std::string& e
     if (const nlohmann::json* items = r.array(j, "", "items")) {
         const size_t count = JsonReader::size(*items);
         if (count > size_t(kSandboxMaxItems))
-            r.fail("/items", "more than " + std::to_string(kSandboxMaxItems) + " items");
+            r.fail("/items", std::to_string(count) + " items, more than the " +
+                                 std::to_string(kSandboxMaxItems) + " a sandbox can play smoothly");
         f.items.reserve(r.ok() ? count : 0);
         for (size_t i = 0; r.ok() && i < count; ++i) {
             std::string itemError;
@@ -172,6 +173,8 @@ std::vector<std::string> sandboxFiles(const std::string& settingsPath) {
         out.push_back(p);
         out.push_back(p + ".tmp");
     }
+    if (std::string continuePath = sandboxPath(settingsPath, 0); !continuePath.empty())
+        out.push_back(continuePath.substr(0, continuePath.size() - 5) + ".refused.json");
     return out;
 }
 

@@ -72,7 +72,9 @@ inline constexpr float kSandboxMaxCoordinate = 1000; ///< |x|, |y| of any positi
 inline constexpr float kSandboxMaxSpeed = 10000;     ///< |v| per axis, and |degrees/s|
 inline constexpr float kSandboxMinCameraSize = 0.5f;
 inline constexpr float kSandboxMaxCameraSize = 50;
-inline constexpr int kSandboxMaxItems = 20000;
+/// The most items a save holds: what the game plays within a frame's budget (the kill cam records
+/// as many). A file with more is refused with that reason; a sandbox with more saves its newest.
+inline constexpr int kSandboxMaxItems = 2048;
 /// Far above a sandbox of thousands of items, far below what hurts a phone.
 inline constexpr size_t kMaxSandboxFileBytes = 64u << 20;
 
@@ -101,7 +103,8 @@ std::string sandboxPath(const std::string& settingsPath, int slot);
 /// place: "settings.sandbox.json" -> "settings.sandbox.refused.json", or "...refused-2.json" and
 /// on when that is taken; "" when no name is free.
 std::string refusedSandboxPath(sb::FileLayer& files, const std::string& continuePath);
-/// Every file sandboxPath can name for `settingsPath`, with their temporary files (for clean-up).
+/// Every file sandboxPath can name for `settingsPath`, with their older temporary names and the
+/// first refused Continue file (for clean-up).
 std::vector<std::string> sandboxFiles(const std::string& settingsPath);
 inline constexpr int kSandboxSlots = 3;
 

@@ -6,12 +6,14 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "InventoryFixture.h"
 #include "core/CreateInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StoredFile.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/UIButton.h"
 #include "platform/render/UIText.h"
@@ -287,6 +289,16 @@ const Damaged kDamaged[] = {
          return j.dump();
      },
      "minus: expected a number from 0 to 1000, got -2147483648"},
+    // The most a sandbox can play smoothly, and no more.
+    {"too many items",
+     [](json j) {
+         const json one = j["items"][0];
+         j["items"] = json::array();
+         for (int i = 0; i <= stickbox::kSandboxMaxItems; ++i)
+             j["items"].push_back(one);
+         return j.dump();
+     },
+     "/items: 2049 items, more than the 2048 a sandbox can play smoothly"},
     {"field of a missing component",
      [](json j) {
          j["items"][0]["fields"] = {{"", {{"NoSuchThing", {{"x", 1}}}}}};
@@ -378,6 +390,42 @@ TEST(Save, ARefusedContinueFileIsKeptAndMovedAsideBeforeANewSave) {
         EXPECT_EQ(saved->items.size(), 1u);
         std::filesystem::remove(refused);
     }
+}
+
+// Items saved on one spot (a hand-made or damaged file) are spread over free places in the room
+// around it as they are built, nearest first, so they separate at once; the others stay put.
+TEST(Save, ItemsSavedOnOneSpotAreSpreadOutWhenLoaded) {
+    json j = validSave();
+    const json ball = j["items"][1];
+    const sb::Vec2 spot{1, 1};
+    j["items"] = json::array();
+    for (int i = 0; i < 300; ++i) {
+        json item = ball;
+        item["position"] = {spot.x, spot.y, ball["position"][2]};
+        j["items"].push_back(item);
+    }
+    std::string error;
+    auto file = stickbox::sandboxFromText(j.dump(), error);
+    ASSERT_TRUE(file) << error;
+    PlayScene p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(checkSandbox(p.game.scene(), *file, error)) << error;
+    ASSERT_TRUE(restoreSandbox(p.game.scene(), *file, error)) << error;
+    p.game.frames(1);
+    const auto& items = p.display()->globalList;
+    ASSERT_EQ(items.size(), 300u);
+    // The first keeps its spot; no two share one; every one is in the room, none in a wall.
+    EXPECT_LT((items[0]->position().xy() - spot).length(), 0.5f);
+    std::set<std::pair<int, int>> places;
+    for (const sb::ObjectRef& ref : items) {
+        ASSERT_TRUE(ref.get());
+        const sb::Vec2 at = ref->position().xy();
+        places.insert({int(std::lround(at.x * 4)), int(std::lround(at.y * 4))});
+        EXPECT_FALSE(sb::insideGround(p.game.scene(), at)) << at.x << ", " << at.y;
+        sb::Vec2 hit;
+        EXPECT_FALSE(sb::firstGroundHit(p.game.scene(), spot, at, hit)) << at.x << ", " << at.y;
+    }
+    EXPECT_GT(places.size(), 250u) << "spread over places of their own";
 }
 
 TEST(Save, CashAndPurchasesNeverTravelInASave) {
