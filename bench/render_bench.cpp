@@ -156,10 +156,38 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
     frame(state, true);
 }
 
-// The play scene from the game's own assets, built as the game builds its engine but drawing every
-// frame as a window does: headless (arg 0), or in a real window (arg 1; skipped without a display;
-// the label names the renderer SDL picked). The sunburst turns every frame, so its picture changes
-// each time.
+/// Two of these bracket the physics system (or the draw phase): the second adds the time since the
+/// first ran.
+class PhaseClock : public Subsystem {
+  public:
+    PhaseClock(bool draw, bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark,
+               double* total)
+        : draw_(draw), start_(start), mark_(std::move(mark)), total_(total) {}
+    void physics(Scene&, float) override {
+        if (!draw_) tick();
+    }
+    void draw(Scene&) override {
+        if (draw_) tick();
+    }
+
+  private:
+    void tick() {
+        const auto now = std::chrono::steady_clock::now();
+        if (start_)
+            *mark_ = now;
+        else
+            *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
+    }
+    bool draw_, start_;
+    std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
+    double* total_;
+};
+
+// The play scene from the game's own assets, built as the game builds it but drawing every frame as
+// a window does: headless (first arg 0), or in a real window (1; skipped without a display; the
+// label names the renderer SDL picked), at the frame size of the other two args. The figure stands
+// alone; the sunburst behind it turns every frame. Counters: the drawing's own median and 95th
+// percentile (the render system's draw phase), textures made and texture changes per frame.
 void BM_PlaySceneFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -180,69 +208,51 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         RenderOptions ro;
         ro.headless = headless;
         ro.drawEveryFrame = true;
+        ro.width = int(state.range(1));
+        ro.height = int(state.range(2));
+        double drawTotal = 0;
+        auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
         auto r = std::make_unique<RenderSystem>(engine, ro);
         RenderSystem* render = r.get();
+        engine.addSubsystem(std::make_unique<PhaseClock>(true, true, mark, &drawTotal));
         engine.addSubsystem(std::move(r));
+        engine.addSubsystem(std::make_unique<PhaseClock>(true, false, mark, &drawTotal));
         engine.addSubsystem(std::make_unique<AudioSystem>(engine));
         if (!engine.loadScene(1)) std::abort();
         for (int i = 0; i < 10; ++i)
             engine.runFrame(1.0f / 60.0f); // first use rasterises, the figure settles
         uint64_t textures = render->texturesCreated();
-        for (auto _ : state)
+        std::vector<double> drawMs;
+        for (auto _ : state) {
+            double d0 = drawTotal;
             engine.runFrame(1.0f / 60.0f);
+            drawMs.push_back(drawTotal - d0);
+        }
+        std::sort(drawMs.begin(), drawMs.end());
+        auto pct = [&](double q) {
+            return drawMs.empty() ? 0.0
+                                  : drawMs[std::min(drawMs.size() - 1, size_t(q * double(drawMs.size())))];
+        };
         state.SetLabel(render->rendererName());
+        state.counters["draw_med_ms"] = pct(0.5);
+        state.counters["draw_p95_ms"] = pct(0.95);
         state.counters["texturesPerFrame"] =
             benchmark::Counter(double(render->texturesCreated() - textures) / double(state.iterations()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
+        state.counters["textureChanges"] = render->textureChanges();
     } catch (const std::runtime_error& e) {
         state.SkipWithError(e.what());
     }
     std::filesystem::remove_all(dir);
 }
 
-/// Two of these bracket the physics system: the second adds the time since the first ran.
-class PhysicsClock : public Subsystem {
-  public:
-    PhysicsClock(bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark, double* totalMs)
-        : start_(start), mark_(std::move(mark)), total_(totalMs) {}
-    void physics(Scene&, float) override {
-        const auto now = std::chrono::steady_clock::now();
-        if (start_)
-            *mark_ = now;
-        else
-            *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
-    }
-
-  private:
-    bool start_;
-    std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
-    double* total_;
-};
-
-/// The frame size of the drawn benchmarks: STICKBOX_BENCH_SIZE=WxH (1080x2400 for a tall phone),
-/// 1280x720 unless given.
-RenderOptions benchFrame() {
-    RenderOptions ro;
-    if (const char* size = std::getenv("STICKBOX_BENCH_SIZE")) {
-        int w = 0, h = 0;
-        if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w < 160 || h < 160) {
-            std::fprintf(stderr, "STICKBOX_BENCH_SIZE: expected WxH (each 160 or more), got %s\n", size);
-            std::exit(2);
-        }
-        ro.width = w;
-        ro.height = h;
-    }
-    return ro;
-}
-
-// The play scene as the game builds it, with N loose items (four item pictures about half a unit
-// across, boxes and balls with bodies) dropped in rows between the play scene's walls (smaller and
-// closer where 0.58-unit rows would not fit in two thirds of its height) and left 20 s to settle.
-// Then each frame runs the whole loop and is drawn by the software renderer at the benchmark's
-// frame size (STICKBOX_BENCH_SIZE, 1280x720 by default): counters give the frame's median and 95th
-// percentile, the drawing's own and the physics step's, heap allocations per frame (all, and the
-// drawing's) and texture changes per frame (copies from another texture than the copy before:
-// what an accelerated renderer could not batch). The figure stands in the pile.
+// The play scene as the game builds it, in a headless frame of the given size (args: items, width,
+// height), with N loose items (the four item pictures, boxes and balls with bodies) stacked in rows
+// from the floor between the arena's walls (inner faces at x = +-8.5, the floor's top at y = -3.2),
+// scaled so that the pile takes about two thirds of the arena, and left 20 s to settle. Then each
+// frame runs the whole loop and is drawn by the software renderer: counters give the frame's median
+// and 95th percentile, the drawing's and the physics step's, heap allocations per frame (all, and the
+// drawing's), and the texture changes of the last frame. The figure stands in the pile.
 // STICKBOX_BENCH_FRAMES sets how many frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -256,15 +266,17 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         Engine engine(o);
         registerEngineComponents(engine.registry());
         registerGameComponents(engine.registry());
-        engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
-        engine.addSubsystem(std::make_unique<UiInput>(engine));
         double physicsMs = 0;
         auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
-        engine.addSubsystem(std::make_unique<PhysicsClock>(true, mark, &physicsMs));
+        engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
+        engine.addSubsystem(std::make_unique<UiInput>(engine));
+        engine.addSubsystem(std::make_unique<PhaseClock>(false, true, mark, &physicsMs));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
-        engine.addSubsystem(std::make_unique<PhysicsClock>(false, mark, &physicsMs));
+        engine.addSubsystem(std::make_unique<PhaseClock>(false, false, mark, &physicsMs));
         engine.addSubsystem(std::make_unique<AnimationSystem>());
-        const RenderOptions ro = benchFrame();
+        RenderOptions ro;
+        ro.width = int(state.range(1));
+        ro.height = int(state.range(2));
         auto r = std::make_unique<RenderSystem>(engine, ro);
         RenderSystem* render = r.get();
         engine.addSubsystem(std::move(r));
@@ -281,28 +293,18 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
                                {"items/charge", 0.9f, false, {0.44f, 0.52f}},
                                {"items/c4", 0.66f, false, {0.72f, 0.4f}},
                                {"items/grenade", 1.1f, false, {0.32f, 0.44f}}};
-        // The play scene's own arena, between the inner faces of its walls, floor and ceiling.
-        auto face = [&](const char* name, float side, bool across) {
-            GameObject* o = scene.find(name);
-            auto* box = o ? o->getComponent<BoxCollider2D>() : nullptr;
-            if (!box) std::abort();
-            const Vec2 c = o->position().xy() + box->offset;
-            return across ? c.x + side * box->size.x / 2 : c.y + side * box->size.y / 2;
-        };
-        const float left = face("WallL", 1, true), right = face("WallR", -1, true);
-        const float floor = face("Floor", 1, false), ceiling = face("Ceiling", -1, false);
-        // Rows at 0.58 units while they fit in two thirds of the height; closer rows of smaller
-        // items beyond that, so that every item starts inside the arena.
-        const float width = right - left - 0.2f;
-        const float spacing = std::min(0.58f, std::sqrt(width * (ceiling - floor) * 0.66f / float(n)));
+        // At full size (0.58 units a place) the arena holds about 600: smaller items for more.
+        constexpr float kLeft = -8.5f, kRight = 8.5f, kFloor = -3.2f, kCeiling = 9.0f;
+        const float spacing =
+            std::min(0.58f, std::sqrt((kRight - kLeft) * (kCeiling - kFloor) * (2.0f / 3.0f) / float(n)));
         const float shrink = spacing / 0.58f;
-        const int cols = int(width / spacing);
+        const int cols = int((kRight - kLeft - 0.1f) / spacing);
         for (int i = 0; i < n; ++i) {
             const Kind& k = kinds[i % 4];
             GameObject* o = scene.createObject("item");
             float jitter = 0.04f * shrink * float((i * 7) % 5 - 2);
-            o->setLocalPosition({left + 0.1f + spacing * (0.5f + float(i % cols)) + jitter,
-                                 floor + spacing * (0.5f + float(i / cols)), 0});
+            o->setLocalPosition({kLeft + spacing * (0.5f + float(i % cols)) + jitter,
+                                 kFloor + spacing * (0.5f + float(i / cols)), 0});
             o->setLocalScale({k.scale * shrink, k.scale * shrink, 1});
             o->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
             o->addComponent<Rigidbody2D>();
@@ -312,26 +314,25 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
                 o->addComponent<BoxCollider2D>()->size = k.size;
         }
         for (int i = 0; i < 20 * 60; ++i)
-            engine.runFrame(1.0f / 60.0f); // not drawn: headless draws on demand
-        benchmark::DoNotOptimize(render->pixel(ro.width / 2, ro.height / 2)); // first use rasterises
+            engine.runFrame(1.0f / 60.0f);                 // not drawn: headless draws on demand
+        benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, drawMs, stepMs;
         long long allocs = 0, drawAllocs = 0;
-        const uint64_t changes0 = render->textureChanges();
         for (auto _ : state) {
             long long a0 = g_allocs.load(std::memory_order_relaxed);
-            const double p0 = physicsMs;
+            double p0 = physicsMs;
             auto t0 = Clock::now();
             engine.runFrame(1.0f / 60.0f);
             long long a1 = g_allocs.load(std::memory_order_relaxed);
             auto t1 = Clock::now();
-            benchmark::DoNotOptimize(render->pixel(ro.width / 2, ro.height / 2)); // draws the frame
+            benchmark::DoNotOptimize(render->pixel(640, 360)); // draws the frame
             auto t2 = Clock::now();
-            stepMs.push_back(physicsMs - p0);
             allocs += g_allocs.load(std::memory_order_relaxed) - a0;
             drawAllocs += g_allocs.load(std::memory_order_relaxed) - a1;
             frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
             drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            stepMs.push_back(physicsMs - p0);
             state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
         }
         auto pct = [](std::vector<double> v, double q) {
@@ -342,14 +343,12 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         state.counters["frame_p95_ms"] = pct(frameMs, 0.95);
         state.counters["draw_med_ms"] = pct(drawMs, 0.5);
         state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
-        state.counters["physics_med_ms"] = pct(stepMs, 0.5);
         state.counters["physics_p95_ms"] = pct(stepMs, 0.95);
         state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["draw_allocs_per_frame"] =
             double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
-        state.counters["texture_changes_per_frame"] =
-            double(render->textureChanges() - changes0) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["textureChanges"] = render->textureChanges();
     }
     std::filesystem::remove_all(dir);
 }
@@ -357,11 +356,17 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameTurnedAndMirrored)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameUpright)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlaySceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlaySceneFrame)
+    ->Args({0, 1280, 720})
+    ->Args({0, 1080, 2400})
+    ->Args({1, 1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_PlaySceneItemsDrawn)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
+    ->Args({1000, 1280, 720})
+    ->Args({1000, 1080, 2400})
+    ->Args({2000, 1280, 720})
+    ->Args({2000, 1080, 2400})
     ->Iterations(std::getenv("STICKBOX_BENCH_FRAMES") ? std::atoi(std::getenv("STICKBOX_BENCH_FRAMES")) : 180)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

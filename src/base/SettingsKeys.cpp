@@ -5,10 +5,6 @@
 
 namespace stickbox {
 
-int storedLanguage(sb::Engine& engine) {
-    return engine.settings().getInt(kLanguageKey, 0, sb::Settings::Range{0, kLanguageCount - 1});
-}
-
 bool bloodOn(sb::Engine& engine) {
     return engine.settings().getInt(kBloodKey, 1) != 0;
 }

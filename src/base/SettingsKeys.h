@@ -2,6 +2,7 @@
 // The keys of the stored settings that more than one game folder reads or writes, and the readers
 // that check a stored value's range, so each rule is named once below every folder that uses it.
 #include "base/Texts.h"
+#include "platform/engine/TextTable.h"
 
 namespace sb {
 class Engine;
@@ -9,8 +10,8 @@ class Engine;
 
 namespace stickbox {
 
-/// The stored language (an index into kLanguageNames).
-inline constexpr const char* kLanguageKey = "settings.language";
+/// The stored language: its place in assets/texts/languages.json (the engine reads it).
+inline constexpr const char* kLanguageKey = sb::kLanguageKey;
 /// Whether blood shows: 1 (the default) for on. The config's "blood" key still turns it off for a
 /// whole run.
 inline constexpr const char* kBloodKey = "settings.blood";
@@ -28,8 +29,6 @@ inline constexpr const char* kHealthBarKey = "settings.healthBar";
 /// Whether hits, shots and blasts vibrate the device: 1 (the default) for on.
 inline constexpr const char* kHapticsKey = "settings.haptics";
 
-/// The stored language, English when the stored value is out of range.
-int storedLanguage(sb::Engine& engine);
 /// Whether the stored settings show blood (the figure's bleeding asks).
 bool bloodOn(sb::Engine& engine);
 /// Whether the stored settings show the health bar.

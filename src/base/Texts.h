@@ -1,16 +1,16 @@
 #pragma once
-// The game's few player-facing words in every language it speaks, in one table. A language is an
-// index into it; English comes first and is what an unknown key or language falls back to.
+// The game's player-facing words, in the language of the run. They are data, one file per language
+// in assets/texts/, read by each engine into its text table (sb::TextTable); English fills in for a
+// text a language lacks, and a key no file has shows as itself, so it is seen rather than blank.
 #include <string_view>
+
+namespace sb {
+class Engine;
+}
 
 namespace stickbox {
 
-/// The languages in table order, each named in itself (what the settings screen shows).
-inline constexpr const char* kLanguageNames[] = {"English", "Español"};
-inline constexpr int kLanguageCount = 2;
-
-/// The text for `key` in `language`; English when the language is out of range, the key itself
-/// when the table has no such row (so a missing row shows up on screen, not as a blank).
-std::string_view text(std::string_view key, int language);
+/// The text of `key` in the run's language (see sb::Engine::language for how it is picked).
+std::string_view text(sb::Engine& engine, std::string_view key);
 
 } // namespace stickbox

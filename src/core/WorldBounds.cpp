@@ -14,17 +14,12 @@ namespace stickbox {
 
 using namespace sb;
 
-void WorldBounds::start() {
-    // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = storedLanguage(engine());
-}
-
 void WorldBounds::update(float) {
     Display* d = Display::of(scene());
     if (!d) return;
     const int count = d->globalList.removeOutside(scene(), min, max);
     if (UIText* t = countText.get(); t && count != shown_) {
-        t->setText(std::string(text("items", language_)) + ": " + std::to_string(count));
+        t->setText(std::string(text(engine(), "items")) + ": " + std::to_string(count));
         shown_ = count;
     }
 }

@@ -20,16 +20,14 @@ class WorldBounds : public sb::Component {
     /// beyond the outer faces of the floor, the walls and the ceiling, so nothing inside is touched.
     sb::Vec2 min{-37, -10};
     sb::Vec2 max{37, 35};
-    /// Where the number of items shows ("Items: N" in the stored language).
+    /// Where the number of items shows ("Items: N" in the run's language).
     sb::Ref<sb::UIText> countText;
 
-    void start() override;
     void update(float dt) override;
     void validate(std::vector<std::string>& problems) const override;
 
   private:
     int shown_ = -1; // the count on screen, so the text changes only when it does
-    int language_ = 0;
 };
 
 } // namespace stickbox

@@ -22,10 +22,6 @@ constexpr int uiSizeCount = int(std::size(SettingsScreen::uiSizes));
 constexpr Settings::Range percentRange{0, 100};
 } // namespace
 
-int SettingsScreen::language() const {
-    return storedLanguage(engine());
-}
-
 int SettingsScreen::uiSizeIndex() const {
     const int percent = engine().settings().getInt(kUiScaleKey, 100, Settings::Range{50, 200});
     for (int i = 0; i < uiSizeCount; ++i)
@@ -71,7 +67,7 @@ void SettingsScreen::OnClickUiSize() {
 }
 
 void SettingsScreen::OnClickLanguage() {
-    engine().settings().setInt(kLanguageKey, (language() + 1) % kLanguageCount);
+    engine().chooseLanguage((engine().language() + 1) % engine().texts().count());
     for (GameObject* o : scene().allObjects())
         for (Translated* t : o->getComponents<Translated>())
             t->apply();
@@ -79,18 +75,17 @@ void SettingsScreen::OnClickLanguage() {
 }
 
 void SettingsScreen::showValues() {
-    const int lang = language();
     auto show = [](Ref<UIText>& where, std::string_view what) {
         if (UIText* t = where.get()) t->setText(std::string(what));
     };
     const bool soundOn = engine().settings().getInt(kModeKey, 0) == 0;
-    show(soundValue, text(soundOn ? "on" : "off", lang));
+    show(soundValue, text(engine(), soundOn ? "on" : "off"));
     show(volumeValue, std::to_string(engine().settings().getInt(kVolumeKey, 100, percentRange)) + "%");
-    show(bloodValue, text(bloodOn(engine()) ? "on" : "off", lang));
-    show(uiSizeValue, text(uiSizes[uiSizeIndex()].text, lang));
-    show(languageValue, kLanguageNames[lang]);
-    show(healthBarValue, text(healthBarOn(engine()) ? "on" : "off", lang));
-    show(hapticsValue, text(hapticsOn(engine()) ? "on" : "off", lang));
+    show(bloodValue, text(engine(), bloodOn(engine()) ? "on" : "off"));
+    show(uiSizeValue, text(engine(), uiSizes[uiSizeIndex()].text));
+    show(languageValue, engine().texts().language(engine().language()).name);
+    show(healthBarValue, text(engine(), healthBarOn(engine()) ? "on" : "off"));
+    show(hapticsValue, text(engine(), hapticsOn(engine()) ? "on" : "off"));
 }
 
 void SettingsScreen::validate(std::vector<std::string>& problems) const {

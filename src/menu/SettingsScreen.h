@@ -52,9 +52,8 @@ class SettingsScreen : public sb::Component {
     void changeVolume(int delta);
     /// Flips a stored on/off switch whose default is on.
     void toggle(const char* key);
-    int language() const;
     int uiSizeIndex() const;
-    /// Every row's value in the stored language, and every Translated text of the scene again.
+    /// Every row's value in the run's language, and every Translated text of the scene again.
     void showValues();
 };
 

@@ -14,8 +14,7 @@ using namespace sb;
 void Translated::apply() {
     auto* t = gameObject().getComponent<UIText>();
     if (!t) return;
-    const int language = storedLanguage(engine());
-    t->setText(std::string(text(key, language)));
+    t->setText(std::string(text(engine(), key)));
 }
 
 void Translated::validate(std::vector<std::string>& problems) const {

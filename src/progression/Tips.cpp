@@ -157,7 +157,7 @@ void Tips::showTip(const char* key, Vec2 anchor) {
     GameObject* panel = tip.get();
     if (!panel) return;
     shown = std::string(key).substr(5); // "hint.drag" -> "drag"
-    if (UIText* t = tipText.get()) t->setText(std::string(text(key, storedLanguage(engine()))));
+    if (UIText* t = tipText.get()) t->setText(std::string(text(engine(), key)));
     std::vector<ScreenRect> others;
     if (GameObject* other = itemTip.get(); other && other->activeSelf())
         if (auto* rt = other->getComponent<RectTransform>()) others.push_back(rt->screenRect());
@@ -193,8 +193,7 @@ void Tips::followExplosives(Display& d, float dt) {
         itemShown.clear();
         hide(itemTip);
     } else {
-        if (UIText* t = itemTipText.get())
-            t->setText(std::string(text("hint.detonate", storedLanguage(engine()))));
+        if (UIText* t = itemTipText.get()) t->setText(std::string(text(engine(), "hint.detonate")));
         if (!place(*itemTip, cam->worldToScreen(item->position().xy() + Vec2{0, kAboveItem}), {}))
             itemShown.clear();
     }

@@ -23,8 +23,6 @@ std::string SandboxSaves::savePath(int slot) const {
 }
 
 void SandboxSaves::start() {
-    // The language is chosen in the menu, so it cannot change while this scene runs.
-    language_ = storedLanguage(engine());
     if (GameObject* p = panel.get()) p->setActive(false);
     // The store's owner is the only writer of these files: what a killed writer left goes now.
     for (int slot = 0; slot <= kSandboxSlots; ++slot)
@@ -156,7 +154,7 @@ void SandboxSaves::showSlots() {
         const size_t i = size_t(slot - 1);
         if (i < slotNames.size())
             if (UIText* t = slotNames[i].get())
-                t->setText(std::string(text("saveSlot", language_)) + " " + std::to_string(slot));
+                t->setText(std::string(text(engine(), "saveSlot")) + " " + std::to_string(slot));
         bool missing = false;
         std::string error, detail;
         std::optional<SandboxFile> save;
@@ -167,10 +165,10 @@ void SandboxSaves::showSlots() {
             if (save && !checkSandbox(scene(), *save, error, false)) save.reset();
         }
         if (save) {
-            detail = std::string(text("items", language_)) + ": " + std::to_string(save->items.size());
+            detail = std::string(text(engine(), "items")) + ": " + std::to_string(save->items.size());
             if (std::string when = formatSavedAt(save->savedAt); !when.empty()) detail += " · " + when;
         } else {
-            detail = text(path.empty() || missing ? "saveEmpty" : "saveDamaged", language_);
+            detail = text(engine(), path.empty() || missing ? "saveEmpty" : "saveDamaged");
         }
         if (i < slotDetails.size())
             if (UIText* t = slotDetails[i].get()) t->setText(detail);

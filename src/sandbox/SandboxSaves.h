@@ -66,7 +66,6 @@ class SandboxSaves : public sb::Component {
   private:
     /// The save Continue offers, read and checked at the start; none once taken or declined.
     std::optional<SandboxFile> offered_;
-    int language_ = 0;
     /// The Continue file was there at the start but refused: it is kept until the player makes a
     /// sandbox worth saving, and then moved aside (refusedSandboxPath), never overwritten.
     bool refusedContinue_ = false;

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "base/SettingsKeys.h"
 #include "base/Texts.h"
 #include "platform/app/ShareLink.h"
 #include "platform/app/ShareOut.h"
@@ -11,21 +10,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Settings.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SandboxSaves.h"
 
 namespace stickbox {
 
 using namespace sb;
-
-namespace {
-
-int languageOf(Engine& e) {
-    return e.settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
-}
-
-} // namespace
 
 void SandboxShare::say(const std::string& line) {
     if (UIText* t = notice.get()) t->setText(line);
@@ -41,7 +31,6 @@ void SandboxShare::start() {
     setOffer(std::nullopt);
     const std::string link = engine().takeOpenLink();
     if (link.empty()) return;
-    const int language = languageOf(engine());
     std::string error;
     std::optional<SandboxFile> file;
     if (std::optional<std::string> json = readShareLink(link, error)) {
@@ -50,7 +39,7 @@ void SandboxShare::start() {
     }
     if (!file) {
         engine().log().warning("shared sandbox refused: ", error);
-        say(std::string(text("linkRefused", language)));
+        say(std::string(text(engine(), "linkRefused")));
         return;
     }
     engine().log().info("shared sandbox on offer: ", file->items.size(), " items");
@@ -62,7 +51,7 @@ void SandboxShare::OnClickLoadShared() {
     std::string error;
     if (!restoreSandbox(scene(), *offered_, error)) {
         engine().log().warning("shared sandbox refused: ", error);
-        say(std::string(text("linkRefused", languageOf(engine()))));
+        say(std::string(text(engine(), "linkRefused")));
     } else if (SandboxSaves* s = saves.get()) {
         // The shared sandbox is the one in play now, as a loaded save would be.
         s->declineOffer();
@@ -71,20 +60,19 @@ void SandboxShare::OnClickLoadShared() {
 }
 
 void SandboxShare::OnClickShareSandbox() {
-    const int language = languageOf(engine());
     std::string base = inBrowser() ? pageAddress() : linkBase;
     const std::string link = makeShareLink(base, sandboxToText(captureSandbox(scene())));
     lastLinkLength = int(link.size());
     if (link.size() > kShareLinkMaxLength) {
         lastLink.clear();
         engine().log().info("share-link too long (", link.size(), " characters): save to a file instead");
-        say(std::string(text("linkTooLong", language)));
+        say(std::string(text(engine(), "linkTooLong")));
         return;
     }
     lastLink = link;
     engine().log().info("share-link ", link);
     const bool copied = copyToClipboard(link, engine().options().headless);
-    say(std::string(text(copied ? "linkCopied" : "linkMade", language)));
+    say(std::string(text(engine(), copied ? "linkCopied" : "linkMade")));
 }
 
 } // namespace stickbox

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include "base/SettingsKeys.h"
 #include "base/Texts.h"
 #include "platform/app/ShareOut.h"
 #include "platform/engine/GameObject.h"
@@ -18,7 +17,6 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/StoredFile.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/render/RenderSystem.h"
@@ -57,10 +55,6 @@ std::string freeName(const std::string& dir) {
     return path;
 }
 
-int languageOf(Engine& e) {
-    return e.settings().getInt(kLanguageKey, 0, Settings::Range{0, kLanguageCount - 1});
-}
-
 } // namespace
 
 void ShareClip::say(const std::string& line) {
@@ -94,7 +88,7 @@ void ShareClip::OnClickShareClip() {
     frames_.clear();
     frames_.reserve(size_t(clipFrames));
     if (GameObject* b = shareButton.get()) b->setActive(false);
-    say(std::string(text("clipMaking", languageOf(engine()))));
+    say(std::string(text(engine(), "clipMaking")));
 }
 
 void ShareClip::captureOne() {
@@ -205,22 +199,21 @@ void ShareClip::finish() {
     }
     job_.reset();
     making = false;
-    const int language = languageOf(engine());
     if (!job->error.empty()) {
         engine().log().warning("clip: cannot make it: ", job->error);
-        say(std::string(text("clipFailed", language)));
+        say(std::string(text(engine(), "clipFailed")));
         return;
     }
     lastClipBytes = int(job->size);
     if (!job->bytes.empty()) {
         shareFileInBrowser(job->bytes, "stickbox.webp", "image/webp");
-        say(std::string(text("clipShared", language)));
+        say(std::string(text(engine(), "clipShared")));
         engine().log().info("clip shared (", job->size, " bytes)");
         return;
     }
     lastClip = job->path;
     engine().log().info("clip ", job->path);
-    say(std::string(text("clipSaved", language)) + " " + job->path);
+    say(std::string(text(engine(), "clipSaved")) + " " + job->path);
 }
 
 void ShareClip::onApplicationQuit() {

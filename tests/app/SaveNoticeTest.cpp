@@ -11,21 +11,32 @@
 using namespace sbtest;
 
 TEST(SaveNotice, AnUnusableSaveIsShownInTheScenesNoticeText) {
-    // A folder where the save file should be: the run goes on in memory and says so.
+    // A folder where the save file should be: the run goes on in memory and says so, in the
+    // player's language where the game has the texts (the fixture has none: the English notice).
     std::string folder = tempPath("save-is-a-folder.db");
     std::filesystem::create_directories(folder);
-    sb::TestGameOptions o = fixtureOptions();
-    o.settingsPath = folder;
-    sb::TestGame game(o);
     std::string scene = tempPath("notice.json");
     std::ofstream(scene)
         << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "SaveNotice", "active": false, "components": [{"type": "RectTransform"}, {"type": "UIText"}]}]}]})";
-    ASSERT_TRUE(game.loadSceneFile(scene));
-    game.frames(1);
-    sb::GameObject* notice = game.scene().findByPath("Canvas/SaveNotice");
-    ASSERT_NE(notice, nullptr) << "the notice is shown";
-    EXPECT_EQ(notice->getComponent<sb::UIText>()->text, game.settings().notice());
-    EXPECT_EQ(game.settings().notice().rfind("Progress will not be saved this time", 0), 0u);
+    for (bool shipped : {false, true}) {
+        sb::TestGameOptions o = fixtureOptions();
+        o.settingsPath = folder;
+        if (shipped) {
+            o.assetsDir = STICKBOX_ASSETS_DIR;
+            o.configOverrides = {"language=de"};
+        }
+        sb::TestGame game(o);
+        ASSERT_TRUE(game.loadSceneFile(scene));
+        game.frames(1);
+        sb::GameObject* notice = game.scene().findByPath("Canvas/SaveNotice");
+        ASSERT_NE(notice, nullptr) << "the notice is shown";
+        EXPECT_EQ(game.settings().notice().rfind("Progress will not be saved this time", 0), 0u);
+        const std::string& shown = notice->getComponent<sb::UIText>()->text;
+        if (shipped)
+            EXPECT_EQ(shown.rfind("Der Fortschritt wird diesmal nicht gespeichert", 0), 0u) << shown;
+        else
+            EXPECT_EQ(shown, game.settings().notice());
+    }
     EXPECT_TRUE(std::filesystem::is_directory(folder)); // nothing moved
 }

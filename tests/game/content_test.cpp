@@ -215,3 +215,22 @@ TEST(ShippedContent, EveryWholeNumberFieldDeclaresItsRange) {
         list += "\n  " + name;
     EXPECT_TRUE(open.empty()) << "whole-number fields without .range(lo, hi):" << list;
 }
+
+// A scene list of 100,000 entries naming the shipped scenes over and over, with one bad entry:
+// the check reads each scene once, so it ends at once and names only the bad entry.
+TEST(BrokenContent, CheckAssetsTakesAHugeSceneListInOnePass) {
+    AssetsCopy assets;
+    std::string list = "{\"scenes\": [";
+    for (int i = 0; i < 100000; ++i)
+        list += i % 2 ? "\"play\", " : "\"menu\", ";
+    list += "\"nowhere\"]}";
+    std::ofstream(fs::path(assets.dir()) / "scenes" / "index.json") << list;
+    CheckRun r = checkAssets(assets.dir());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("nowhere.json"), std::string::npos) << r.err;
+    size_t named = 0;
+    for (size_t at = 0; (at = r.err.find("nowhere.json", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_EQ(named, 1u) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("play.json"), std::string::npos) << r.err.substr(0, 2000);
+}

@@ -95,7 +95,7 @@ TEST(SettingsScreen, CyclesWrapAndTheVolumeStaysInRange) {
     ASSERT_TRUE(g.loadScene(0));
     g.frames(1);
     ASSERT_TRUE(g.click("SettingsButton"));
-    // UI size: normal -> large -> small -> normal; language: English -> Español -> English.
+    // UI size: normal -> large -> small -> normal.
     const char* sizes[] = {"Large", "Small", "Normal"};
     const float scales[] = {1.25f, 0.8f, 1.0f};
     for (int i = 0; i < 3; ++i) {
@@ -103,9 +103,22 @@ TEST(SettingsScreen, CyclesWrapAndTheVolumeStaysInRange) {
         EXPECT_EQ(shown(g, "SettingsPanel/UiSize/Value"), sizes[i]);
         EXPECT_FLOAT_EQ(g.engine().uiScale(), scales[i]);
     }
-    ASSERT_TRUE(g.click("SettingsPanel/Language"));
-    ASSERT_TRUE(g.click("SettingsPanel/Language"));
-    EXPECT_EQ(shown(g, "SettingsPanel/Title"), "Settings");
+    // Every language in turn, each named in itself, and round to English again.
+    const std::pair<const char*, const char*> languages[] = {{"Español", "Ajustes"},
+                                                             {"Português (Brasil)", "Configurações"},
+                                                             {"Français", "Réglages"},
+                                                             {"Deutsch", "Einstellungen"},
+                                                             {"Italiano", "Impostazioni"},
+                                                             {"Русский", "Настройки"},
+                                                             {"Türkçe", "Ayarlar"},
+                                                             {"Polski", "Ustawienia"},
+                                                             {"Bahasa Indonesia", "Pengaturan"},
+                                                             {"English", "Settings"}};
+    for (auto [name, title] : languages) {
+        ASSERT_TRUE(g.click("SettingsPanel/Language"));
+        EXPECT_EQ(shown(g, "SettingsPanel/Language/Value"), name);
+        EXPECT_EQ(shown(g, "SettingsPanel/Title"), title) << name;
+    }
     ASSERT_TRUE(g.click("SettingsPanel/VolumeUp"));
     EXPECT_EQ(shown(g, "SettingsPanel/Volume"), "100%");
     for (int i = 0; i < 12; ++i)
@@ -127,4 +140,32 @@ TEST(SettingsScreen, BloodOffStopsTheSprayAndOnBringsItBack) {
         EXPECT_EQ(p.named("blood(Clone)").size(), on ? 1u : 0u) << "blood " << on;
         EXPECT_LT(p.stick()->health, 100.0f) << "the hit itself still counts";
     }
+}
+
+// The config's language picks the run's over the stored choice, in every scene, and a choice on the
+// settings screen then takes over (and is what the next start shows).
+TEST(SettingsScreen, TheLanguageKeyPicksTheRunsLanguageUntilThePlayerChooses) {
+    TempSettingsFile file;
+    {
+        sb::TestGame g(gameOptions(7, file.path(), {"language=de"}));
+        g.settings().setInt(kLanguageKey, 1); // Español, stored earlier
+        ASSERT_TRUE(g.loadScene(1));
+        g.frames(1);
+        g.scene().findByPath("GiftPanel", false)->setActive(true);
+        g.frames(1);
+        EXPECT_EQ(shown(g, "GiftPanel/Title/TitleText"), "GESCHENK!");
+        ASSERT_TRUE(g.loadScene(0));
+        g.frames(1);
+        ASSERT_TRUE(g.click("SettingsButton"));
+        EXPECT_EQ(shown(g, "SettingsPanel/Title"), "Einstellungen");
+        EXPECT_EQ(shown(g, "SettingsPanel/Language/Value"), "Deutsch");
+        ASSERT_TRUE(g.click("SettingsPanel/Language")); // the one after German
+        EXPECT_EQ(shown(g, "SettingsPanel/Language/Value"), "Italiano");
+    }
+    sb::TestGame g(gameOptions(7, file.path()));
+    ASSERT_TRUE(g.loadScene(0));
+    g.frames(1);
+    ASSERT_TRUE(g.click("SettingsButton"));
+    EXPECT_EQ(shown(g, "SettingsPanel/Title"), "Impostazioni");
+    EXPECT_EQ(g.settings().getInt(kLanguageKey, -1), 5);
 }

@@ -89,6 +89,9 @@ TEST(Config, BadValuesAreReportedWithFileKeyAndExpectation) {
          R"(/simulatedAdLoadFails: expected "" or ad formats separated by commas (interstitial, banner, rewarded), got "video")"},
         {R"({"simulatedAdShowFails": "banner,"})", R"(/simulatedAdShowFails: expected "" or ad formats)"},
         {R"({"adUnitBannerIos": 5})", "/adUnitBannerIos: expected a string, got 5"},
+        {R"({"language": "German"})", R"(/language: expected a language code such as "de" or "pt-BR")"},
+        {R"({"language": "de-"})", R"(/language: expected a language code)"},
+        {R"({"language": 49})", R"(/language: expected a language code)"},
         {R"({"adUnitBannerIos": null})", "/adUnitBannerIos: expected a string, got null"},
         {R"({"promoUrl1": "http://stickbox.example/promo1.txt"})",
          R"(/promoUrl1: expected an https:// link of printable characters without spaces (or "" for none), got "http://stickbox.example/promo1.txt")"},
@@ -142,6 +145,8 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
     EXPECT_TRUE(config.applyOverride("adUnitRewardedIos=", error)) << error;
     EXPECT_TRUE(config.applyOverride("simulatedAdLoadSeconds=0.25", error)) << error;
     EXPECT_TRUE(config.applyOverride("simulatedAdShowFails=interstitial,rewarded", error)) << error;
+    EXPECT_TRUE(config.applyOverride("language=pt_BR", error)) << error;
+    EXPECT_EQ(config.str("language"), "pt_BR");
     EXPECT_FLOAT_EQ(config.simulatedAdLoadSeconds(), 0.25f);
     EXPECT_EQ(config.str("simulatedAdShowFails"), "interstitial,rewarded");
     EXPECT_EQ(config.targetFrameRate(), 30);
@@ -173,6 +178,7 @@ TEST(Config, OverridesAreCheckedLikeTheFile) {
             Case{"promoUrl2=file:///etc/passwd",
                  "--set promoUrl2=file:///etc/passwd: expected an https:// link"},
             Case{"sound=true", "--set sound=true: unknown key \"sound\""},
+            Case{"language=../../etc", "--set language=../../etc: expected a language code"},
             Case{"blood", "--set blood: expected key=value"},
             Case{"adUnitBannerIos=\xff\xfe", "--set adUnitBannerIos: the option is not valid UTF-8 text"},
             Case{"promoUrl1=https://x.example/\xc3", "--set promoUrl1: the option is not valid UTF-8 text"},

@@ -18,6 +18,7 @@
 #include "platform/app/SaveNotice.h"
 #include "platform/app/ShareLink.h"
 #include "platform/app/ShareOut.h"
+#include "platform/app/SystemLanguages.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
 #endif
@@ -311,6 +312,8 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
+    // A window or a page speaks the system's language; a headless run plays the same everywhere.
+    if (!headless && options.systemLanguages.empty()) options.systemLanguages = systemLanguages();
     // In the browser a shared sandbox arrives as the page's own address.
     if (options.openLink.empty() && inBrowser() && isShareLink(pageFragment()))
         options.openLink = pageFragment();

@@ -3,12 +3,18 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TextTable.h"
 #include "platform/render/UIText.h"
 
 namespace sb {
 
 void SaveNoticeSystem::afterUpdate(Scene& scene, float) {
-    const std::string& notice = engine_.settings().notice();
+    // The player reads it in their language; the English sentence with its cause is in the log.
+    const Settings& st = engine_.settings();
+    const std::string notice = st.notice().empty() ? std::string()
+                               : engine_.texts().has(st.noticeKey(), 0)
+                                   ? std::string(engine_.text(st.noticeKey()))
+                                   : st.notice();
     if (notice == shown_) return;
     GameObject* o = scene.findByPath("Canvas/SaveNotice", /*activeOnly*/ false);
     UIText* text = o ? o->getComponent<UIText>() : nullptr;

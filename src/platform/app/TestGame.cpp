@@ -45,6 +45,8 @@ TestGame::TestGame(TestGameOptions options) : options_(std::move(options)) {
     o.settingsPath = settingsPath_;
     o.configOverrides = options_.configOverrides;
     o.platform = options_.platform;
+    o.storedFiles = options_.storedFiles;
+    o.settingsVfs = options_.settingsVfs;
     o.clipDir = options_.clipDir;
     o.openLink = options_.openLink;
     engine_ = makeEngine(o, true, options_.registerGame);

@@ -26,6 +26,7 @@ class InputSystem;
 class Registry;
 class Scene;
 class Settings;
+class FileLayer;
 
 struct TestGameOptions {
     uint64_t seed = 1;
@@ -44,6 +45,10 @@ struct TestGameOptions {
     std::string platform;
     /// As --clip-dir and --open-link.
     std::string clipDir, openLink;
+    /// The layer the game's stored files go through, and the SQLite VFS of the settings (by name):
+    /// a test's failing stores. None / empty: the system's.
+    std::shared_ptr<FileLayer> storedFiles;
+    std::string settingsVfs;
 };
 
 class TestGame {

@@ -9,12 +9,13 @@
 
 #include "platform/engine/CharConv.h"
 #include "platform/engine/ContentFile.h"
+#include "platform/engine/TextTable.h"
 
 namespace sb {
 using nlohmann::json;
 
 namespace {
-enum class Kind { Link, Download, Id, FrameRate, Flag, Seconds, AdFormats };
+enum class Kind { Link, Download, Id, FrameRate, Flag, Seconds, AdFormats, Language };
 
 struct Key {
     const char* name;
@@ -38,6 +39,7 @@ constexpr Key kKeys[] = {
     {"simulatedAdLoadSeconds", Kind::Seconds},
     {"simulatedAdLoadFails", Kind::AdFormats},
     {"simulatedAdShowFails", Kind::AdFormats},
+    {"language", Kind::Language},
 };
 
 // The ad formats a simulated failure may name.
@@ -179,6 +181,16 @@ std::variant<std::string, int, bool, double> check(Kind kind, const json& v, std
         if (v.is_string() && isAdFormatList(v.get_ref<const std::string&>())) return v.get<std::string>();
         error = "expected \"\" or ad formats separated by commas (interstitial, banner, rewarded), got " +
                 shown(v);
+        return {};
+    case Kind::Language:
+        // Whether the texts have it is the engine's to say, once they are read.
+        if (v.is_string() &&
+            (v.get_ref<const std::string&>().empty() || isLanguageCode(v.get_ref<const std::string&>())))
+            return v.get<std::string>();
+        error =
+            "expected a language code such as \"de\" or \"pt-BR\" (or \"\" for the stored or the system's "
+            "language), got " +
+            shown(v);
         return {};
     }
     return {};

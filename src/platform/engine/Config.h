@@ -25,6 +25,9 @@ namespace sb {
 ///   (--simulate-ads, tests) takes, in game time.
 /// - simulatedAdLoadFails, simulatedAdShowFails: "" (default) or formats separated by commas
 ///   (interstitial, banner, rewarded): the simulated ads of those formats fail to load or to show.
+/// - language: "" (default) or a language code ("de", "pt-BR"): the language of this run's texts,
+///   over the player's stored choice and the system's languages. The engine checks that the texts
+///   have it.
 /// Unknown keys are errors, so a misspelt key never goes unnoticed.
 class Config {
   public:

@@ -19,6 +19,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/StoredFile.h"
+#include "platform/engine/TextTable.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlOpener.h"
@@ -55,6 +56,23 @@ Engine::Engine(EngineOptions options)
     config_ = std::make_unique<Config>(std::move(*cfg));
     targetFrameRate_ = config_->targetFrameRate();
 
+    // A bad text file is no reason not to play: its problems are logged and English fills in.
+    std::vector<AssetProblem> textProblems;
+    texts_ = std::make_unique<TextTable>(TextTable::load(options_.assetsDir + "/texts", textProblems));
+    for (const AssetProblem& p : textProblems)
+        log_.error("Texts: ", p.str());
+    if (const std::string& code = config_->str("language"); !code.empty()) {
+        runLanguage_ = texts_->match(code);
+        if (!runLanguage_) {
+            std::string known;
+            for (const Language& l : texts_->languages())
+                known += (known.empty() ? "" : ", ") + l.code;
+            throw std::runtime_error("language: there are no texts in \"" + code + "\" (the game speaks " +
+                                     known + ")");
+        }
+    }
+    systemLanguage_ = texts_->firstMatch(options_.systemLanguages).value_or(0);
+
     // No path keeps the settings in memory; the app layer passes the save in the pref path. The
     // game owns its store: a second copy on the same file plays on memory.
     settings_ = std::make_unique<Settings>(options_.settingsPath.empty() ? ":memory:" : options_.settingsPath,
@@ -71,6 +89,23 @@ Engine::Engine(EngineOptions options)
             all += (all.empty() ? "" : "\n") + p.str();
         throw std::runtime_error(all);
     }
+}
+
+int Engine::language() const {
+    if (runLanguage_) return *runLanguage_;
+    // A choice outside the table (stored by a later build with more languages) is no choice.
+    const int stored = settings_->getInt(kLanguageKey, -1, Settings::Range{0, texts_->count() - 1});
+    return stored >= 0 ? stored : systemLanguage_;
+}
+
+void Engine::chooseLanguage(int index) {
+    if (index < 0 || index >= texts_->count()) return;
+    settings_->setInt(kLanguageKey, index);
+    runLanguage_.reset();
+}
+
+std::string_view Engine::text(std::string_view key) const {
+    return texts_->text(key, language());
 }
 
 Engine::~Engine() {

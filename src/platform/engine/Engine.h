@@ -23,6 +23,7 @@ class Settings;
 class FileLayer;
 class Random;
 class Config;
+class TextTable;
 class Registry;
 struct AssetProblem;
 class MainThreadQueue;
@@ -91,6 +92,10 @@ struct EngineOptions {
     LogSink logSink;
     /// Lines below this level are dropped (--log-level; debug shows why a download failed).
     LogLevel logLevel = LogLevel::Info;
+    /// The system's languages, most wanted first ("de-DE", "en-US"): the texts' language when the
+    /// player has chosen none and the config names none. The app layer fills them in for a window
+    /// or a page; headless runs leave them empty, so a run plays the same on every machine.
+    std::vector<std::string> systemLanguages;
     /// The files the game keeps beside its settings (saves) go through this; none: the system's.
     /// Tests put in one that fails or loses unsynced writes.
     std::shared_ptr<FileLayer> storedFiles;
@@ -139,6 +144,17 @@ class Engine {
     FileLayer& storedFiles() { return *storedFiles_; }
     Random& random() { return *random_; }
     const Config& config() const { return *config_; }
+    /// The player-facing texts in every language (<assets>/texts).
+    const TextTable& texts() const { return *texts_; }
+    /// The language this run shows, an index into texts(): the config's `language` when set, else
+    /// the player's stored choice (kLanguageKey), else the first of the system's languages that the
+    /// texts have, else the first (English).
+    int language() const;
+    /// The player chose a language (the settings screen): stored, and shown from now on, over the
+    /// config's too (the choice is newer than the command line).
+    void chooseLanguage(int index);
+    /// The text of `key` in this run's language (see TextTable::text for what a missing one shows).
+    std::string_view text(std::string_view key) const;
     Input& input() { return input_; }
     /// Work handed to the main thread; the frame loop runs it at the start of each frame.
     MainThreadQueue& mainThread() { return *mainThread_; }
@@ -292,6 +308,9 @@ class Engine {
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Config> config_;
+    std::unique_ptr<TextTable> texts_;
+    std::optional<int> runLanguage_; // the config's language, until the player chooses one
+    int systemLanguage_ = 0;
     Input input_;
     std::unique_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<WorkerPool> workers_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "platform/engine/ContentFile.h"
 #include "platform/engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TextTable.h"
 
 namespace sb {
 
@@ -570,8 +572,22 @@ bool checkAllAssets(Engine& engine, std::vector<AssetProblem>& problems) {
     size_t before = problems.size();
     for (const std::string& p : engine.prefabs().available())
         engine.prefabs().get(p, problems);
+    // Each scene file once, however often the list names it: a list of 100,000 entries of a few
+    // scenes is checked in the time of those few.
+    std::unordered_set<std::string> checked;
     for (const std::string& s : engine.sceneList())
-        checkSceneFile(engine, s, problems);
+        if (checked.insert(s).second) checkSceneFile(engine, s, problems);
+    // The texts as the engine read them; a text a language has not translated yet shows in
+    // English, which is worth a warning but plays.
+    const TextTable texts = TextTable::load(engine.options().assetsDir + "/texts", problems);
+    for (int l = 1; l < texts.count(); ++l) {
+        std::string missing;
+        for (const std::string& k : texts.keys())
+            if (!texts.has(k, l)) missing += (missing.empty() ? "" : ", ") + k;
+        if (!missing.empty())
+            engine.log().warning("Texts: ", texts.language(l).code, ".json has no text for ", missing,
+                                 "; English shows there");
+    }
     return problems.size() == before;
 }
 

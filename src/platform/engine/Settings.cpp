@@ -113,6 +113,7 @@ Settings::Settings(std::string path, const Log* log, bool owner, std::string vfs
     log_->warning("Stored settings file ", path_, " cannot be used (", problem.what,
                   "); keeping settings in memory, so nothing will be saved this run.");
     notice_ = "Progress will not be saved this time: the save file cannot be used (" + problem.what + ").";
+    noticeKey_ = "noticeNotSaved";
     openInMemory();
 }
 
@@ -339,6 +340,7 @@ void Settings::retry(int busyTimeoutMs) {
         if (failedRetries_ >= kRetriesBeforeNotice) {
             log_->info("Stored settings: the unsaved values are saved now.");
             notice_.clear();
+            noticeKey_ = "";
         }
         failedRetries_ = 0;
     }
@@ -351,6 +353,7 @@ bool Settings::flushPending() {
     if (unsaved_.empty()) return true;
     if (++failedRetries_ == kRetriesBeforeNotice) {
         notice_ = "Progress is not being saved: the save file is busy or cannot be written.";
+        noticeKey_ = "noticeNotSaving";
         log_->error("Stored settings: ", notice_, " (", path_, ": ", sqlite3_errmsg(db_), ")");
     }
     return false;

@@ -65,6 +65,8 @@ class Settings {
     /// A one-line notice for the player when progress is not being saved ("" when all is well):
     /// the store runs in memory, or a write keeps failing.
     const std::string& notice() const { return notice_; }
+    /// The notice's key in the text table, for the player's language ("" with no notice).
+    const char* noticeKey() const { return noticeKey_; }
     bool hasKey(std::string_view key) const;
     /// Every key and value, sorted by key (byte order); for state dumps.
     std::vector<std::pair<std::string, int>> all() const;
@@ -104,6 +106,7 @@ class Settings {
     std::map<std::string, int, std::less<>> unsaved_;
     int failedRetries_ = 0;
     std::string notice_;
+    const char* noticeKey_ = "";
     mutable std::map<std::string, std::string, std::less<>> warned_; // key -> what was said
 };
 

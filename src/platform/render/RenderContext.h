@@ -20,12 +20,11 @@ struct RenderContext {
     bool software = false;       // SDL's software renderer: clip big scaled copies ourselves
     uint64_t frame = 0;          // frames drawn
     uint64_t texturesCreated = 0;
-    /// Copies that drew from another texture than the copy before them: what batching (one texture
-    /// for many sprites) would save an accelerated renderer.
-    uint64_t textureChanges = 0;
+    // Texture changes between consecutive copies into this frame: what keeps a batching renderer
+    // from drawing many copies at once.
     SDL_Texture* lastTexture = nullptr;
-    /// Notes a copy from `t`; every copy to the frame goes through here first.
-    void drawsFrom(SDL_Texture* t) {
+    int textureChanges = 0;
+    void drawing(SDL_Texture* t) {
         if (t == lastTexture) return;
         lastTexture = t;
         ++textureChanges;

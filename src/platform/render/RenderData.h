@@ -38,17 +38,21 @@ struct SpriteRenderData {
     /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
     std::shared_ptr<SDL_Surface> pixels;
     bool pixelsFailed = false; ///< they could not be made: SDL turns the sprite
+    /// Of `pixels` (when `symmetryOf` is them): the folds of its turn symmetry and its reach in
+    /// texture pixels (SoftwareTurn.h's TurnSymmetry), found once it turns steadily.
+    const SDL_Surface* symmetryOf = nullptr;
+    int symmetryFolds = 1;
+    float symmetryReach = 0;
 };
 
 /// Held by UIText: the rendered text and what it was rendered from.
 struct TextRenderData {
     OwnedTexture tex;
     std::string text;
-    int pixelSize = 0;        ///< the size drawn: the asked one, or smaller so the text fits its rect
-    int askedSize = 0;        ///< the size the text asked for at the last render
-    float fitW = 0, fitH = 0; ///< the rect (texture pixels) it was fitted into
-    int wrapWidth = -1;       ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
-    int singleWidth = 0;      ///< the text's width on one line at pixelSize
+    int pixelSize = 0;      ///< the size drawn: the asked one, or smaller so the text fits its box
+    int wrapWidth = -1;     ///< -1 one line, 0 lines at newlines, N wrapped at N pixels
+    int askedSize = 0;      ///< the UIText's size before it was set smaller to fit its box
+    int boxW = 0, boxH = 0; ///< the box it was set in
     int alignment = 0;
     bool bold = false;
 };

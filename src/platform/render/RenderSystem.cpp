@@ -102,10 +102,6 @@ RenderSystem::~RenderSystem() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint64_t RenderSystem::textureChanges() const {
-    return ctx_->textureChanges;
-}
-
 uint64_t RenderSystem::texturesCreated() const {
     return ctx_->texturesCreated;
 }
@@ -292,7 +288,7 @@ void RenderSystem::drawStats() {
     SDL_RenderFillRectF(ctx_->renderer, &back);
     SDL_FRect dst{pad, pad, w, h};
     applyColor(statsText_->tex, {1, 1, 0.6f, 1});
-    ctx_->drawsFrom(tex);
+    ctx_->drawing(tex);
     SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
 }
 
@@ -350,18 +346,27 @@ void RenderSystem::gatherWorld(Scene& scene) {
                 if (!sr || !sr->enabled() || !sr->sprite) continue;
                 const Sprite& sp = *sr->sprite;
                 if (!textures_->measured(sp)) continue;
+                // Culled first, on a bound that needs only the position and the scale: turning about
+                // x or y only narrows a picture, and no corner lies farther from a pivot inside it
+                // than the whole diagonal. Most of a big pile is off screen and costs no more than this.
+                Vec2 at = worldToScreen2D(o->position().xy(), screen, camPos, ortho);
                 Vec2 ls = o->lossyScale();
+                Vec2 ws = sp.worldSize();
+                float outside = std::max({1.0f, std::fabs(sp.pivot.x), std::fabs(1 - sp.pivot.x),
+                                          std::fabs(sp.pivot.y), std::fabs(1 - sp.pivot.y)});
+                float bound = std::hypot(ws.x * ls.x, ws.y * ls.y) * ppu * outside;
+                if (at.x + bound < 0 || at.x - bound > screen.x || at.y + bound < 0 ||
+                    at.y - bound > screen.y)
+                    continue;
                 Vec2 turn = turnScale(*o);
                 ls = {ls.x * turn.x, ls.y * turn.y};
-                Vec2 ws = sp.worldSize();
                 float w = std::fabs(ws.x * ls.x) * ppu, h = std::fabs(ws.y * ls.y) * ppu;
                 if (w < 0.01f || h < 0.01f) continue;
-                Vec2 at = worldToScreen2D(o->position().xy(), screen, camPos, ortho);
                 bool fx = ls.x < 0, fy = ls.y < 0;
                 float px = fx ? 1 - sp.pivot.x : sp.pivot.x;
                 float py = fy ? 1 - sp.pivot.y : sp.pivot.y;
                 SDL_FPoint centre{px * w, (1 - py) * h};
-                // Off-screen sprites cost nothing (the farthest corner from the pivot decides).
+                // Then exactly: the farthest corner from the pivot decides.
                 float reach = std::hypot(std::max(centre.x, w - centre.x), std::max(centre.y, h - centre.y));
                 if (at.x + reach < 0 || at.x - reach > screen.x || at.y + reach < 0 ||
                     at.y - reach > screen.y)
@@ -393,6 +398,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
 void RenderSystem::render(Scene& scene) {
     ++ctx_->frame;
     ctx_->lastTexture = nullptr;
+    ctx_->textureChanges = 0;
     gatherWorld(scene);
     UiLayout& layout = UiLayout::of(scene);
     layout.ensure(canvases_, engine_.screenSize());
@@ -413,6 +419,7 @@ void RenderSystem::render(Scene& scene) {
     if (showStats_) drawStats();
     if (options_.headless) SDL_RenderFlush(ctx_->renderer);
     drawnSinceChange_ = true;
+    textureChanges_ = ctx_->textureChanges;
 }
 
 void RenderSystem::drawWorld() {
@@ -471,6 +478,14 @@ void RenderSystem::drawUi(const UiLayout& layout) {
     }
 }
 
+TextFit RenderSystem::fitText(const std::string& text, int pixelSize, bool bold, int boxW, int boxH) {
+    return text_->fit(text, pixelSize, bold, boxW, boxH);
+}
+
+std::u32string RenderSystem::missingGlyphs(const std::string& text, bool bold) {
+    return text_->missingGlyphs(text, bold);
+}
+
 void RenderSystem::drawPausedOverlay() {
     Vec2 screen = engine_.screenSize();
     SDL_SetRenderDrawColor(ctx_->renderer, 0, 0, 0, 150);
@@ -488,21 +503,22 @@ void RenderSystem::drawPausedOverlay() {
         if (SDL_Texture* tex = textures_->texture(sp)) {
             SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
             applyColor(static_cast<SpriteRenderData*>(sp.renderData.get())->tex, {1, 1, 1, 1});
-            ctx_->drawsFrom(tex);
+            ctx_->drawing(tex);
             SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
             return;
         }
     }
-    // No picture: the word itself.
+    // No picture: the word itself, in the player's language.
     int px = std::max(8, int(std::lround(72 * k)));
+    const std::string word(engine_.text("paused"));
     if (!pausedText_) pausedText_ = std::make_shared<TextRenderData>();
-    if (!pausedText_->tex.ownedBy(ctx_->token) || pausedText_->pixelSize != px)
-        text_->render(*pausedText_, "Paused", px, true, 1, -1);
+    if (!pausedText_->tex.ownedBy(ctx_->token) || pausedText_->pixelSize != px || pausedText_->text != word)
+        text_->render(*pausedText_, word, px, true, 1, -1);
     if (SDL_Texture* tex = pausedText_->tex.texture) {
         float w = float(pausedText_->tex.width), h = float(pausedText_->tex.height);
         SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
         applyColor(pausedText_->tex, {1, 1, 1, 1});
-        ctx_->drawsFrom(tex);
+        ctx_->drawing(tex);
         SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/render/UIText.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -110,6 +111,11 @@ class RenderSystem : public Subsystem {
     /// Screen centre of an object's UI rect, when it has one and is active under a canvas.
     std::optional<Vec2> uiCenterOf(GameObject& object);
 
+    /// How `text` is set in a box of `boxW` x `boxH` pixels with the shipped fonts (tests check that
+    /// every text fits its box); see TextFit.
+    TextFit fitText(const std::string& text, int pixelSize, bool bold, int boxW, int boxH);
+    /// The characters of `text` that the shipped font lacks, each once.
+    std::u32string missingGlyphs(const std::string& text, bool bold);
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
     uint64_t texturesCreated() const;
@@ -119,6 +125,8 @@ class RenderSystem : public Subsystem {
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
+    /// Texture changes between consecutive copies in the last frame (what a batching renderer pays).
+    int textureChanges() const { return textureChanges_; }
 
   private:
     void onEvent(const SDL_Event& e);
@@ -164,7 +172,7 @@ class RenderSystem : public Subsystem {
     double statsPhysicsStart_ = 0;
     std::string statsLine_;
     std::shared_ptr<TextRenderData> statsText_;
-    int spritesDrawn_ = 0, uiDrawn_ = 0;
+    int spritesDrawn_ = 0, uiDrawn_ = 0, textureChanges_ = 0;
 };
 
 } // namespace sb

@@ -79,6 +79,21 @@ size_t SoftwareBlitter::SharedKeyHash::operator()(const SharedKey& k) const {
     return size_t(h ^ (h >> 32));
 }
 
+// Pictures of a sprite that turns steadily and looks the same after a part of a turn: one for each
+// angle step over that part, each square about the pivot (at the centre, on whole pixels), made
+// when its step first shows.
+struct SoftwareBlitter::SteadyTurn {
+    std::weak_ptr<void> source;
+    SDL_Texture* sourceTex = nullptr;
+    float w = 0, h = 0, cx = 0, cy = 0;
+    int flip = 0;
+    Uint8 mod[4]{};
+    double stepDeg = 0;
+    int half = 0, side = 0;
+    std::vector<OwnedTexture> frames;
+    size_t bytes() const { return frames.size() * size_t(side) * size_t(side) * 4; }
+};
+
 // What a turned copy shows: the sprite's pixels turned, mirrored and tinted into the part of the
 // frame that `region` covers.
 struct SoftwareBlitter::TurnedCopy {
@@ -91,6 +106,10 @@ struct SoftwareBlitter::TurnedCopy {
     int flip = 0;
     Uint8 mod[4]{};
     uint64_t usedFrame = 0;
+    // How it turns: the angle of its last frame and how many frames in a row brought a new one.
+    double lastAngle = 0;
+    int turningFrames = 0;
+    std::unique_ptr<SteadyTurn> steady;
 };
 
 // The part of a scaled sprite inside the frame, at its size on screen.
@@ -219,7 +238,7 @@ bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
     SDL_SetTextureColorMod(sc.tex.texture, r, g, b);
     SDL_SetTextureAlphaMod(sc.tex.texture, a);
     SDL_Rect part{0, 0, shown.w, shown.h};
-    ctx_.drawsFrom(sc.tex.texture);
+    ctx_.drawing(sc.tex.texture);
     SDL_RenderCopy(ctx_.renderer, sc.tex.texture, &part, &shown);
     return true;
 }
@@ -270,7 +289,15 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
     auto& slot = turned_[it.renderer];
     if (!slot) slot = std::make_unique<TurnedCopy>();
     TurnedCopy& tc = *slot;
+    const bool seen = tc.usedFrame + 1 == ctx_.frame;
+    tc.turningFrames = seen && it.angle != tc.lastAngle ? tc.turningFrames + 1 : 0;
+    tc.lastAngle = it.angle;
     tc.usedFrame = ctx_.frame;
+    if (tc.turningFrames >= kSteadyAfter && drawSteady(it, rd, px, tc, w, h, cx, cy, pivotX, pivotY, mod)) {
+        tc.tex.reset(); // the steady pictures stand in for it while it turns
+        return true;
+    }
+    tc.steady.reset();
     auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     double angleError = std::fabs(it.angle - tc.angle) * (3.14159265358979323846 / 180.0) * reach;
     bool same = tc.tex.ownedBy(ctx_.token) && tc.source.lock() == it.sprite->renderData &&
@@ -321,8 +348,93 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         std::copy(mod, mod + 4, tc.mod);
     }
     SDL_Rect part{0, 0, region.w, region.h};
-    ctx_.drawsFrom(tc.tex.texture);
+    ctx_.drawing(tc.tex.texture);
     SDL_RenderCopy(ctx_.renderer, tc.tex.texture, &part, &region);
+    return true;
+}
+
+bool SoftwareBlitter::drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, TurnedCopy& tc,
+                                 float w, float h, float cx, float cy, float pivotX, float pivotY,
+                                 const Uint8 mod[4]) {
+    constexpr double kPi = 3.14159265358979323846;
+    if (rd.symmetryOf != px) {
+        const Sprite& sp = *it.sprite;
+        TurnSymmetry sym = findTurnSymmetry({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                                            sp.pivot.x * float(px->w), (1 - sp.pivot.y) * float(px->h));
+        rd.symmetryOf = px;
+        rd.symmetryFolds = sym.folds;
+        rd.symmetryReach = sym.reach;
+       
+    }
+    if (rd.symmetryFolds < 2) return false;
+    SteadyTurn* st = tc.steady.get();
+    auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!st || st->source.lock() != it.sprite->renderData || st->sourceTex != rd.tex.texture ||
+        !near(st->w, w) || !near(st->h, h) || !near(st->cx, cx) || !near(st->cy, cy) || st->flip != it.flip ||
+        !std::equal(mod, mod + 4, st->mod)) {
+        tc.steady.reset();
+        // The reach on screen, and a pixel for the pivot put on whole pixels.
+        const double reach = rd.symmetryReach * std::max(w / float(px->w), h / float(px->h)) + 1;
+        const int half = int(std::ceil(reach)) + 1, side = 2 * half;
+        // As many steps as keep the kept error, or as the budget allows with the others' share.
+        size_t others = 0;
+        for (auto& [key, copy] : turned_)
+            if (copy->steady) others += copy->steady->bytes();
+        const size_t frameBytes = size_t(side) * size_t(side) * 4;
+        if (others + frameBytes > kSteadyBudgetBytes) return false;
+        const double part = 2 * kPi / rd.symmetryFolds;
+        const int wanted = int(std::ceil(part * reach / (2 * kTurnReuseError)));
+        const int frames =
+            std::max(1, int(std::min<size_t>(size_t(wanted), (kSteadyBudgetBytes - others) / frameBytes)));
+       
+        if (part / frames / 2 * reach > kSteadyMaxError) return false;
+        auto fresh = std::make_unique<SteadyTurn>();
+        fresh->source = it.sprite->renderData;
+        fresh->sourceTex = rd.tex.texture;
+        fresh->w = w;
+        fresh->h = h;
+        fresh->cx = cx;
+        fresh->cy = cy;
+        fresh->flip = it.flip;
+        std::copy(mod, mod + 4, fresh->mod);
+        fresh->stepDeg = 360.0 / rd.symmetryFolds / frames;
+        fresh->half = half;
+        fresh->side = side;
+        fresh->frames = std::vector<OwnedTexture>(size_t(frames));
+        tc.steady = std::move(fresh);
+        st = tc.steady.get();
+    }
+    const int count = int(st->frames.size());
+    double a = std::fmod(it.angle, st->stepDeg * count);
+    if (a < 0) a += st->stepDeg * count;
+    const int step = int(std::lround(a / st->stepDeg)) % count;
+    OwnedTexture& frame = st->frames[size_t(step)];
+    if (!frame.ownedBy(ctx_.token)) {
+        SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, st->side, st->side);
+        if (!t) return false;
+        ++ctx_.texturesCreated;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        frame.reset();
+        frame.texture = t;
+        frame.owner = ctx_.token;
+        frame.width = frame.height = st->side;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            frame.reset();
+            return false;
+        }
+        const TurnPlacement place =
+            placement(w, h, cx, cy, float(st->half), float(st->half), step * st->stepDeg, it.flip, mod);
+        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                   {static_cast<uint32_t*>(pixels), st->side, st->side, pitch}, place);
+        SDL_UnlockTexture(t);
+        ++steadyMade_;
+    }
+    SDL_Rect at{int(pivotX) - st->half, int(pivotY) - st->half, st->side, st->side};
+    ctx_.drawing(frame.texture);
+    SDL_RenderCopy(ctx_.renderer, frame.texture, nullptr, &at);
     return true;
 }
 
@@ -399,15 +511,15 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
     // A plain copy: the renderer cuts it to the frame.
     SDL_Rect part{0, 0, c.side, c.side};
     SDL_Rect at{int(pivotX) - half, int(pivotY) - half, c.side, c.side};
-    ctx_.drawsFrom(c.tex.texture);
+    ctx_.drawing(c.tex.texture);
     SDL_RenderCopy(ctx_.renderer, c.tex.texture, &part, &at);
     return true;
 }
 
 void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
                            const SDL_FPoint* centre, int flip) {
+    ctx_.drawing(tex);
     if (angle != 0 || flip != 0) {
-        ctx_.drawsFrom(tex);
         SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre, SDL_RendererFlip(flip));
         return;
     }
@@ -415,7 +527,6 @@ void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL
     bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= screen.x && dst.y + dst.h <= screen.y;
     bool scaled = int(dst.w) != info.width || int(dst.h) != info.height;
     if (!ctx_.software || inside || !scaled || info.width <= 0 || info.height <= 0) {
-        ctx_.drawsFrom(tex);
         SDL_RenderCopyF(ctx_.renderer, tex, nullptr, &dst);
         return;
     }
@@ -428,7 +539,6 @@ void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL
     if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return;
     float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
     SDL_FRect vis{dst.x + float(src.x) / kx, dst.y + float(src.y) / ky, float(src.w) / kx, float(src.h) / ky};
-    ctx_.drawsFrom(tex);
     SDL_RenderCopyF(ctx_.renderer, tex, &src, &vis);
 }
 

@@ -56,9 +56,21 @@ class SoftwareBlitter {
     static constexpr uint64_t kSharedKeepFrames = 120;
     /// ...and all those not drawn this frame once the kept ones hold more bytes than this.
     static constexpr size_t kSharedBudgetBytes = size_t(32) << 20;
+    /// Large sprites turning steadily that look the same after a part of a turn (a sunburst of 16
+    /// rays after a sixteenth) are drawn from turned pictures at an angle step over that part, kept
+    /// while they turn; all such pictures together hold at most this many bytes.
+    static constexpr size_t kSteadyBudgetBytes = size_t(24) << 20;
+    /// Frames in a row with a new angle before a sprite counts as turning steadily.
+    static constexpr int kSteadyAfter = 3;
+    /// Largest distance, in pixels, by which the farthest visible point of such a sprite may stand from
+    /// where its exact angle puts it (half an angle step).
+    static constexpr double kSteadyMaxError = 1.5;
+    /// Steady turned pictures made since the blitter was made.
+    uint64_t steadyTurnedMade() const { return steadyMade_; }
 
   private:
     struct TurnedCopy;
+    struct SteadyTurn;
     struct ScaledCopy;
     struct SharedKey {
         const void* source; // the sprite's render data
@@ -74,6 +86,8 @@ class SoftwareBlitter {
     };
     struct SharedCopy;
     SDL_Surface* spritePixels(const Sprite& s, SpriteRenderData& rd);
+    bool drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, TurnedCopy& tc, float w,
+                    float h, float cx, float cy, float pivotX, float pivotY, const Uint8 mod[4]);
     bool drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, float w, float h, float cx,
                     float cy, float pivotX, float pivotY, double reach, const Uint8 mod[4]);
 
@@ -87,6 +101,7 @@ class SoftwareBlitter {
     std::vector<decltype(shared_)::node_type> spare_;
     size_t sharedBytes_ = 0;
     uint64_t sharedMade_ = 0;
+    uint64_t steadyMade_ = 0;
 };
 
 } // namespace sb

@@ -32,7 +32,86 @@ void openRange(double f0, double d, double lo, double hi, long& first, long& las
     last = std::min(last, long(std::ceil(b)) - 1);
 }
 
+// The picture bilinearly at (x, y), texel centres at whole numbers; transparent outside.
+uint32_t sampleAt(const PixelSpan& src, double x, double y) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const uint32_t wx = uint32_t((x - x0) * 256), wy = uint32_t((y - y0) * 256);
+    auto at = [&](int px, int py) -> uint32_t {
+        if (px < 0 || py < 0 || px >= src.width || py >= src.height) return 0;
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
+                                                 size_t(py) * size_t(src.pitch))[px];
+    };
+    return lerp(lerp(at(x0, y0), at(x0 + 1, y0), wx), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), wx), wy);
+}
+
 } // namespace
+
+TurnSymmetry findTurnSymmetry(const PixelSpan& src, float pivotX, float pivotY) {
+    TurnSymmetry out;
+    if (!src.pixels || src.width <= 0 || src.height <= 0) return out;
+    // The reach: the farthest pixel with any alpha.
+    double reach2 = 0;
+    for (int y = 0; y < src.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
+                                                                size_t(y) * src.pitch);
+        for (int x = 0; x < src.width; ++x)
+            if (row[x] >> 24) {
+                // The pixel's farthest corner.
+                double dx = std::max(std::fabs(x - pivotX), std::fabs(x + 1 - pivotX));
+                double dy = std::max(std::fabs(y - pivotY), std::fabs(y + 1 - pivotY));
+                reach2 = std::max(reach2, dx * dx + dy * dy);
+            }
+    }
+    out.reach = float(std::sqrt(reach2));
+    if (out.reach < 4) return out;
+    // Points on rings about the pivot, each compared with where a fold takes it. An edge that falls
+    // between pixels differently there may move by a pixel: a point passes when it lies within what
+    // the pixel around its image shows. Alpha and the colour it carries count (an invisible pixel's
+    // colour does not); a fold passes when nearly every point does.
+    constexpr int kRings = 16, kPerRing = 96;
+    const double pi = 3.14159265358979323846;
+    auto premultiplied = [](uint32_t v, int ch[4]) {
+        const int a = int(v >> 24);
+        ch[0] = a;
+        for (int k = 1; k < 4; ++k)
+            ch[k] = int((v >> (24 - 8 * k)) & 0xffu) * a / 255;
+    };
+    for (int folds : {16, 12, 10, 8, 6, 5, 4, 3, 2}) {
+        const double turn = 2 * pi / folds, c = std::cos(turn), s = std::sin(turn);
+        double total = 0;
+        int far = 0, n = 0;
+        for (int r = 1; r <= kRings; ++r) {
+            const double radius = out.reach * r / (kRings + 1);
+            for (int k = 0; k < kPerRing; ++k, ++n) {
+                const double a = 2 * pi * (k + 0.5 * (r & 1)) / kPerRing;
+                const double dx = radius * std::cos(a), dy = radius * std::sin(a);
+                // Texel centres sit at half pixels from the picture's corner.
+                int p[4], lo[4] = {255, 255, 255, 255}, hi[4] = {0, 0, 0, 0};
+                premultiplied(sampleAt(src, pivotX + dx - 0.5, pivotY + dy - 0.5), p);
+                const double qx = pivotX + dx * c - dy * s - 0.5, qy = pivotY + dx * s + dy * c - 0.5;
+                for (int oy = -1; oy <= 1; ++oy)
+                    for (int ox = -1; ox <= 1; ++ox) {
+                        int q[4];
+                        premultiplied(sampleAt(src, qx + ox, qy + oy), q);
+                        for (int ch = 0; ch < 4; ++ch) {
+                            lo[ch] = std::min(lo[ch], q[ch]);
+                            hi[ch] = std::max(hi[ch], q[ch]);
+                        }
+                    }
+                int worst = 0;
+                for (int ch = 0; ch < 4; ++ch)
+                    worst = std::max({worst, p[ch] - hi[ch], lo[ch] - p[ch]});
+                total += worst;
+                if (worst > 16) ++far;
+            }
+        }
+        if (total / n <= 1.0 && far * 200 <= n) {
+            out.folds = folds;
+            return out;
+        }
+    }
+    return out;
+}
 
 void turnPixels(const PixelSpan& src, const PixelSpan& out, const TurnPlacement& p) {
     const int sw = src.width, sh = src.height;

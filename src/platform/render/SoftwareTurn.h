@@ -31,4 +31,15 @@ struct TurnPlacement {
 /// smooths the turned edges) times the colour, and transparent black where the picture is not.
 void turnPixels(const PixelSpan& source, const PixelSpan& out, const TurnPlacement& place);
 
+/// How a picture looks turned about a point (source pixels from its top left): `folds` is the most
+/// turns of 360/folds degrees that leave it looking the same (1: none do; a wheel of 16 spokes has
+/// 16), and `reach` how far from the point its farthest pixel that is not transparent lies.
+struct TurnSymmetry {
+    int folds = 1;
+    float reach = 0;
+};
+/// Looks at a few thousand points of the picture; a picture turned by a fold differs from itself only
+/// by how its anti-aliased edges fall on the pixels.
+TurnSymmetry findTurnSymmetry(const PixelSpan& source, float pivotX, float pivotY);
+
 } // namespace sb

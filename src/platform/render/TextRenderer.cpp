@@ -79,46 +79,98 @@ bool TextRenderer::render(TextRenderData& cache, const std::string& text, int px
     return true;
 }
 
+bool TextRenderer::measure(const std::string& text, int px, bool bold, int wrapWidth, int& w, int& h) {
+    TTF_Font* f = font(px, bold);
+    w = h = 0;
+    if (!f) return false;
+    if (wrapWidth < 0) return TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0;
+    // SDL_ttf measures no wrapped text: its lines are known once it is rendered.
+    static const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapWidth));
+    if (!surf) return false;
+    w = surf->w;
+    h = surf->h;
+    SDL_FreeSurface(surf);
+    return true;
+}
+
+TextFit TextRenderer::fit(const std::string& text, int px, bool bold, int boxW, int boxH) {
+    const bool newline = text.find('\n') != std::string::npos;
+    const bool space = text.find(' ') != std::string::npos;
+    auto at = [&](int size) {
+        TextFit f;
+        f.pixelSize = size;
+        int w = 0, h = 0;
+        measure(text, size, bold, -1, w, h);
+        // Wider than the box: onto more lines at its spaces.
+        f.wrapWidth = space && boxW > 0 && w > boxW ? boxW : newline ? 0 : -1;
+        if (f.wrapWidth >= 0) measure(text, size, bold, f.wrapWidth, w, h);
+        f.width = w;
+        f.height = h;
+        f.fits = (boxW <= 0 || w <= boxW) && (boxH <= 0 || h <= boxH);
+        return f;
+    };
+    TextFit best = at(px);
+    if (best.fits || text.empty()) return best;
+    // The largest size that fits, searched down to the smallest readable one. Below kMinTextShrink
+    // of the asked size it still never overflows, but it no longer counts as fitting.
+    int lo = std::min(px - 1, kMinTextPixels), hi = px - 1;
+    TextFit smallest = at(std::max(1, lo));
+    if (!smallest.fits) return smallest;
+    best = smallest;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        TextFit f = at(mid);
+        if (f.fits) {
+            best = f;
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    best.fits = best.pixelSize >= int(std::ceil(float(px) * kMinTextShrink));
+    return best;
+}
+
+std::u32string TextRenderer::missingGlyphs(const std::string& text, bool bold) {
+    std::u32string missing;
+    TTF_Font* f = font(16, bold);
+    if (!f) return missing;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : 3;
+        char32_t cp = n == 0 ? c : c & (0x3Fu >> n);
+        for (int k = 1; k <= n && i + size_t(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3Fu);
+        i += size_t(n) + 1;
+        if (cp == U'\n') continue;
+        if (!TTF_GlyphIsProvided32(f, Uint32(cp)) && missing.find(cp) == std::u32string::npos)
+            missing.push_back(cp);
+    }
+    return missing;
+}
+
 bool TextRenderer::draw(const UiItem& it) {
     auto* t = static_cast<UIText*>(it.comp);
     int px = std::max(1, int(std::lround(float(t->fontSize) * it.canvasScale)));
     int align = int(t->alignment);
-    // Wrap width in the texture's pixels: the rect's width without the node's own scale.
+    // The box in the texture's pixels: the rect without the node's own scale.
     float nodeScale = it.canvasScale > 0 ? it.scale.x / it.canvasScale : 1;
+    float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
     int rectW = int(it.rect.w / std::max(nodeScale, 0.0001f));
+    int rectH = int(it.rect.h / std::max(nodeScaleY, 0.0001f));
     if (!t->cache_) t->cache_ = std::make_shared<TextRenderData>();
     TextRenderData& cache = *t->cache_;
-    // -1: one line. 0: wrapped at newlines only. N: wrapped at N pixels.
-    auto wrapFor = [&](int singleLineWidth) {
-        bool newline = t->text.find('\n') != std::string::npos;
-        bool space = t->text.find(' ') != std::string::npos;
-        if (space && singleLineWidth > rectW && rectW > 0) return rectW;
-        return newline ? 0 : -1;
-    };
-    // Texture pixels per screen pixel upright: the rect's height without the node's own scale.
-    float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
-    float fitW = float(rectW), fitH = it.rect.h / std::max(nodeScaleY, 0.0001f);
+    // Set again when the text, its look or its box changed.
     bool stale = !cache.tex.ownedBy(ctx_.token) || cache.text != t->text || cache.askedSize != px ||
-                 cache.bold != t->bold || cache.alignment != align || cache.fitW != fitW ||
-                 cache.fitH != fitH;
+                 cache.bold != t->bold || cache.alignment != align || cache.boxW != rectW ||
+                 cache.boxH != rectH;
     if (stale) {
-        // A text larger than its box (a long translation, a big number, a large UI size) shrinks
-        // until it fits, wrapped where it has spaces.
-        int size = px;
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            TTF_Font* f = font(size, t->bold);
-            int w = 0, h = 0;
-            if (f) TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
-            cache.singleWidth = w;
-            if (!render(cache, t->text, size, t->bold, align, wrapFor(w)) || fitW <= 0 || fitH <= 0) break;
-            float over = std::max(float(cache.tex.width) / fitW, float(cache.tex.height) / fitH);
-            if (over <= 1.0f || size <= 6) break;
-            size = std::max(6, std::min(size - 1, int(float(size) / over)));
-        }
-        cache.pixelSize = size;
+        TextFit f = fit(t->text, px, t->bold, rectW, rectH);
+        render(cache, t->text, f.pixelSize, t->bold, align, f.wrapWidth);
         cache.askedSize = px;
-        cache.fitW = fitW;
-        cache.fitH = fitH;
+        cache.boxW = rectW;
+        cache.boxH = rectH;
     }
     if (!cache.tex.texture) return false;
     Color c = t->color;
@@ -132,7 +184,7 @@ bool TextRenderer::draw(const UiItem& it) {
         x = it.rect.x + it.rect.w - dw;
     SDL_FRect dst{x, it.rect.y + (it.rect.h - dh) * 0.5f, dw, dh};
     applyColor(cache.tex, c);
-    ctx_.drawsFrom(cache.tex.texture);
+    ctx_.drawing(cache.tex.texture);
     if (!it.flipX && !it.flipY)
         SDL_RenderCopyF(ctx_.renderer, cache.tex.texture, nullptr, &dst);
     else
