@@ -119,9 +119,6 @@ class RenderSystem : public Subsystem {
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
     uint64_t texturesCreated() const;
-    /// Copies to the frame that drew from another texture than the copy before them, since the
-    /// renderer was made (each frame's first copy counts as one).
-    uint64_t textureChanges() const;
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
