@@ -20,6 +20,7 @@
 #include "menu/Admob.h"
 #include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
+#include "menu/PlayLayout.h"
 #include "menu/SettingsScreen.h"
 #include "menu/Translated.h"
 #include "platform/engine/Registry.h"
@@ -68,6 +69,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<NextButton>("NextButton");
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
+    r.add<PlayLayout>("PlayLayout");
     r.add<MenuButton>("MenuButton");
     r.add<SettingsScreen>("SettingsScreen");
     r.add<Translated>("Translated");

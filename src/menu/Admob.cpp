@@ -141,6 +141,10 @@ void Admob::HideBanner() {
     if (canContinue && bannerView) bannerView->hide();
 }
 
+bool Admob::bannerOnScreen() const {
+    return bannerView && bannerView->onScreen();
+}
+
 void Admob::ShowRewardedAd() {
     if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
 }

@@ -45,6 +45,8 @@ class Admob : public sb::Component, public GameAds {
     void showInit();
     void ShowBanner() override;
     void HideBanner() override;
+    /// Whether the banner is on screen now.
+    bool bannerOnScreen() const;
     void ShowRewardedAd();
 
     /// Whether an interstitial exists and reports that it is loaded (the toolbar gate asks).

@@ -255,6 +255,9 @@ TEST(Toaster, SceneEndsWhileASecondCopyIsToasting) {
     ASSERT_TRUE(p.start());
     ASSERT_TRUE(p.feed());
     p.game.seconds(3.0f);
+    // The copy pops up to where the open drawer's tabs stand: the drawer goes away first.
+    ASSERT_TRUE(p.game.click("Inventory/Toggle"));
+    p.game.seconds(0.5f);
     ASSERT_TRUE(p.feed()) << "the copy goes in again";
     p.game.frames(5);
 }

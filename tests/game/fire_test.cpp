@@ -243,7 +243,8 @@ TEST(SmokeButton, PressOnASmokeGrenadeOffersTheButtonUnlessItSmoked) {
         sb::GameObject* button = a.game.scene().createObject("smokeButton");
         button->setActive(false);
         a.display()->smokeButton = button;
-        sb::GameObject* grenade = a.spawn("Knife", {2, 1});
+        // Low beside the figure: the first play's tip bubble stands higher up.
+        sb::GameObject* grenade = a.spawn("Knife", {2.5f, -0.5f});
         grenade->setName("smokeGranate(Clone)");
         auto* smoke = static_cast<Smoke*>(grenade->addComponent(*a.game.engine().registry().find("Smoke")));
         smoke->smoked = smoked;

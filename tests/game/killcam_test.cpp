@@ -407,8 +407,8 @@ TEST(KillCam, ATapSkipsAndTheTimeKeysWaitTheReplayOut) {
         << "inert before the replay, inert after it";
     EXPECT_EQ(p.world(), before);
 
-    // Paused before the replay, paused after it.
-    ASSERT_TRUE(p.game.click("TimeBar/Pause"));
+    // Paused before the replay, paused after it (by the key: the gift panel's veil covers the bar).
+    ASSERT_TRUE(p.game.key("P"));
     ASSERT_TRUE(p.game.click("GiftPanel/Replay"));
     p.game.frames(10);
     ASSERT_TRUE(p.cam()->replaying);

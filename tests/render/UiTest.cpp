@@ -287,7 +287,7 @@ TEST_F(RenderTest, NestedCanvasScalesItsSubtreeByItsOwnReference) {
     };
     const Case cases[] = {
         {{1280, 720}, 1, 1, {340, 620, 600, 100}},
-        {{720, 1280}, 0.5625f, 1.125f, {22.5f, 1167.5f, 675, 112.5f}},
+        {{720, 1280}, 1, 1.125f, {22.5f, 1167.5f, 675, 112.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);

@@ -82,6 +82,9 @@ class BannerView {
     virtual void loadAd(const AdRequest& request) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+    /// Whether the banner is on screen now (loaded and shown): the standard 320x50 dp strip at the
+    /// top, which the game's controls keep clear of.
+    virtual bool onScreen() const { return false; }
 };
 
 class RewardedAd {

@@ -108,7 +108,7 @@ class SimulatedAds::Banner : public BannerView, public Ad {
     void loadAd(const AdRequest&) override { requestLoad(); }
     void show() override { visible = true; }
     void hide() override { visible = false; }
-    bool onScreen() const {
+    bool onScreen() const override {
         SimulatedAds* sim = link->ads;
         return sim && visible && state == State::Loaded && !sim->options_.failShow[size_t(format)];
     }

@@ -40,6 +40,14 @@ EM_JS(char*, fetchFinalUrl, (unsigned id), {
 });
 // clang-format on
 
+// Stops a transfer in progress: the request object's abort(), which the browser honours at once.
+// clang-format off
+EM_JS(void, fetchAbort, (unsigned id), {
+    var xhr = typeof Fetch !== 'undefined' && Fetch.xhrs ? Fetch.xhrs[id - 1] : null;
+    if (xhr) xhr.abort();
+});
+// clang-format on
+
 std::string finalUrlOf(emscripten_fetch_t* f) {
     char* url = fetchFinalUrl(f->id);
     std::string s = url ? url : "";
@@ -52,10 +60,38 @@ struct Pending {
     HttpRequest request;
     PostOwner owner;
     HttpCallback done;
+    /// Stopped at the size limit and answered then; a later callback only tidies up.
+    bool answered = false;
 };
+
+std::string tooLarge(const Pending& p) {
+    return "the body is larger than the limit of " + std::to_string(p.request.maxBytes) + " bytes";
+}
+
+// The browser tells the size as it goes (the Content-Length when the server sends one, and the
+// bytes so far): past the limit the transfer is stopped there and the caller answered at once,
+// rather than taking the whole body into memory first.
+void onProgress(emscripten_fetch_t* f) {
+    auto* p = static_cast<Pending*>(f->userData);
+    if (p->answered) return;
+    const uint64_t limit = p->request.maxBytes;
+    if (f->totalBytes <= limit && f->dataOffset + f->numBytes <= limit) return;
+    p->answered = true;
+    HttpResponse res;
+    res.url = p->request.url;
+    res.status = f->status;
+    res.error = tooLarge(*p);
+    if (p->client->running > 0) --p->client->running;
+    p->client->answer(std::move(res), p->owner, std::move(p->done));
+    fetchAbort(f->id);
+}
 
 void finished(emscripten_fetch_t* f, bool transferred) {
     std::unique_ptr<Pending> p(static_cast<Pending*>(f->userData));
+    if (p->answered) {
+        emscripten_fetch_close(f);
+        return;
+    }
     HttpResponse res;
     res.url = p->request.url;
     res.status = f->status;
@@ -73,7 +109,7 @@ void finished(emscripten_fetch_t* f, bool transferred) {
     else if (f->status != 200)
         res.error = "HTTP status " + std::to_string(f->status);
     else if (size_t(f->numBytes) > p->request.maxBytes)
-        res.error = "the body is larger than the limit of " + std::to_string(p->request.maxBytes) + " bytes";
+        res.error = tooLarge(*p);
     else
         res.body.assign(f->data, size_t(f->numBytes));
     emscripten_fetch_close(f);
@@ -114,6 +150,7 @@ void FetchHttpClient::get(HttpRequest request, PostOwner owner, HttpCallback don
     attr.timeoutMSecs = unsigned(std::max(1L, request.totalTimeoutMs));
     attr.onsuccess = onSuccess;
     attr.onerror = onError;
+    attr.onprogress = onProgress;
     std::string url = request.url;
     attr.userData = new Pending{impl_, std::move(request), owner, std::move(done)};
     ++impl_->running;

@@ -266,6 +266,18 @@ float sample(const std::vector<Key>& keys, float t, int c) {
 
 } // namespace
 
+void Animator::setPositionKeys(const std::string& clipName, const std::vector<Vec3>& keys) {
+    nlohmann::json curve = nlohmann::json::array();
+    for (const Vec3& k : keys)
+        curve.push_back({k.x, k.y, k.z});
+    nlohmann::json all = clips ? *clips : nlohmann::json::object();
+    if (!all.is_object() || !all.contains(clipName) || !all[clipName].is_object()) return;
+    if (all[clipName].value("position", nlohmann::json()) == curve) return;
+    all[clipName]["position"] = std::move(curve);
+    // A new clip text is parsed afresh; a clip that is playing keeps its place in time.
+    clips = std::make_shared<const nlohmann::json>(std::move(all));
+}
+
 const Animator::ClipSet* Animator::clipSet() {
     if (!set_ || set_->source != clips) {
         set_ = clips ? AnimatorList::of(scene()).clipSet(clips, gameObject().context().log) : nullptr;

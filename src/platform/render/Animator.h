@@ -56,6 +56,9 @@ class Animator : public Component {
 
     /// Starts the clip for this trigger; unknown triggers are logged and ignored.
     void setTrigger(const std::string& name);
+    /// Replaces the "position" keys of one clip ([time, x, y] each), for a slide whose length
+    /// follows the layout (a drawer as high as its contents). Does nothing when the keys are the same.
+    void setPositionKeys(const std::string& clipName, const std::vector<Vec3>& keys);
     /// Starts a clip by name; false when there is none.
     bool play(const std::string& clipName);
     /// The clip playing, or the last one played (it holds its end pose); "" before any.

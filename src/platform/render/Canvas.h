@@ -6,9 +6,10 @@
 namespace sb {
 
 /// Scale rule, in screen pixels per reference pixel ("unit"), from the screen's size and density:
-/// - fit: the reference resolution fitted into the window (min of width / width, height / height),
-///   so a layout made for 1280x720 keeps its look on a desktop window of any size;
-/// - at least 0.75 density-independent pixels (1/160 inch) per unit, so a phone's controls grow to
+/// - fit: the reference resolution fitted into the window (a landscape one turned upright on a
+///   portrait screen), so a layout made for 1280x720 keeps its look on a desktop window of any size
+///   and a portrait window lays it out in 720x1280;
+/// - at least 0.66 density-independent pixels (1/160 inch) per unit, so a phone's controls grow to
 ///   finger size; the player's UI size multiplies both;
 /// - at most so much that the screen's shorter side still holds `kMinShortUnits` units, so the
 ///   layout keeps room to arrange itself;
@@ -30,9 +31,9 @@ class Canvas : public Component {
     /// Scale for a window size, by the rule above: `pixelsPerDp` is the screen's density / 160,
     /// `uiScale` the player's UI size.
     static float scaleFor(Vec2 referenceResolution, Vec2 screen, float pixelsPerDp = 0.6f, float uiScale = 1);
-    static constexpr float kDpPerUnit = 0.75f;
+    static constexpr float kDpPerUnit = 0.66f;
     static constexpr float kMinDpPerUnit = 0.6f;
-    static constexpr float kMinShortUnits = 400;
+    static constexpr float kMinShortUnits = 450;
     /// The least width and height of a rect that takes presses, in units (48 dp at kMinDpPerUnit).
     static constexpr float kMinHitUnits = 80;
 

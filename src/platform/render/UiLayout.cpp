@@ -8,6 +8,7 @@
 #include "platform/render/UIButton.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
+#include "platform/render/UiArranger.h"
 
 namespace sb {
 
@@ -146,6 +147,20 @@ void UiLayout::layout(const std::vector<GameObject*>& canvases, Vec2 screen) {
     laidOut_ = true;
     screen_ = screen;
     ++layouts_;
+    // Arrangers first, for every canvas: one may place controls under another canvas.
+    for (GameObject* co : canvases_)
+        if (Canvas* canvas = enabledCanvas(*co)) {
+            const float cs = Canvas::scaleFor(canvas->referenceResolution, screen, pixelsPerDp_, uiScale_);
+            UiArea area{{screen.x / cs, screen.y / cs},
+                        safe_.top / cs,
+                        safe_.right / cs,
+                        safe_.bottom / cs,
+                        safe_.left / cs,
+                        cs,
+                        pixelsPerDp_};
+            for (Component* c : co->components())
+                if (auto* a = dynamic_cast<UiArranger*>(c); a && c->enabled()) a->arrangeUi(area);
+        }
     for (GameObject* co : canvases_) {
         Canvas* canvas = enabledCanvas(*co);
         RectTransform* crt = co->getComponent<RectTransform>();

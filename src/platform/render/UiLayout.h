@@ -78,6 +78,8 @@ class UiLayout : public SceneExtension {
     uint64_t layouts() const { return layouts_; }
 
     const std::vector<UiItem>& items() const { return items_; }
+    /// Every rect that takes presses, in drawing order (the last on top).
+    const std::vector<UiHit>& hits() const { return hits_; }
     const std::vector<GameObject*>& canvases() const { return canvases_; }
     /// The topmost rect that takes a press at a screen point, or nullptr.
     const UiHit* hitAt(Vec2 p) const;

@@ -1,0 +1,528 @@
+#include "menu/PlayLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CameraButton.h"
+#include "menu/Admob.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/UIButton.h"
+#include "platform/render/UiLayout.h"
+
+using namespace sb;
+
+namespace stickbox {
+
+namespace {
+
+// A rect in canvas units, from the bottom-left corner, y up.
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    float top() const { return y + h; }
+    float right() const { return x + w; }
+};
+
+RectTransform* rectOf(const ObjectRef& o) {
+    return o ? o->getComponent<RectTransform>() : nullptr;
+}
+
+bool shown(const ObjectRef& o) {
+    return o && o->activeInHierarchy();
+}
+
+// Places a rect by its bottom-left corner inside its parent's rect (a canvas covers the screen).
+void put(RectTransform* rt, Box b) {
+    if (!rt) return;
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {b.w, b.h};
+    rt->anchoredPosition = {b.x, b.y};
+}
+
+// The same about its centre, so a mirrored control (the drawer's arrow) stays in place.
+void putCentred(RectTransform* rt, Box b) {
+    if (!rt) return;
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = {b.w, b.h};
+    rt->anchoredPosition = {b.x + b.w * 0.5f, b.y + b.h * 0.5f};
+}
+
+// The children that take presses, in order: the buttons of a group or the slots of a page.
+std::vector<GameObject*> buttonsOf(GameObject* parent, bool activeOnly) {
+    std::vector<GameObject*> out;
+    if (!parent) return out;
+    for (GameObject* c : parent->children())
+        if (c->getComponent<UIButton>() && c->getComponent<RectTransform>() &&
+            (!activeOnly || c->activeSelf()))
+            out.push_back(c);
+    return out;
+}
+
+// A grid of `n` cells of `cell` units in `width`: how many fit on a row, and the cell size that
+// spreads them (never below `least`, never above `most`).
+struct Grid {
+    int cols = 1, rows = 1;
+    float cell = 0, width = 0, height = 0;
+};
+
+Grid gridFor(int n, float width, float least, float most, float spacing) {
+    Grid g;
+    n = std::max(n, 1);
+    g.cols = std::clamp(int(std::floor((width + spacing) / (least + spacing))), 1, n);
+    g.rows = (n + g.cols - 1) / g.cols;
+    g.cell = std::clamp((width - float(g.cols - 1) * spacing) / float(g.cols), least, most);
+    g.width = float(g.cols) * g.cell + float(g.cols - 1) * spacing;
+    g.height = float(g.rows) * g.cell + float(g.rows - 1) * spacing;
+    return g;
+}
+
+// Lays `cells` out on `grid` inside a parent of `parentH` units, rows centred, from `origin` (the
+// grid's top-left corner in the parent).
+void flow(const std::vector<GameObject*>& cells, const Grid& g, Vec2 origin, float cellH, float spacing,
+          bool scaled = false) {
+    const int n = int(cells.size());
+    for (int i = 0; i < n; ++i) {
+        const int row = i / g.cols, col = i % g.cols;
+        const int inRow = std::min(g.cols, n - row * g.cols);
+        const float rowW = float(inRow) * g.cell + float(inRow - 1) * spacing;
+        const float x = origin.x + (g.width - rowW) * 0.5f + float(col) * (g.cell + spacing);
+        const float y = origin.y - float(row + 1) * cellH - float(row) * spacing;
+        RectTransform* rt = cells[size_t(i)]->getComponent<RectTransform>();
+        if (scaled && rt && rt->sizeDelta.x > 0) {
+            // Drawn for one size: the whole cell, its price tag and lock included, scales to fit.
+            const float k = g.cell / rt->sizeDelta.x;
+            cells[size_t(i)]->setLocalScale({k, k, 1});
+            rt->anchorMin = rt->anchorMax = {0, 0};
+            rt->pivot = {0, 0};
+            rt->anchoredPosition = {x, y};
+        } else {
+            put(rt, {x, y, g.cell, cellH});
+        }
+    }
+}
+
+} // namespace
+
+void PlayLayout::arrangeUi(const UiArea& a) {
+    // Roomy sizes first; a short screen (a small phone on its side) takes smaller ones, down to
+    // the least hit size, until the open drawer clears the bottom bar.
+    for (float k : {1.0f, 0.88f, 0.77f})
+        if (arrangeAt(a, k) >= 0) return;
+}
+
+float PlayLayout::arrangeAt(const UiArea& a, float k) {
+    const float least = Canvas::kMinHitUnits;
+    auto sized = [&](float nominal) { return std::max(least, nominal * k); };
+    const float W = a.size.x, H = a.size.y;
+    const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin;
+    float T = H - a.top - margin;
+    // A banner ad stands at the top of the screen, 50 dp tall: the top bar moves below it.
+    if (bannerWas_) T -= 50 * a.pixelsPerDp / a.scale;
+    const float width = R - L;
+    const bool modal = shown(giftPanel) || shown(replay) || shown(kindWindow) || shown(savePanel);
+
+    // Top bar: cash on the left, saves on the right, the watch-ad offer beside saves or below it.
+    const float barH = sized(92);
+    RectTransform* cash = rectOf(cashPlate);
+    const float cashW = cash ? std::min(cash->sizeDelta.x, width - barH - gap) : 0;
+    if (cash) put(cash, {L, T - barH * 0.5f - 40, cashW, 80});
+    put(rectOf(saves), {R - barH, T - barH, barH, barH});
+    float rightEdge = R - barH - gap, topBottom = T - barH;
+    if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
+        const float w = 240, h = 90;
+        if (rightEdge - w >= L + cashW + gap) {
+            put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
+            rightEdge -= w + gap;
+        } else {
+            put(wa, {R - w, T - barH - gap - h, w, h});
+            topBottom = T - barH - gap - h;
+        }
+    }
+
+    // Bottom bar: the time bar and the toolbar side by side where they fit, else the toolbar on
+    // the bottom row and the time bar above it; the item counter beside the time bar or above it.
+    std::vector<GameObject*> tools = buttonsOf(toolbar.get(), false);
+    std::vector<GameObject*> times = buttonsOf(timeBar.get(), false);
+    const float toolS = sized(104), timeS = sized(84);
+    auto rowWidth = [](size_t n, float s, float sp) { return float(n) * s + float(n > 0 ? n - 1 : 0) * sp; };
+    auto layRow = [&](const ObjectRef& group, const std::vector<GameObject*>& buttons, Box box, float s) {
+        put(rectOf(group), box);
+        const float sp =
+            buttons.size() > 1 ? (box.w - float(buttons.size()) * s) / float(buttons.size() - 1) : 0;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            put(buttons[i]->getComponent<RectTransform>(), {float(i) * (s + sp), (box.h - s) * 0.5f, s, s});
+    };
+    // Compact sizes close the spacing up too.
+    const float bgap = k < 1 ? 5 : gap;
+    const float toolW = rowWidth(tools.size(), toolS, bgap), timeW = rowWidth(times.size(), timeS, bgap);
+    const float countW = 170, countH = 52;
+    float bottomTop = B; // the top of the bottom bar
+    Box count;
+    bool upright = false;
+    float uprightTimeS = 0;
+    if (timeW + toolW + 2 * bgap <= width) {
+        const float toolX = std::clamp(W * 0.5f - toolW * 0.5f, L + timeW + 2 * bgap, R - toolW);
+        layRow(toolbar, tools, {toolX, B, toolW, toolS}, toolS);
+        layRow(timeBar, times, {L, B + (toolS - timeS) * 0.5f, timeW, timeS}, timeS);
+        bottomTop = B + toolS;
+        const float after = toolX + toolW + gap;
+        if (R - after >= countW)
+            count = {R - countW, B + (toolS - countH) * 0.5f, countW, countH};
+        else
+            count = {L, bottomTop + gap, countW, countH};
+    } else if (const float s1 =
+                   std::min(sized(92), (width - float(tools.size() - 1) * bgap) / float(tools.size())),
+               ts1 = std::min(timeS,
+                              (width - 110 - 2 * gap - float(times.size() - 1) * bgap) / float(times.size()));
+               H > W && s1 >= least && ts1 >= least) {
+        // Upright: the toolbar alone on the bottom row, over the ground below the floor; the time
+        // bar goes up beside the drawer's arrow (placed with the drawer below).
+        upright = true;
+        uprightTimeS = ts1;
+        // Low over the band of ground the upright arena shows below its floor.
+        const float w = rowWidth(tools.size(), s1, bgap), yb = a.bottom + 6;
+        layRow(toolbar, tools, {L + (width - w) * 0.5f, yb, w, s1}, s1);
+        bottomTop = yb + s1;
+        const float free = rightEdge - (L + cashW + gap);
+        if (free >= 110)
+            count = {L + cashW + gap, T - barH * 0.5f - countH * 0.5f, std::min(countW, free), countH};
+    } else {
+        // Narrow: the toolbar's buttons spread over the width, down to the least hit size.
+        const float s = std::clamp((width - float(tools.size() - 1) * 4) / float(tools.size()), least, toolS);
+        const float w = std::min(width, rowWidth(tools.size(), s, gap * 2));
+        layRow(toolbar, tools, {L + (width - w) * 0.5f, B, w, s}, s);
+        const float y2 = B + s + gap;
+        const float ts =
+            std::clamp((width - float(times.size() - 1) * gap) / float(times.size()), least, timeS);
+        const float tw = rowWidth(times.size(), ts, gap);
+        layRow(timeBar, times, {L, y2, tw, ts}, ts);
+        bottomTop = y2 + ts;
+        if (R - (L + tw + gap) >= countW)
+            count = {R - countW, y2 + (ts - countH) * 0.5f, countW, countH};
+        else
+            count = {L, bottomTop + gap, countW, countH};
+    }
+    const float aboveBottom = (upright ? bottomTop : std::max(bottomTop, count.top())) + gap;
+
+    // The drawer: tabs in the top bar's free middle where all seven fit at a good size, else in
+    // rows of their own below it; then one page of slots; the arrow under the panel when open,
+    // under the top bar when closed.
+    RectTransform* inv = rectOf(inventory);
+    CameraButton* arrow = toggle ? toggle->getComponent<CameraButton>() : nullptr;
+    const bool open = arrow ? arrow->panelShown() : true;
+    std::vector<GameObject*> tabButtons = buttonsOf(tabs.get(), false);
+    const int tabCount = int(tabButtons.size());
+    const float tabH = sized(84);
+    float tabW = 120;
+    bool tabsInBar = false;
+    Grid tabGrid;
+    // On its side the open drawer's arrow ends the tab row.
+    const float tabRowW = width - (W > H ? 110 + gap : 0);
+    {
+        const float freeX0 = L + cashW + gap, freeW = rightEdge - freeX0;
+        const float inBar = (freeW - float(tabCount - 1) * 6) / float(std::max(tabCount, 1));
+        if (inBar >= sized(96)) {
+            tabsInBar = true;
+            tabW = std::min(120.0f, inBar);
+            tabGrid.cols = tabCount;
+            tabGrid.rows = 1;
+            tabGrid.cell = tabW;
+            tabGrid.width = rowWidth(size_t(tabCount), tabW, 6);
+            tabGrid.height = tabH;
+        } else {
+            tabGrid = gridFor(tabCount, tabRowW, sized(88), 120, 6);
+            // Rows of equal length: seven tabs go four and three rather than six and one.
+            if (tabGrid.rows > 1) {
+                tabGrid.cols = (tabCount + tabGrid.rows - 1) / tabGrid.rows;
+                tabGrid.cell =
+                    std::min(120.0f, (tabRowW - float(tabGrid.cols - 1) * 6) / float(tabGrid.cols));
+                tabGrid.width = rowWidth(size_t(tabGrid.cols), tabGrid.cell, 6);
+            }
+            tabGrid.height = float(tabGrid.rows) * tabH + float(tabGrid.rows - 1) * 6;
+        }
+    }
+    const float panelW = std::min(width, 1060.0f), panelX = L + (width - panelW) * 0.5f;
+    const float tabsTop = tabsInBar ? T - (barH - tabH) * 0.5f : topBottom - gap;
+    const float panelTop =
+        tabsInBar ? std::min(topBottom, tabsTop - tabH) - gap : tabsTop - tabGrid.height - gap;
+    const float tabsX = tabsInBar ? L + cashW + gap : L + (tabRowW - tabGrid.width) * 0.5f;
+    // Tab rects in canvas units, for the tabs and for each page's mark over its tab.
+    std::vector<Box> tabBoxes;
+    for (int i = 0; i < tabCount; ++i) {
+        const int row = i / tabGrid.cols, col = i % tabGrid.cols;
+        tabBoxes.push_back({tabsX + float(col) * (tabGrid.cell + 6),
+                            tabsTop - float(row + 1) * tabH - float(row) * 6, tabGrid.cell, tabH});
+    }
+    // The pages: the shown one decides the panel's height.
+    const float pad = 12;
+    float panelH = 0;
+    for (const ObjectRef& page : pages) {
+        std::vector<GameObject*> slots = buttonsOf(page.get(), false);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
+        if (page && page->activeSelf()) panelH = g.height + 2 * pad;
+    }
+    if (panelH <= 0) panelH = 120 + 2 * pad;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        GameObject* page = pages[p].get();
+        if (!page) continue;
+        if (auto* rt = page->getComponent<RectTransform>()) {
+            rt->anchorMin = {0, 0};
+            rt->anchorMax = {1, 1};
+            rt->pivot = {0.5f, 0.5f};
+            rt->sizeDelta = {0, 0};
+            rt->anchoredPosition = {0, 0};
+        }
+        std::vector<GameObject*> slots = buttonsOf(page, false);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
+        flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, gap, true);
+        // The page's mark sits over its own tab (in the panel's units: from its bottom-left).
+        if (p < tabBoxes.size())
+            for (GameObject* c : page->children())
+                if (c->name() == "TabMark") {
+                    const Box& tb = tabBoxes[p];
+                    put(c->getComponent<RectTransform>(),
+                        {tb.x - panelX, tb.y - (panelTop - panelH), tb.w, tb.h});
+                }
+    }
+    if (RectTransform* tabsRt = rectOf(tabs)) {
+        // The tab row's rect covers the tabs, placed from the panel's bottom-left.
+        const float x0 = tabsX, y0 = tabsTop - tabGrid.height;
+        tabsRt->anchorMin = tabsRt->anchorMax = {0, 0};
+        tabsRt->pivot = {0, 0};
+        tabsRt->sizeDelta = {tabGrid.width, tabGrid.height};
+        tabsRt->anchoredPosition = {x0 - panelX, y0 - (panelTop - panelH)};
+        for (int i = 0; i < tabCount; ++i)
+            put(tabButtons[size_t(i)]->getComponent<RectTransform>(),
+                {tabBoxes[size_t(i)].x - x0, tabBoxes[size_t(i)].y - y0, tabBoxes[size_t(i)].w, tabH});
+    }
+    // The arrow: a finger-sized button, centred under the open panel's right end; under the top
+    // bar's right end when closed.
+    const Box arrowBox{0, 0, 110, least + 4};
+    const float openY = panelTop, closedY = H + panelH + tabGrid.height + 2 * gap;
+    if (inv) {
+        inv->anchorMin = inv->anchorMax = {0, modal ? 4.0f : 0.0f};
+        inv->pivot = {0, 1};
+        inv->sizeDelta = {panelW, panelH};
+        if (auto* anim = inventory->getComponent<Animator>()) {
+            anim->setPositionKeys("fadeIn", {{0, panelX, closedY}, {0.25f, panelX, openY}});
+            anim->setPositionKeys("fadeOut", {{0, panelX, openY}, {0.25f, panelX, closedY}});
+            if (!anim->isPlaying()) inv->anchoredPosition = {panelX, open ? openY : closedY};
+        } else {
+            inv->anchoredPosition = {panelX, open ? openY : closedY};
+        }
+    }
+    float drawerBottom = open ? panelTop - panelH : topBottom;
+    if (RectTransform* t = rectOf(toggle)) {
+        Box b = arrowBox;
+        const bool arrowBesideTabs = !tabsInBar && a.size.x > a.size.y;
+        if (open && arrowBesideTabs) {
+            // On its side the arrow ends the tab row, which saves the screen a row.
+            b.x = panelW - b.w;
+            b.y = panelH + gap + (tabGrid.height - b.h) * 0.5f;
+        } else if (open) {
+            b.x = panelW - b.w - pad;
+            b.y = -b.h - gap * 0.5f;
+        } else {
+            // Closed, the panel waits above the screen; the arrow hangs under the top bar.
+            b.x = (R - b.w) - panelX;
+            b.y = (topBottom - gap - b.h) - (closedY - panelH);
+        }
+        putCentred(t, b);
+        drawerBottom = !open             ? topBottom - gap - b.h
+                       : arrowBesideTabs ? panelTop - panelH
+                                         : panelTop - panelH - b.h - gap;
+        if (upright) {
+            // The time bar on the arrow's row, at its left; the counter under it when the top
+            // bar had no room.
+            const float rowY = !open ? topBottom - gap - b.h : panelTop - panelH - gap * 0.5f - b.h;
+            const float tw = rowWidth(times.size(), uprightTimeS, bgap);
+            layRow(timeBar, times, {L, rowY + (b.h - uprightTimeS) * 0.5f, tw, uprightTimeS}, uprightTimeS);
+            drawerBottom = std::min(drawerBottom, rowY + (b.h - uprightTimeS) * 0.5f);
+            if (count.w <= 0) {
+                count = {L, drawerBottom - gap - countH, countW, countH};
+                drawerBottom = count.y;
+            }
+        }
+    }
+    put(rectOf(itemCount), count);
+
+    // Right column above the bottom bar: the Continue offer, then the detonation buttons, in
+    // columns that wrap leftwards before they reach the drawer.
+    float colTop = modal ? T : drawerBottom - gap;
+    float y = aboveBottom;
+    if (RectTransform* c = rectOf(continueButton)) {
+        const float w = std::min(260.0f, width), h = 92;
+        put(c, {R - w, y, w, h});
+        if (shown(continueButton)) y += h + gap;
+    }
+    const float attackS = std::clamp((colTop - y - 3 * gap) / 4, least + 8, 120.0f);
+    float x = R - attackS;
+    float cy = y;
+    for (const ObjectRef& o : attacks) {
+        RectTransform* rt = rectOf(o);
+        if (!rt) continue;
+        if (cy + attackS > colTop && cy > y) {
+            cy = y;
+            x -= attackS + gap;
+        }
+        put(rt, {x, cy, attackS, attackS});
+        if (shown(o)) cy += attackS + gap;
+    }
+
+    // Modal panels fit the screen, and a veil beneath each takes the presses around it.
+    const Box whole{0, 0, W, H}, none{0, 0, 0, 0};
+    put(rectOf(giftVeil), shown(giftPanel) ? whole : none);
+    put(rectOf(saveVeil), shown(savePanel) ? whole : none);
+    if (RectTransform* g = rectOf(giftPanel)) {
+        // High on the screen, under the top bar: the fallen figure lies below it.
+        const float w = std::min(520.0f, width), h = 280;
+        g->anchorMin = g->anchorMax = {0, 0};
+        g->pivot = {0.5f, 0.5f};
+        g->sizeDelta = {w, h};
+        g->anchoredPosition = {L + width * 0.5f, topBottom - 4 - h * 0.5f};
+        // Next (and Replay when there is a clip) on the panel's bottom row.
+        GameObject* panel = giftPanel.get();
+        // Next, with Replay and Share when they show, on the panel's bottom row.
+        std::vector<GameObject*> row;
+        for (const char* n : {"Replay", "ShareClip", "Next"})
+            if (GameObject* b = panel->findChild(n); b && (b->activeSelf() || std::string(n) == "Next"))
+                row.push_back(b);
+        const float bw =
+            row.size() > 1 ? (w - float(row.size() + 1) * 14) / float(row.size()) : std::min(260.0f, w - 36);
+        float bx = row.size() > 1 ? 14 : (w - bw) * 0.5f;
+        for (GameObject* b : row) {
+            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
+            bx += bw + 14;
+        }
+        if (GameObject* coin = panel->findChild("Coin"))
+            putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});
+        if (GameObject* amount = panel->findChild("Amount"))
+            putCentred(amount->getComponent<RectTransform>(), {w * 0.5f - 45, h - 175, 150, 80});
+        if (GameObject* title = panel->findChild("Title")) {
+            if (auto* tr = title->getComponent<RectTransform>()) {
+                tr->anchorMin = tr->anchorMax = {0.5f, 1};
+                tr->pivot = {0.5f, 1};
+                tr->sizeDelta = {std::min(440.0f, w - 40), 70};
+                tr->anchoredPosition = {0, -16};
+            }
+        }
+    }
+    if (RectTransform* f = rectOf(kindFrame)) {
+        const float w = std::min(800.0f, width);
+        std::vector<GameObject*> cells = buttonsOf(kindGrid.get(), true);
+        Grid g = gridFor(int(cells.size()), w - 48, 96, 96, 16);
+        const float top = 126, bottom = 40;
+        const float h = top + std::max(g.height, 100.0f) + bottom;
+        f->anchorMin = f->anchorMax = {0, 0};
+        f->pivot = {0.5f, 0.5f};
+        f->sizeDelta = {w, h};
+        f->anchoredPosition = {L + width * 0.5f, std::min((B + T) * 0.5f, T - h * 0.5f)};
+        if (RectTransform* gr = rectOf(kindGrid)) {
+            gr->anchorMin = gr->anchorMax = {0, 0};
+            gr->pivot = {0, 0};
+            gr->sizeDelta = {w, std::max(g.height, 100.0f)};
+            gr->anchoredPosition = {0, bottom};
+            flow(cells, g, {(w - g.width) * 0.5f, std::max(g.height, 100.0f)}, g.cell, 16);
+        }
+        if (GameObject* close = kindFrame->findChild("Close"))
+            put(close->getComponent<RectTransform>(), {w - 12 - 88, h - 12 - 88, 88, 88});
+        if (GameObject* title = kindFrame->findChild("Title"))
+            put(title->getComponent<RectTransform>(), {24, h - 100, w - 24 - 112, 70});
+    }
+    if (RectTransform* s = rectOf(savePanel)) {
+        // Three slot rows; a narrow screen puts each slot's buttons under its name.
+        const float w = std::min(760.0f, width);
+        const bool narrow = w < 640;
+        const float head = 104, foot = 24;
+        const float h = std::min(head + 3 * (narrow ? 170.0f : 112.0f) + 2 * gap + foot, T - B);
+        const float rowH = std::min(narrow ? 170.0f : 112.0f, (h - head - foot - 2 * gap) / 3);
+        s->anchorMin = s->anchorMax = {0, 0};
+        s->pivot = {0.5f, 0.5f};
+        s->sizeDelta = {w, h};
+        s->anchoredPosition = {L + width * 0.5f, (B + T) * 0.5f};
+        GameObject* panel = savePanel.get();
+        if (GameObject* close = panel->findChild("Close"))
+            put(close->getComponent<RectTransform>(), {w - 16 - 88, h - 16 - 88, 88, 88});
+        float titleX = 24;
+        if (GameObject* share = panel->findChild("Share")) {
+            put(share->getComponent<RectTransform>(), {20, h - 16 - 84, 170, 84});
+            titleX = 20 + 170 + gap;
+        }
+        if (GameObject* title = panel->findChild("Title"))
+            put(title->getComponent<RectTransform>(), {titleX, h - 90, w - titleX - 120, 64});
+        const float slotW = w - 40;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* slot = panel->findChild("Slot" + std::to_string(i + 1));
+            if (!slot) continue;
+            const float sy = h - head - float(i + 1) * rowH - float(i) * gap;
+            put(slot->getComponent<RectTransform>(), {20, sy, slotW, rowH});
+            const float bw = narrow ? (slotW - 3 * 16) / 2 : 150, bh = std::min(84.0f, rowH - 6);
+            GameObject* name = slot->findChild("Name");
+            GameObject* detail = slot->findChild("Detail");
+            GameObject* save = slot->findChild("Save");
+            GameObject* load = slot->findChild("Load");
+            if (narrow) {
+                if (name) put(name->getComponent<RectTransform>(), {20, rowH - 50, slotW - 40, 40});
+                if (detail) put(detail->getComponent<RectTransform>(), {20, rowH - 82, slotW - 40, 30});
+                if (save) put(save->getComponent<RectTransform>(), {16, 10, bw, bh});
+                if (load) put(load->getComponent<RectTransform>(), {slotW - 16 - bw, 10, bw, bh});
+            } else {
+                const float textW = slotW - 2 * bw - 3 * 16 - 20;
+                if (name) put(name->getComponent<RectTransform>(), {24, rowH * 0.5f, textW, 40});
+                if (detail) put(detail->getComponent<RectTransform>(), {24, rowH * 0.5f - 36, textW, 32});
+                if (save)
+                    put(save->getComponent<RectTransform>(),
+                        {slotW - 2 * bw - 2 * 16, (rowH - bh) * 0.5f, bw, bh});
+                if (load)
+                    put(load->getComponent<RectTransform>(), {slotW - bw - 16, (rowH - bh) * 0.5f, bw, bh});
+            }
+        }
+    }
+    return modal || !open ? 0.0f : drawerBottom - aboveBottom;
+}
+
+void PlayLayout::update(float) {
+    // A banner that comes or goes is no change under the canvas: the layout is told.
+    Admob* ads = Admob::of(scene());
+    const bool banner = ads && ads->bannerOnScreen();
+    if (banner != bannerWas_) {
+        bannerWas_ = banner;
+        UiLayout::of(scene()).markChanged();
+    }
+}
+
+void PlayLayout::validate(std::vector<std::string>& problems) const {
+    if (!inventory || !toolbar || !timeBar)
+        problems.push_back("PlayLayout needs inventory, toolbar and timeBar");
+}
+
+} // namespace stickbox
+
+void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
+    t.field("cashPlate", &PlayLayout::cashPlate)
+        .field("saves", &PlayLayout::saves)
+        .field("watchAd", &PlayLayout::watchAd)
+        .field("itemCount", &PlayLayout::itemCount)
+        .field("inventory", &PlayLayout::inventory)
+        .field("tabs", &PlayLayout::tabs)
+        .field("toggle", &PlayLayout::toggle)
+        .field("pages", &PlayLayout::pages)
+        .field("timeBar", &PlayLayout::timeBar)
+        .field("toolbar", &PlayLayout::toolbar)
+        .field("attacks", &PlayLayout::attacks)
+        .field("continueButton", &PlayLayout::continueButton)
+        .field("giftPanel", &PlayLayout::giftPanel)
+        .field("giftVeil", &PlayLayout::giftVeil)
+        .field("replay", &PlayLayout::replay)
+        .field("kindWindow", &PlayLayout::kindWindow)
+        .field("kindFrame", &PlayLayout::kindFrame)
+        .field("kindGrid", &PlayLayout::kindGrid)
+        .field("savePanel", &PlayLayout::savePanel)
+        .field("saveVeil", &PlayLayout::saveVeil);
+}
