@@ -145,14 +145,14 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
         tabs.push_back(p.game.find("Tabs/Tab" + std::to_string(i))->getComponent<CameraButton>());
     auto frame = [&] { p.game.frames(2); };
     auto relanguage = [&](int lang) {
-        engine.settings().setInt(kLanguageKey, lang);
+        engine.chooseLanguage(lang);
         for (sb::GameObject* o : p.game.scene().allObjects())
             for (Translated* t : o->getComponents<Translated>())
                 t->apply();
     };
     for (const Shape& shape : kShapes)
         for (float ui : kUiSizes)
-            for (int lang = 0; lang < kLanguageCount; ++lang) {
+            for (int lang = 0; lang < engine.texts().count(); ++lang) {
                 engine.setScreenSize(shape.px);
                 engine.setDpi(shape.dpi);
                 engine.setUiScale(ui);
