@@ -61,7 +61,7 @@ void BM_ProcessStartToFirstPlayFrame(benchmark::State& state) {
             state.SkipWithError("the game exited with an error");
     }
     std::error_code ec;
-    for (const char* ext : {"", "-wal", "-shm"})
+    for (const char* ext : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(settings + ext, ec);
 }
 BENCHMARK(BM_ProcessStartToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

@@ -56,7 +56,7 @@ class AudioTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        for (const char* ext : {"", "-wal", "-shm"})
+        for (const char* ext : {"", "-wal", "-shm", ".lock"})
             std::filesystem::remove(settingsFile + ext);
     }
     /// An engine over the game's assets with the fixture scene loaded.

@@ -103,7 +103,7 @@ class EngineTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        for (const char* ext : {"", "-wal", "-shm"})
+        for (const char* ext : {"", "-wal", "-shm", ".lock"})
             std::filesystem::remove(settingsFile + ext);
     }
     /// Writes a scene file into a temp folder and loads it.

@@ -341,7 +341,7 @@ TEST_F(EngineTest, EnginesShareNoRoutineFrames) {
     EXPECT_EQ(engine->routinePool().cachedBlocks(), kept);
     EXPECT_GT(second->routinePool().cachedBlocks(), 0u);
     second.reset();
-    for (const char* ext : {"", "-wal", "-shm"})
+    for (const char* ext : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(settingsFile + "-second" + ext);
     frames(30); // the first engine's chain goes on with its own frames
     EXPECT_EQ(t->passes, 3);

@@ -44,7 +44,7 @@ class TempSettingsFile {
   private:
     void remove() {
         std::error_code ec;
-        for (const char* ext : {"", "-wal", "-shm"})
+        for (const char* ext : {"", "-wal", "-shm", ".lock"})
             std::filesystem::remove(path_ + ext, ec);
         // The saved sandboxes beside the database (a play scene writes one when it ends).
         for (const std::string& f : stickbox::sandboxFiles(path_))

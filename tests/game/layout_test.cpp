@@ -10,6 +10,7 @@
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
+#include "platform/engine/TextTable.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UIButton.h"

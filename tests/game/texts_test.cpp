@@ -14,6 +14,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
+#include "progression/Tips.h"
 #include "sandbox/SandboxSaves.h"
 #include "sandbox/SandboxShare.h"
 #include "sandbox/ShareClip.h"
@@ -68,6 +69,8 @@ class BoxTexts {
             if (auto* s = o->getComponent<SettingsScreen>()) {
                 add(s->soundValue, rows({"on", "off"}));
                 add(s->bloodValue, rows({"on", "off"}));
+                add(s->healthBarValue, rows({"on", "off"}));
+                add(s->hapticsValue, rows({"on", "off"}));
                 add(s->uiSizeValue, rows({"small", "normal", "large"}));
                 for (int l = 0; l < texts_.count(); ++l)
                     languageNames_.push_back(texts_.language(l).name);
@@ -78,6 +81,10 @@ class BoxTexts {
                     add(n, {{"saveSlot", " 3"}});
                 for (auto& d : s->slotDetails)
                     add(d, {{"items", ": 999"}, {"saveEmpty", ""}, {"saveDamaged", ""}});
+            }
+            if (auto* tips = o->getComponent<Tips>()) {
+                add(tips->tipText, rows({"hint.drag", "hint.punch", "hint.gift", "hint.shop"}));
+                add(tips->itemTipText, rows({"hint.detonate"}));
             }
             if (auto* w = o->getComponent<WorldBounds>()) add(w->countText, {{"items", ": 9999"}});
             if (auto* s = o->getComponent<SandboxShare>())

@@ -217,7 +217,7 @@ TEST(AnimationWithoutRenderer, EventsFireWithNoRendererAndNothingDrawn) {
         EXPECT_EQ(rec.count("Mid"), 1);
         EXPECT_EQ(rec.count("AnimationEnd:end"), 1);
     }
-    for (const char* ext : {"", "-wal", "-shm"})
+    for (const char* ext : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(settings + ext);
 }
 

@@ -285,7 +285,7 @@ TEST_F(RenderTest, WindowedModeDrawsAndTakesScreenshotsToo) {
     EXPECT_TRUE(windowed.paused());
     send(id, SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(windowed.paused());
-    for (const char* ext : {"", "-wal", "-shm"})
+    for (const char* ext : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(o.settingsPath + ext);
 }
 
@@ -314,7 +314,7 @@ TEST_F(RenderTest, LazyHeadlessFramesShowTheSamePictureWhenLookedAt) {
     EXPECT_LT(lr->pixel(1200, 300).r, 40); // the paused overlay dims the frame
     EXPECT_TRUE(lr->screenshot((tempDir() / "lazy.png").string()));
     EXPECT_EQ(lr->texturesCreated(), made + 1); // the "Paused" word; the fixture has no ui/paused picture
-    for (const char* ext : {"", "-wal", "-shm"})
+    for (const char* ext : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(o.settingsPath + ext);
 }
 

@@ -91,7 +91,7 @@ class RenderTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        for (const char* ext : {"", "-wal", "-shm"})
+        for (const char* ext : {"", "-wal", "-shm", ".lock"})
             std::filesystem::remove(settingsFile + ext);
     }
     bool load(const std::string& name) { return engine->loadSceneFile(fixtureScene(name)); }
