@@ -14,7 +14,9 @@ using namespace sb;
 void Translated::apply() {
     auto* t = gameObject().getComponent<UIText>();
     if (!t) return;
-    t->setText(std::string(text(engine(), key)));
+    const GameObject* parent = gameObject().parent();
+    const std::string row = parentName && parent ? key + parent->name() : key;
+    t->setText(std::string(text(engine(), row)));
 }
 
 void Translated::validate(std::vector<std::string>& problems) const {
@@ -26,5 +28,5 @@ void Translated::validate(std::vector<std::string>& problems) const {
 } // namespace stickbox
 
 void stickbox::Translated::reflect(sb::TypeBuilder<Translated>& t) {
-    t.field("key", &Translated::key);
+    t.field("key", &Translated::key).field("parentName", &Translated::parentName);
 }

@@ -13,6 +13,9 @@ class Translated : public sb::Component {
     static void reflect(sb::TypeBuilder<Translated>& t);
     /// The row of the text table.
     std::string key;
+    /// The row is `key` followed by the parent object's name: an inventory slot's name is its
+    /// unlock key and names its item ("name." + "slotPistol").
+    bool parentName = false;
 
     void onEnable() override { apply(); }
     /// Shows the row in the stored language on the UIText of this object.

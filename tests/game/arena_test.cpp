@@ -100,28 +100,28 @@ TEST(Arena, TakesTheShapeOfTheScreen) {
     }
 }
 
-struct Throw {
+struct HardThrow {
     const char* name;
     int part;    // child index of the body part grabbed
     sb::Vec2 to; // where the pointer is flung, in halves of the view from its centre (2 = a view past)
     int frames;  // frames the fling takes
 };
 
-struct ThrowCase {
+struct HardThrowCase {
     sb::Vec2 screen;
-    Throw t;
+    HardThrow t;
 };
 
-void PrintTo(const ThrowCase& c, std::ostream* os) {
+void PrintTo(const HardThrowCase& c, std::ostream* os) {
     *os << sizeName(c.screen) << " " << c.t.name;
 }
 
-class HardThrowOnPhones : public ::testing::TestWithParam<ThrowCase> {};
+class HardThrowOnPhones : public ::testing::TestWithParam<HardThrowCase> {};
 
 // Hard flings, and drags that leave the screen before letting go: afterwards every body part rests
 // inside the default view, held upright or on its side.
 TEST_P(HardThrowOnPhones, FigureEndsInsideTheView) {
-    const ThrowCase& c = GetParam();
+    const HardThrowCase& c = GetParam();
     PlayScene p;
     ASSERT_TRUE(startOn(p, c.screen));
     p.game.seconds(0.5f); // standing
@@ -151,15 +151,15 @@ TEST_P(HardThrowOnPhones, FigureEndsInsideTheView) {
             << " outside the view " << v.x0 << ".." << v.x1 << " x " << v.y0 << ".." << v.y1;
 }
 
-std::vector<ThrowCase> throwCases() {
-    const Throw throws[] = {{"RightFast", 1, {0.95f, 0.2f}, 2},    {"LeftFast", 1, {-0.95f, 0.3f}, 2},
-                            {"StraightUp", 1, {0, 0.98f}, 2},      {"UpRight", 0, {0.9f, 0.95f}, 2},
-                            {"HandLeftUp", 3, {-0.95f, 0.9f}, 2},  {"OffTheRightEdge", 1, {2, 0.5f}, 3},
-                            {"OffTheLeftEdge", 0, {-2.2f, 0}, 3},  {"OffTheTop", 1, {0.2f, 2.4f}, 3},
-                            {"IntoTheFloor", 1, {-0.3f, -1.5f}, 2}};
-    std::vector<ThrowCase> out;
+std::vector<HardThrowCase> throwCases() {
+    const HardThrow throws[] = {{"RightFast", 1, {0.95f, 0.2f}, 2},    {"LeftFast", 1, {-0.95f, 0.3f}, 2},
+                                {"StraightUp", 1, {0, 0.98f}, 2},      {"UpRight", 0, {0.9f, 0.95f}, 2},
+                                {"HandLeftUp", 3, {-0.95f, 0.9f}, 2},  {"OffTheRightEdge", 1, {2, 0.5f}, 3},
+                                {"OffTheLeftEdge", 0, {-2.2f, 0}, 3},  {"OffTheTop", 1, {0.2f, 2.4f}, 3},
+                                {"IntoTheFloor", 1, {-0.3f, -1.5f}, 2}};
+    std::vector<HardThrowCase> out;
     for (sb::Vec2 screen : kPhones)
-        for (const Throw& t : throws)
+        for (const HardThrow& t : throws)
             out.push_back({screen, t});
     return out;
 }

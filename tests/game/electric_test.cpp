@@ -61,18 +61,18 @@ TEST(Tesla, FigureCarriedIntoTheZoneIsShockedLitAndZapped) {
 
 // The throw is sideways, away from the coil; a part straight above goes left. A loose object is
 // ignored.
-struct ThrowCase {
+struct TeslaThrowCase {
     const char* name;
     float coilOffset; // coil x minus part x
     int direction;    // sign of the part's velocity change
 };
-std::ostream& operator<<(std::ostream& o, const ThrowCase& c) {
+std::ostream& operator<<(std::ostream& o, const TeslaThrowCase& c) {
     return o << c.name;
 }
-class TeslaThrow : public ::testing::TestWithParam<ThrowCase> {};
+class TeslaThrow : public ::testing::TestWithParam<TeslaThrowCase> {};
 
 TEST_P(TeslaThrow, ThrowsThePartAwayFromTheCoil) {
-    const ThrowCase& c = GetParam();
+    const TeslaThrowCase& c = GetParam();
     PlayScene p;
     ASSERT_TRUE(p.start());
     p.game.seconds(0.5f);
@@ -94,9 +94,9 @@ TEST_P(TeslaThrow, ThrowsThePartAwayFromTheCoil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TeslaThrow,
-                         ::testing::Values(ThrowCase{"coilLeftOfPart", -0.5f, +1},
-                                           ThrowCase{"coilRightOfPart", 0.5f, -1},
-                                           ThrowCase{"straightAbove", 0.0f, -1}));
+                         ::testing::Values(TeslaThrowCase{"coilLeftOfPart", -0.5f, +1},
+                                           TeslaThrowCase{"coilRightOfPart", 0.5f, -1},
+                                           TeslaThrowCase{"straightAbove", 0.0f, -1}));
 
 TEST(Tesla, LooseObjectsAndBloodAreIgnored) {
     PlayScene p;

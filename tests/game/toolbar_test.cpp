@@ -1,14 +1,18 @@
 // The toolbar and the inventory through the play scene: zoom, pan mode, the panel's toggle, the
 // seven tabs, spawning from free and locked slots, delete all and recall.
+#include <algorithm>
 #include <cmath>
 
 #include "InventoryFixture.h"
+#include "base/SettingsKeys.h"
 #include "core/CameraButton.h"
 #include "core/Recall.h"
+#include "platform/engine/TextTable.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -216,6 +220,39 @@ TEST(Spawning, EveryPageShowsOnlyWhatItSells) {
         if (page(p, 3)->child(i)->getComponent<sb::UIButton>()) names.push_back(page(p, 3)->child(i)->name());
     EXPECT_EQ(names, (std::vector<std::string>{"slotMolotov", "slotKasikara", "slotGranata", "slotC4",
                                                "slotSmoke"}));
+}
+
+// Every slot names what it holds, in every language the game speaks: a row of the text table of
+// its own (never the row's key), the same slot in two languages differently worded or alike.
+TEST(Spawning, EverySlotNamesItsItemInEveryLanguage) {
+    std::vector<std::string> english;
+    for (int lang = 0, languages = 1; lang < languages; ++lang) {
+        SCOPED_TRACE("language " + std::to_string(lang));
+        PlayScene p;
+        languages = p.game.engine().texts().count();
+        p.game.engine().chooseLanguage(lang);
+        ASSERT_TRUE(p.start());
+        int slots = 0;
+        for (int n = 1; n <= 7; ++n) {
+            p.game.click("Tabs/Tab" + std::to_string(n));
+            sb::GameObject* pg = page(p, n);
+            for (int i = 0; i < pg->childCount(); ++i) {
+                sb::GameObject* slot = pg->child(i);
+                if (!slot->getComponent<sb::UIButton>()) continue;
+                sb::GameObject* name = slot->findChild("Name");
+                ASSERT_TRUE(name) << slot->name();
+                const std::string shown = name->getComponent<sb::UIText>()->text;
+                EXPECT_FALSE(shown.empty()) << slot->name();
+                EXPECT_NE(shown, "name." + slot->name()) << "no row for " << slot->name();
+                if (lang == 0) english.push_back(shown);
+                ++slots;
+            }
+        }
+        EXPECT_EQ(slots, 40) << "every item, armor and background";
+    }
+    // The names differ from one another.
+    std::sort(english.begin(), english.end());
+    EXPECT_EQ(std::adjacent_find(english.begin(), english.end()), english.end());
 }
 
 TEST(Spawning, DeleteAllRemovesOnlySpawnedItemsEvenAfterSomeWereGone) {

@@ -45,6 +45,15 @@ def steel_grad(c):
     return c.lin([(0, STEEL_HI), (0.4, STEEL), (1, STEEL_DK)], 0, 0, 1, 0)
 
 
+# The knight's plate, darker and bluer than bare steel: on the near-white figure, seen a few
+# pixels wide on a phone, it must not read as the figure itself.
+KNIGHT = ("#C4D0DE", "#8495AB", "#4E5C70")
+
+
+def knight_grad(c):
+    return c.lin([(0, KNIGHT[0]), (0.4, KNIGHT[1]), (1, KNIGHT[2])], 0, 0, 1, 0)
+
+
 def gold_grad(c):
     return c.lin([(0, "#FFF4B8"), (0.4, YELLOW), (1, GOLD_DK)], 0, 0, 1, 0)
 
@@ -64,13 +73,15 @@ def top_band_d(w, y2):
 
 
 def draw_skin1_body(c):  # knight: steel plate
-    capsule_fill(c, 22, 80, steel_grad(c))
+    capsule_fill(c, 22, 80, knight_grad(c))
     c.path(top_band_d(22, 15), fill=c.lin([(0, "#DCE3EA"), (1, "#8C99A7")], 0, 0, 1, 0), stroke=INK, sw=2.2)
     c.line(1.5, 11.5, 20.5, 11.5, stroke=INK, sw=1.2, op=0.6)
     # breastplate ridge
     c.line(11, 19, 11, 47, stroke=WHITE, sw=1.6)
     c.line(12.4, 19, 12.4, 47, stroke=STEEL_DK, sw=1)
-    # skirt of lames
+    # a gold belt, then the skirt of lames
+    c.poly(clip_convex([(-2, 45), (24, 45), (24, 50), (-2, 50)], cap_poly(22, 80)), fill=YELLOW)
+    c.line(1.5, 45, 20.5, 45, stroke=INK, sw=1.2)
     for y in (51, 59, 67):
         c.path(f"M 1.5 {y} Q 11 {y + 3.5} 20.5 {y}", stroke=INK, sw=2)
         c.path(f"M 3 {y + 2.4} Q 11 {y + 5.6} 19 {y + 2.4}", stroke=WHITE, sw=1, op=0.7)
@@ -84,7 +95,7 @@ def draw_skin1_body(c):  # knight: steel plate
 
 
 def draw_skin1_thigh(c):
-    capsule_fill(c, 16, 50, steel_grad(c))
+    capsule_fill(c, 16, 50, knight_grad(c))
     for y in (15, 33):
         c.path(f"M 1.5 {y} Q 8 {y + 3} 14.5 {y}", stroke=INK, sw=2)
     gloss(c, 4, 18, 1.6, 13)
@@ -94,7 +105,7 @@ def draw_skin1_thigh(c):
 
 
 def draw_skin1_shin(c):
-    capsule_fill(c, 15, 50, steel_grad(c))
+    capsule_fill(c, 15, 50, knight_grad(c))
     gloss(c, 4, 17, 1.5, 15)
     c.line(10.5, 18, 10.5, 33, stroke=STEEL_DK, sw=1)
     # sabaton: overlapping plates over the foot
@@ -235,21 +246,22 @@ def draw_skin4_shin(c):
     capsule_line(c, 15, 50)
 
 
-SUIT = ("#FFFFFF", "#E4E9F2", "#AEB8C8")
+# The orange launch-and-entry suit: a white suit vanished against the white figure.
+SUIT = ("#FFC078", "#FF9322", "#D2650C")
 
 
 def suit_grad(c):
     return c.lin([(0, SUIT[0]), (0.45, SUIT[1]), (1, SUIT[2])], 0, 0, 1, 0)
 
 
-def draw_skin5_body(c):  # astronaut: white suit, chest panel, orange stripes
+def draw_skin5_body(c):  # astronaut: orange suit, chest panel, white stripes
     capsule_fill(c, 22, 80, suit_grad(c))
     c.path(top_band_d(22, 11), fill=c.lin([(0, "#DDE4EC"), (1, "#8C99A7")], 0, 0, 1, 0), stroke=INK, sw=2)  # neck ring
     c.rect(4, 22, 14, 13, rx=2, fill=c.lin([(0, "#5AA0F0"), (1, BLUE_DK)]), stroke=INK, sw=1.5)
     for x, col in ((7.5, RED), (11, YELLOW), (14.5, GREEN)):
         c.circle(x, 26, 1.3, fill=col, stroke=INK, sw=0.7)
     c.rect(6, 30, 10, 2, rx=1, fill=WHITE, op=0.8)
-    c.poly(clip_convex([(-2, 44), (24, 44), (24, 48), (-2, 48)], cap_poly(22, 80)), fill=ORANGE)
+    c.poly(clip_convex([(-2, 44), (24, 44), (24, 48), (-2, 48)], cap_poly(22, 80)), fill=WHITE)
     c.poly(clip_convex([(-2, 60), (24, 60), (24, 66), (-2, 66)], cap_poly(22, 80)), fill="#8C99A7")
     c.line(1.5, 60, 20.5, 60, stroke=INK, sw=1.2)
     c.line(1.5, 66, 20.5, 66, stroke=INK, sw=1.2)
@@ -259,7 +271,7 @@ def draw_skin5_body(c):  # astronaut: white suit, chest panel, orange stripes
 
 def draw_skin5_thigh(c):
     capsule_fill(c, 16, 50, suit_grad(c))
-    c.poly(clip_convex([(-2, 36), (18, 36), (18, 41), (-2, 41)], cap_poly(16, 50)), fill=ORANGE)
+    c.poly(clip_convex([(-2, 36), (18, 36), (18, 41), (-2, 41)], cap_poly(16, 50)), fill=WHITE)
     c.rect(9.5, 14, 4.5, 7, rx=1.2, fill="#C9D2DE", stroke=INK, sw=1.1)  # pocket
     gloss(c, 3.8, 8, 1.4, 20, op=0.9)
     capsule_line(c, 16, 50)
@@ -268,7 +280,7 @@ def draw_skin5_thigh(c):
 def draw_skin5_shin(c):
     capsule_fill(c, 15, 50, suit_grad(c))
     c.path(shoe_d(15, 28), fill=c.lin([(0, "#C9D2DE"), (1, "#6F7A8A")], 0, 0, 1, 0), stroke=INK, sw=2.2)  # moon boot
-    c.rect(1.5, 27, 12, 4, fill=ORANGE, stroke=INK, sw=1.3)
+    c.rect(1.5, 27, 12, 4, fill=WHITE, stroke=INK, sw=1.3)
     c.path("M 2.3 43.8 H 12.7", stroke="#4A5262", sw=2.2)
     gloss(c, 3.5, 8, 1.3, 14, op=0.9)
     capsule_line(c, 15, 50)
