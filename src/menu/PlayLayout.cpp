@@ -12,6 +12,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/UIButton.h"
+#include "platform/render/UIText.h"
 #include "platform/render/UiLayout.h"
 
 using namespace sb;
@@ -380,25 +381,40 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     put(rectOf(giftVeil), shown(giftPanel) ? whole : none);
     put(rectOf(saveVeil), shown(savePanel) ? whole : none);
     if (RectTransform* g = rectOf(giftPanel)) {
-        // High on the screen, under the top bar: the fallen figure lies below it.
+        // High on the screen, under the top bar: the fallen figure lies below it. Next on the
+        // bottom row, with Replay or Share beside it; with both, those two get a row of their own
+        // above Next, so each keeps room for its label.
+        GameObject* panel = giftPanel.get();
+        std::vector<GameObject*> extra;
+        for (const char* n : {"Replay", "ShareClip"})
+            if (GameObject* b = panel->findChild(n); b && b->activeSelf()) extra.push_back(b);
+        GameObject* next = panel->findChild("Next");
         const float w = std::min(520.0f, width), h = 280;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
-        g->anchoredPosition = {L + width * 0.5f, topBottom - 4 - h * 0.5f};
-        // Next (and Replay when there is a clip) on the panel's bottom row.
-        GameObject* panel = giftPanel.get();
-        // Next, with Replay and Share when they show, on the panel's bottom row.
-        std::vector<GameObject*> row;
-        for (const char* n : {"Replay", "ShareClip", "Next"})
-            if (GameObject* b = panel->findChild(n); b && (b->activeSelf() || std::string(n) == "Next"))
-                row.push_back(b);
+        // On a short screen it rises over the top bar (the veil covers that anyway).
+        g->anchoredPosition = {L + width * 0.5f, std::max(B + h * 0.5f, topBottom - 4 - h * 0.5f)};
+        // The buttons' labels beside their icons take what the row leaves them.
+        std::vector<GameObject*> row = extra;
+        if (next) row.push_back(next);
         const float bw =
-            row.size() > 1 ? (w - float(row.size() + 1) * 14) / float(row.size()) : std::min(260.0f, w - 36);
-        float bx = row.size() > 1 ? 14 : (w - bw) * 0.5f;
+            row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size()) : std::min(260.0f, w - 36);
+        float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
         for (GameObject* b : row) {
             put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
-            bx += bw + 14;
+            if (b != next)
+                if (GameObject* label = b->findChild("Label"))
+                    if (auto* lr = label->getComponent<RectTransform>()) {
+                        lr->anchorMin = {0, 0};
+                        lr->anchorMax = {1, 1};
+                        lr->pivot = {0.5f, 0.5f};
+                        lr->sizeDelta = {-64, -16};
+                        lr->anchoredPosition = {26, 2};
+                        // Three to a row, the labels ask for a smaller size to begin with.
+                        if (auto* t = label->getComponent<UIText>()) t->fontSize = row.size() > 2 ? 22 : 28;
+                    }
+            bx += bw + 12;
         }
         if (GameObject* coin = panel->findChild("Coin"))
             putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});

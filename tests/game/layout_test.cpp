@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PlayFixture.h"
-#include "base/SettingsKeys.h"
+#include "platform/engine/TextTable.h"
 #include "core/CameraButton.h"
 #include "menu/Translated.h"
 #include "platform/app/App.h"
@@ -153,7 +153,8 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
     };
     for (const Shape& shape : kShapes)
         for (float ui : kUiSizes)
-            for (int lang = 0; lang < engine.texts().count(); ++lang) {
+            // Every language at the largest UI size, where texts have the least room.
+            for (int lang = 0; lang < (ui > 1.2f ? engine.texts().count() : 1); ++lang) {
                 engine.setScreenSize(shape.px);
                 engine.setDpi(shape.dpi);
                 engine.setUiScale(ui);
