@@ -124,7 +124,8 @@ set(STICKBOX_WEB_GTEST_EXCLUDE_render RenderTest.F12WritesAScreenshotIntoThePref
 # a second connection, a lock or a killed process (one page holds one exclusive connection);
 set(STICKBOX_WEB_GTEST_EXCLUDE_settings Settings.ASaveThatMeetsALockIsRetriedOnLaterFramesAndAtExit
   Settings.FailedWriteIsLoggedKeptAndSavedLater Settings.SetIntsStoresAllOrNothing
-  Settings.ValueSurvivesAKilledProcess Settings.WritesAreVisibleToASecondConnectionAtOnce)
+  Settings.ValueSurvivesAKilledProcess Settings.WritesAreVisibleToASecondConnectionAtOnce
+  Settings.ASecondOwnerPlaysOnMemoryWithANotice)
 # SDL's dummy audio driver, which mixes on a thread.
 set(STICKBOX_WEB_GTEST_EXCLUDE_audio AudioTest.DeviceOverlapsRestartsMutesPausesAndStops
   AudioTest.EveryShippedSoundIsOggVorbisAndDecodes
