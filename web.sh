@@ -24,8 +24,9 @@ export EM_CACHE=${EM_CACHE:-$prefix/em-cache}
 testing=OFF
 [ "$mode" = "--test" ] && testing=ON
 mkdir -p "$dir"
+# shellcheck disable=SC2086
 emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSTICKBOX_WEB_DEPS="$prefix" \
-  -DBUILD_TESTING=$testing >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
+  -DBUILD_TESTING=$testing ${STICKBOX_CMAKE_ARGS:-} >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
 if [ "$mode" = "--test" ]; then
   cmake --build "$dir" -j"${STICKBOX_JOBS:-6}"
   cd "$dir"

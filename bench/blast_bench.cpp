@@ -127,9 +127,9 @@ struct BlastScene {
         charge = scene.instantiate(*c4, {0, -2.8f, 0});
         charge->setActive(true);
         display = stickbox::Display::of(scene);
-        display->globalC4 = charge;
-        display->c4Button->setActive(true);
-        button = display->c4Button->getComponent<stickbox::buttonGlobalGO>();
+        display->c4.item = charge;
+        display->c4.button->setActive(true);
+        button = display->c4.button->getComponent<stickbox::buttonGlobalGO>();
         engine->runFrame(kFrame);
     }
     void seconds(float s) {

@@ -15,6 +15,9 @@ include_directories(SYSTEM "${STICKBOX_WEB_DEPS}/include")
 
 # Our error paths throw: without these, a throw aborts the page.
 add_compile_options(-fexceptions)
+# Debian's emscripten ships a libc++ with coroutines under <experimental/coroutine> only, which its
+# clang calls deprecated for a later LLVM; Routine.h takes <coroutine> as soon as it is there.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # FETCH: every program with the net layer links the fetch client.
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1)
 

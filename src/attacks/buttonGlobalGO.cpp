@@ -59,7 +59,9 @@ void buttonGlobalGO::setLive(bool live) {
     if (auto* button = gameObject().getComponent<UIButton>()) button->setEnabled(live);
 }
 
-void buttonGlobalGO::explodeNow(ObjectRef& slot, ObjectRef& button, const BlastKind& kind) {
+void buttonGlobalGO::explodeNow(Display::Detonation& detonation, const BlastKind& kind) {
+    ObjectRef& slot = detonation.item;
+    ObjectRef& button = detonation.button;
     Display* d = Display::of(scene());
     if (!d) return;
     GameObject* item = slot.get();
@@ -79,18 +81,18 @@ void buttonGlobalGO::explodeNow(ObjectRef& slot, ObjectRef& button, const BlastK
 }
 
 void buttonGlobalGO::OnClickKasikara() {
-    if (Display* d = Display::of(scene())) explodeNow(d->globalKasikara, d->kasikaraButton, kKasikara);
+    if (Display* d = Display::of(scene())) explodeNow(d->kasikara, kKasikara);
 }
 
 void buttonGlobalGO::OnClickGranata() {
-    if (Display* d = Display::of(scene())) explodeNow(d->globalGranata, d->granataButton, kGranata);
+    if (Display* d = Display::of(scene())) explodeNow(d->granata, kGranata);
 }
 
 void buttonGlobalGO::OnClickC4() {
     Display* d = Display::of(scene());
     if (!d) return;
-    if (!d->globalC4) {
-        if (d->c4Button) d->c4Button->setActive(false);
+    if (!d->c4.item) {
+        if (d->c4.button) d->c4.button->setActive(false);
         return;
     }
     setLive(false);
@@ -108,16 +110,16 @@ Routine buttonGlobalGO::WaitAndExplodeC4() {
     if (!d) co_return;
     // The C4 pressed last when the fuse ends goes off, wherever it is now; if it is gone, nothing
     // does, and the button still hides.
-    if (GameObject* item = d->globalC4.get()) {
+    if (GameObject* item = d->c4.item.get()) {
         blastAt(*d, item->position().xy(), kC4);
         if (aSource && d->sounds.size() > scene::kBlastSound) {
             aSource->setClip(d->sounds[scene::kBlastSound]);
             aSource->play();
         }
         scene().destroy(item);
-        d->globalC4 = nullptr;
+        d->c4.item = nullptr;
     }
-    d->startRoutine(WaitAndTurnOff(d->c4Button));
+    d->startRoutine(WaitAndTurnOff(d->c4.button));
 }
 
 Routine buttonGlobalGO::WaitAndTurnOff(ObjectRef button) {
@@ -130,12 +132,12 @@ Routine buttonGlobalGO::WaitAndTurnOff(ObjectRef button) {
 void buttonGlobalGO::OnClickSmoke() {
     Display* d = Display::of(scene());
     if (!d) return;
-    if (GameObject* item = d->globalSmoke.get()) {
+    if (GameObject* item = d->smoke.item.get()) {
         if (d->smokeEffect) scene().instantiate(*d->smokeEffect, item->position())->setActive(true);
         scene().destroy(item);
-        d->globalSmoke = nullptr;
+        d->smoke.item = nullptr;
     }
-    if (d->smokeButton) d->smokeButton->setActive(false);
+    if (d->smoke.button) d->smoke.button->setActive(false);
 }
 
 void buttonGlobalGO::validate(std::vector<std::string>& problems) const {

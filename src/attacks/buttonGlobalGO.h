@@ -2,6 +2,7 @@
 // A detonation button: sets off the attack item its kind last recorded in Display (a small charge,
 // a grenade, a C4 after a short fuse, or a smoke grenade that turns into a smoke cloud). A blast
 // pushes every body in its radius straight away from the item and hurts each figure in it once.
+#include "core/Display.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -9,8 +10,6 @@
 #include "platform/engine/Routine.h"
 
 namespace stickbox {
-
-class Display;
 
 /// What one explosive's blast does (radius in world units, damage to each figure, push force for one
 /// step per collider, effect scale).
@@ -40,8 +39,8 @@ class buttonGlobalGO : public sb::Component {
     void validate(std::vector<std::string>& problems) const override;
 
   private:
-    /// The charge's and the grenade's click: blast the item in `slot`, then hide `button`.
-    void explodeNow(sb::ObjectRef& slot, sb::ObjectRef& button, const BlastKind& kind);
+    /// The charge's and the grenade's click: blast the detonation's item, then hide its button.
+    void explodeNow(Display::Detonation& detonation, const BlastKind& kind);
     /// Turns this button's image and button part off (false) or back on.
     void setLive(bool live);
     sb::Routine WaitAndExplodeC4();

@@ -14,14 +14,6 @@ namespace stickbox {
 
 using namespace sb;
 
-namespace {
-// The page fields of Display in page order; a tab handler is a row of this table.
-constexpr ObjectRef Display::*pages[CameraButton::pageCount] = {
-    &Display::invList1, &Display::invList2, &Display::invList3, &Display::invList4,
-    &Display::invList5, &Display::invList6, &Display::invList7,
-};
-} // namespace
-
 Camera* CameraButton::lookUpCamera() {
     camera = scene().mainCamera();
     return camera.get();
@@ -84,18 +76,18 @@ void CameraButton::showPage(int n) {
     callShowInit();
     Display* d = Display::of(scene());
     if (!d || !d->inventoryIsEnabled) return;
-    for (int i = 0; i < pageCount; ++i)
-        if (GameObject* page = (d->*pages[i]).get()) page->setActive(i + 1 == n);
+    for (int i = 0; i < Display::kPageCount; ++i)
+        if (GameObject* page = d->invList[size_t(i)].get()) page->setActive(i + 1 == n);
 }
 
 void CameraButton::callShowInit() {
     if (engine().platform() == "windows-editor") return;
     Display* d = Display::of(scene());
-    if (!d || !d->adReady) return;
+    if (!d || !d->adPacing.ready) return;
     GameAds* ads = GameAds::of(scene());
     if (!ads || !ads->interstitialIsLoaded()) return;
     ads->showInterstitial();
-    d->adReady = false;
+    d->adPacing.ready = false;
 }
 
 void CameraButton::validate(std::vector<std::string>& problems) const {

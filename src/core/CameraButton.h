@@ -26,8 +26,6 @@ class CameraButton : public sb::Component {
 
     /// How far one zoom click moves the camera's target size, in world units.
     static constexpr float zoomStep = 1.3f;
-    /// The toolbar pages, 1 to 7.
-    static constexpr int pageCount = 7;
 
     void onZoomInClick();
     void onZoomOutClick();
@@ -42,7 +40,7 @@ class CameraButton : public sb::Component {
     void onInventory6Click() { showPage(6); }
     void onInventory7Click() { showPage(7); }
 
-    /// The toolbar's ad gate: shows an interstitial when one is due (Display.adReady) and loaded.
+    /// The toolbar's ad gate: shows an interstitial when one is due (Display.adPacing.ready) and loaded.
     void callShowInit();
 
     /// Whether the panel is shown (its last trigger was "fadeIn").

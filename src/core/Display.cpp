@@ -58,7 +58,7 @@ Display* Display::of(const Scene& scene) {
 
 void Display::start() {
     plusGift = 0;
-    adShowCounterNext = 0;
+    adPacing.nextPresses = 0;
     globalGame = engine().config().str("androidStoreLink");
 
     spawnFigure();
@@ -85,11 +85,11 @@ void Display::start() {
 
 void Display::update(float dt) {
     // Ad pacing for the toolbar: 50 s of play with no ad ready makes one ready.
-    if (adTimer < 50) {
-        if (!adReady) adTimer += dt;
-    } else if (!adReady) {
-        adReady = true;
-        adTimer = 0;
+    if (adPacing.timer < 50) {
+        if (!adPacing.ready) adPacing.timer += dt;
+    } else if (!adPacing.ready) {
+        adPacing.ready = true;
+        adPacing.timer = 0;
     }
 
     Camera* cam = scene().mainCamera();
@@ -205,7 +205,7 @@ void Display::ChangeBG(int skinNum) {
 }
 
 void Display::otherButtonsOff() {
-    if (kasikaraButton) kasikaraButton->setActive(false);
+    if (kasikara.button) kasikara.button->setActive(false);
 }
 
 void Display::showCash() {
@@ -321,26 +321,26 @@ void stickbox::Display::reflect(sb::TypeBuilder<Display>& t) {
         .field("globalList", &Display::globalList, &SpawnedItems::list_)
         .field("inventoryIsEnabled", &Display::inventoryIsEnabled)
         .field("orthSize", &Display::orthSize)
-        .field("globalKasikara", &Display::globalKasikara)
-        .field("globalGranata", &Display::globalGranata)
-        .field("globalC4", &Display::globalC4)
-        .field("globalSmoke", &Display::globalSmoke)
-        .field("kasikaraButton", &Display::kasikaraButton)
-        .field("granataButton", &Display::granataButton)
-        .field("c4Button", &Display::c4Button)
-        .field("smokeButton", &Display::smokeButton)
+        .field("globalKasikara", &Display::kasikara, &Detonation::item)
+        .field("globalGranata", &Display::granata, &Detonation::item)
+        .field("globalC4", &Display::c4, &Detonation::item)
+        .field("globalSmoke", &Display::smoke, &Detonation::item)
+        .field("kasikaraButton", &Display::kasikara, &Detonation::button)
+        .field("granataButton", &Display::granata, &Detonation::button)
+        .field("c4Button", &Display::c4, &Detonation::button)
+        .field("smokeButton", &Display::smoke, &Detonation::button)
         .field("explosion", &Display::explosion)
         .field("sounds", &Display::sounds)
         .field("noobHead", &Display::noobHead)
         .field("effects", &Display::effects)
         .field("stickBody", &Display::stickBody)
-        .field("invList1", &Display::invList1)
-        .field("invList2", &Display::invList2)
-        .field("invList3", &Display::invList3)
-        .field("invList4", &Display::invList4)
-        .field("invList5", &Display::invList5)
-        .field("invList6", &Display::invList6)
-        .field("invList7", &Display::invList7)
+        .field("invList1", &Display::invList, 0)
+        .field("invList2", &Display::invList, 1)
+        .field("invList3", &Display::invList, 2)
+        .field("invList4", &Display::invList, 3)
+        .field("invList5", &Display::invList, 4)
+        .field("invList6", &Display::invList, 5)
+        .field("invList7", &Display::invList, 6)
         .field("skins", &Display::skins)
         .field("strujaEffectSprite", &Display::strujaEffectSprite)
         .field("strujaEffect", &Display::strujaEffect)
@@ -354,10 +354,10 @@ void stickbox::Display::reflect(sb::TypeBuilder<Display>& t) {
         .field("stickCopy", &Display::stickCopy)
         .field("plusGift", &Display::plusGift)
         .range(0, kCashCap)
-        .field("adShowCounterNext", &Display::adShowCounterNext)
+        .field("adShowCounterNext", &Display::adPacing, &AdPacing::nextPresses)
         .range(0, 1000000)
-        .field("adReady", &Display::adReady)
-        .field("adTimer", &Display::adTimer)
+        .field("adReady", &Display::adPacing, &AdPacing::ready)
+        .field("adTimer", &Display::adPacing, &AdPacing::timer)
         .handler("WearArmor", &Display::WearArmor)
         .handler("ChangeBG", &Display::ChangeBG)
         .handler("otherButtonsOff", &Display::otherButtonsOff);

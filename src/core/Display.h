@@ -2,6 +2,7 @@
 // The controller of the play scene, on the main camera: shared references and state, the beginning
 // of play, the stepwise camera zoom and the pan mode's drag (finger or mouse), armor skins and
 // backgrounds. Pinch, two-finger pan and the wheel are CameraGestures', within the same limits.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,22 +50,16 @@ class Display : public sb::Component, public FigureStage {
     /// Target camera size of the current zoom run, in world units.
     float orthSize = 5;
 
-    /// The last pressed kasikara attack item, set off by its button.
-    sb::ObjectRef globalKasikara;
-    /// The last pressed grenade, set off by its button.
-    sb::ObjectRef globalGranata;
-    /// The last pressed C4 charge, set off by its button.
-    sb::ObjectRef globalC4;
-    /// The last pressed smoke grenade that has not smoked yet.
-    sb::ObjectRef globalSmoke;
-    /// Detonation button of globalKasikara (the only one otherButtonsOff hides).
-    sb::ObjectRef kasikaraButton;
-    /// Detonation button of globalGranata.
-    sb::ObjectRef granataButton;
-    /// Detonation button of globalC4.
-    sb::ObjectRef c4Button;
-    /// Button that sets off globalSmoke.
-    sb::ObjectRef smokeButton;
+    /// An attack item's detonation: the last pressed item of its kind, and the button that sets
+    /// it off.
+    struct Detonation {
+        sb::ObjectRef item;
+        sb::ObjectRef button;
+    };
+    /// The kasikara (its button the only one otherButtonsOff hides), the grenade, the C4 and the
+    /// smoke grenade that has not smoked yet. Files and dumps name them globalKasikara,
+    /// globalGranata, globalC4, globalSmoke and kasikaraButton, granataButton, c4Button, smokeButton.
+    Detonation kasikara, granata, c4, smoke;
 
     /// Template of the blast effect.
     sb::ObjectRef explosion;
@@ -76,8 +71,9 @@ class Display : public sb::Component, public FigureStage {
     sb::ObjectRef effects;
     /// The current figure's body (child 1 of the figure root); weapons aim at it.
     sb::ObjectRef stickBody;
-    /// The seven inventory pages.
-    sb::ObjectRef invList1, invList2, invList3, invList4, invList5, invList6, invList7;
+    /// The seven inventory pages (invList1 to invList7 in files).
+    static constexpr int kPageCount = 7;
+    std::array<sb::ObjectRef, kPageCount> invList;
     /// Armor skin sprites, three per skin: body, thigh, shin.
     std::vector<sb::SpritePtr> skins;
     /// Sprites of the electric arc.
@@ -102,12 +98,16 @@ class Display : public sb::Component, public FigureStage {
     sb::ObjectRef stickCopy;
     /// The pending death gift, paid when the gift panel closes.
     int plusGift = 0;
-    /// Presses of Next; its parity paces the interstitial ads.
-    int adShowCounterNext = 0;
-    /// An interstitial may be shown from the toolbar.
-    bool adReady = false;
-    /// Seconds of play counted toward adReady.
-    float adTimer = 0;
+    /// What paces the interstitial ads (adShowCounterNext, adReady and adTimer in files).
+    struct AdPacing {
+        /// Presses of Next; every other one may show an interstitial.
+        int nextPresses = 0;
+        /// An interstitial may be shown from the toolbar.
+        bool ready = false;
+        /// Seconds of play counted toward ready.
+        float timer = 0;
+    };
+    AdPacing adPacing;
 
     /// The most cash a player can hold; every credit saturates here (and a stored value past it
     /// reads as it), so money arithmetic never overflows.

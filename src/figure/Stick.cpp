@@ -22,7 +22,15 @@ namespace stickbox {
 using namespace sb;
 
 void Stick::start() {
+    nextHealing();
+    nextBlink();
+}
+
+void Stick::nextHealing() {
     startRoutine(WaitAndHealthUp());
+}
+
+void Stick::nextBlink() {
     startRoutine(Treptanje());
 }
 
@@ -69,7 +77,7 @@ Routine Stick::WaitAndHealthUp() {
         health = int(std::clamp<int64_t>(int64_t(health) + 5, kLowestHealth, kFullHealth));
         CreateModrice();
     }
-    startRoutine(WaitAndHealthUp());
+    nextHealing();
 }
 
 void Stick::CreateModrice() {
@@ -102,7 +110,7 @@ Routine Stick::Treptanje() {
         setFace(scene::kNormalFace);
         co_await wait(float(engine().random().range(2, 4)));
     }
-    startRoutine(Treptanje());
+    nextBlink();
 }
 
 void Stick::stayOff() {

@@ -78,6 +78,9 @@ class Stick : public sb::Component {
     sb::Routine CanMinusTrue();
     sb::Routine WaitAndHealthUp();
     sb::Routine Treptanje();
+    // Each round of healing and of blinking ends by starting the next as a routine of its own.
+    void nextHealing();
+    void nextBlink();
     void setFace(int index);
     void hit(int minus, bool punchSound, std::optional<sb::Vec2> point);
 

@@ -72,18 +72,17 @@ void StickPress::onPress() {
 
 namespace {
 
-/// The attack items a press records, by the template they were cloned from: the button it shows
-/// and the field that remembers it for that button.
+/// The attack items a press records, by the template they were cloned from: the detonation whose
+/// button it shows and whose item it becomes.
 struct AttackItem {
     const char* name;
-    ObjectRef Display::*button;
-    ObjectRef Display::*item;
+    Display::Detonation Display::*detonation;
 };
 constexpr AttackItem kAttackItems[] = {
-    {"kasikara", &Display::kasikaraButton, &Display::globalKasikara},
-    {"granata", &Display::granataButton, &Display::globalGranata},
-    {"c4", &Display::c4Button, &Display::globalC4},
-    {"smokeGranate", &Display::smokeButton, &Display::globalSmoke},
+    {"kasikara", &Display::kasikara},
+    {"granata", &Display::granata},
+    {"c4", &Display::c4},
+    {"smokeGranate", &Display::smoke},
 };
 
 } // namespace
@@ -95,12 +94,13 @@ void StickPress::selectIn(Display& d) {
     for (const AttackItem& a : kAttackItems) {
         if (!kind || *kind != a.name) continue;
         // A smoke grenade that has smoked already offers no button.
-        if (a.item == &Display::globalSmoke) {
+        if (a.detonation == &Display::smoke) {
             const Smoke* smoke = gameObject().getComponent<Smoke>();
             if (!smoke || smoke->smoked) return;
         }
-        if (GameObject* button = (d.*a.button).get()) button->setActive(true);
-        d.*a.item = &gameObject();
+        Display::Detonation& detonation = d.*a.detonation;
+        if (GameObject* button = detonation.button.get()) button->setActive(true);
+        detonation.item = &gameObject();
         return;
     }
 }

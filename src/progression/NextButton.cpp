@@ -29,10 +29,10 @@ Routine NextButton::WaitAndCallAd() {
     // Every other press, and only when an interstitial is ready: a press that finds none is not
     // made up later. The toolbar's 50-second pacing does not hold this path back.
     GameAds* ads = GameAds::of(scene());
-    if (engine().platform() != "windows-editor" && (d->adShowCounterNext & 1) == 0 && ads &&
+    if (engine().platform() != "windows-editor" && (d->adPacing.nextPresses & 1) == 0 && ads &&
         ads->interstitialIsLoaded())
         ads->showInterstitial();
-    d->adShowCounterNext += 1;
+    d->adPacing.nextPresses += 1;
 }
 
 } // namespace stickbox

@@ -28,21 +28,17 @@ namespace {
 /// The explosives set off from a button, each with its stored keys: the tip over it was shown, and
 /// its button was used.
 struct Explosive {
+    /// The template the item is cloned from.
     const char* kind;
-    const char* clone;
-    ObjectRef Display::*slot;
-    ObjectRef Display::*button;
+    Display::Detonation Display::*detonation;
     const char* tipKey;
     const char* buttonKey;
 };
 constexpr Explosive kExplosives[] = {
-    {"kasikara", "kasikara(Clone)", &Display::globalKasikara, &Display::kasikaraButton, "tip.kasikara",
-     "tip.kasikaraButton"},
-    {"granata", "granata(Clone)", &Display::globalGranata, &Display::granataButton, "tip.granata",
-     "tip.granataButton"},
-    {"c4", "c4(Clone)", &Display::globalC4, &Display::c4Button, "tip.c4", "tip.c4Button"},
-    {"smokeGranate", "smokeGranate(Clone)", &Display::globalSmoke, &Display::smokeButton, "tip.smokeGranate",
-     "tip.smokeGranateButton"},
+    {"kasikara", &Display::kasikara, "tip.kasikara", "tip.kasikaraButton"},
+    {"granata", &Display::granata, "tip.granata", "tip.granataButton"},
+    {"c4", &Display::c4, "tip.c4", "tip.c4Button"},
+    {"smokeGranate", &Display::smoke, "tip.smokeGranate", "tip.smokeGranateButton"},
 };
 
 // A drag counts once a held figure part has been carried this far.
@@ -172,7 +168,7 @@ void Tips::followExplosives(Display& d, float dt) {
         GameObject* item = d.globalList[itemsSeen_].get();
         if (!item) continue;
         for (const Explosive& e : kExplosives)
-            if (item->name() == e.clone && st.getInt(e.tipKey, 0) == 0) {
+            if (templateNameOf(*item) == e.kind && st.getInt(e.tipKey, 0) == 0) {
                 st.setInt(e.tipKey, 1);
                 itemFor_ = item;
                 itemFor_seconds_ = 0;
@@ -184,7 +180,7 @@ void Tips::followExplosives(Display& d, float dt) {
         itemFor_seconds_ += dt;
         // Tapped (its button is up now), or left alone long enough: the tip has done its work.
         for (const Explosive& e : kExplosives)
-            if (itemShown == e.kind && (d.*e.slot).get() == item) item = nullptr;
+            if (itemShown == e.kind && (d.*e.detonation).item.get() == item) item = nullptr;
         if (itemFor_seconds_ > kItemTipSeconds) item = nullptr;
     }
     Camera* cam = scene().mainCamera();
@@ -202,7 +198,7 @@ void Tips::followExplosives(Display& d, float dt) {
     pulseTime_ += dt;
     for (size_t i = 0; i < std::size(kExplosives); ++i) {
         const Explosive& e = kExplosives[i];
-        GameObject* button = (d.*e.button).get();
+        GameObject* button = (d.*e.detonation).button.get();
         GameObject* ring = button ? button->findChild("Pulse") : nullptr;
         auto* ui = button ? button->getComponent<UIButton>() : nullptr;
         if (!ring || !ui) continue;

@@ -139,7 +139,7 @@ void ClearOneKind::OnClickKind(int index) {
     std::vector<GameObject*> gone;
     for (GameObject* item : liveItems(*d))
         if (kindOf(*item) == kind) gone.push_back(item);
-    const bool kasikara = std::find(gone.begin(), gone.end(), d->globalKasikara.get()) != gone.end();
+    const bool kasikara = std::find(gone.begin(), gone.end(), d->kasikara.item.get()) != gone.end();
     d->globalList.removeNow(scene(), gone); // one undo step for the whole kind
     if (d->pressedInst && std::find(gone.begin(), gone.end(), d->pressedInst.get()) != gone.end())
         d->pressedInst = nullptr;

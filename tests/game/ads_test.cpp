@@ -140,7 +140,7 @@ TEST(Admob, NoAdsMeansNothingHappensAndNothingIsLogged) {
         EXPECT_EQ(bool(ad->bannerView), c.objects);
         EXPECT_EQ(bool(ad->rewardedAd), c.objects);
         Display* d = p.display();
-        d->adReady = true;
+        d->adPacing.ready = true;
         p.game.seconds(2);
         ASSERT_TRUE(p.game.click("Inventory/Toggle"));
         ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
@@ -148,7 +148,7 @@ TEST(Admob, NoAdsMeansNothingHappensAndNothingIsLogged) {
         ad->showInterstitial();
         ad->loadNewAd();
         p.game.seconds(3);
-        EXPECT_TRUE(d->adReady) << "no loaded interstitial: the gate keeps trying";
+        EXPECT_TRUE(d->adPacing.ready) << "no loaded interstitial: the gate keeps trying";
         EXPECT_FALSE(d->watchAdButton->activeSelf());
         EXPECT_FALSE(ad->interstitialIsLoaded());
         EXPECT_FALSE(ad->reloadPending());
@@ -166,13 +166,13 @@ TEST(Admob, ToolbarGateShowsTheInterstitialThenWaitsFiftySeconds) {
     Display* d = a.display();
     a.waitForAds();
     ASSERT_TRUE(a.admob()->interstitialIsLoaded());
-    EXPECT_FALSE(d->adReady);
+    EXPECT_FALSE(d->adPacing.ready);
     EXPECT_FALSE(toolbarClickShowsAd(a)) << "the first 50 s of play show none";
 
     a.p.game.seconds(49);
-    ASSERT_TRUE(d->adReady);
+    ASSERT_TRUE(d->adPacing.ready);
     EXPECT_TRUE(toolbarClickShowsAd(a, "Tabs/Tab3"));
-    EXPECT_FALSE(d->adReady);
+    EXPECT_FALSE(d->adPacing.ready);
     // Within the next 50 s no toolbar click shows one, though an interstitial has loaded again.
     a.p.game.seconds(3);
     ASSERT_TRUE(a.admob()->interstitialIsLoaded());
@@ -187,15 +187,15 @@ TEST(Admob, ToolbarGateShowsTheInterstitialThenWaitsFiftySeconds) {
 TEST(Admob, ToolbarGateWithTheAdStillLoadingKeepsAdReadyAndTheZoomNeverShows) {
     AdsPlay a("android", {.loadSeconds = 60});
     Display* d = a.display();
-    d->adReady = true;
+    d->adPacing.ready = true;
     EXPECT_FALSE(toolbarClickShowsAd(a));
-    EXPECT_TRUE(d->adReady);
+    EXPECT_TRUE(d->adPacing.ready);
     a.p.game.seconds(60);
     ASSERT_TRUE(a.admob()->interstitialIsLoaded());
     for (const char* b : {"Toolbar/ZoomIn", "Toolbar/ZoomOut", "Toolbar/Move"})
         EXPECT_FALSE(toolbarClickShowsAd(a, b)) << b << " does not call the gate";
     EXPECT_TRUE(toolbarClickShowsAd(a, "Tabs/Tab1"));
-    EXPECT_FALSE(d->adReady);
+    EXPECT_FALSE(d->adPacing.ready);
 }
 
 namespace {
@@ -224,9 +224,9 @@ TEST(Admob, EveryOtherNextPressShowsALoadedInterstitialWhateverTheToolbarPacing)
     for (int n = 1; n <= 5; ++n) {
         ASSERT_TRUE(a.admob()->interstitialIsLoaded()) << n;
         EXPECT_EQ(nextPressShowsAd(a), n % 2 == 1) << "press " << n;
-        EXPECT_EQ(a.display()->adShowCounterNext, n);
+        EXPECT_EQ(a.display()->adPacing.nextPresses, n);
     }
-    EXPECT_FALSE(a.display()->adReady) << "this path neither needs nor clears the toolbar's flag";
+    EXPECT_FALSE(a.display()->adPacing.ready) << "this path neither needs nor clears the toolbar's flag";
 }
 
 TEST(Admob, ANextPressThatFindsNoInterstitialIsNotMadeUpLater) {
@@ -236,7 +236,7 @@ TEST(Admob, ANextPressThatFindsNoInterstitialIsNotMadeUpLater) {
     ASSERT_TRUE(a.admob()->interstitialIsLoaded());
     EXPECT_FALSE(nextPressShowsAd(a)) << "press 2: loaded, but an odd count";
     EXPECT_TRUE(nextPressShowsAd(a)) << "press 3";
-    EXPECT_EQ(a.display()->adShowCounterNext, 3);
+    EXPECT_EQ(a.display()->adPacing.nextPresses, 3);
 }
 
 TEST(Admob, DelayedReloadFiresOnlyAfterMoreThanTwoSeconds) {

@@ -83,9 +83,9 @@ TEST_P(Blast, PushesEveryBodyInTheRadiusAlikeAndNothingOutside) {
     p.display()->pressedInst = nullptr;
     // Recorded as a press would (the item is off screen).
     sb::GameObject* button = p.button(c.button);
-    if (std::string(c.prefab) == "kasikara") p.display()->globalKasikara = item;
-    if (std::string(c.prefab) == "granata") p.display()->globalGranata = item;
-    if (std::string(c.prefab) == "c4") p.display()->globalC4 = item;
+    if (std::string(c.prefab) == "kasikara") p.display()->kasikara.item = item;
+    if (std::string(c.prefab) == "granata") p.display()->granata.item = item;
+    if (std::string(c.prefab) == "c4") p.display()->c4.item = item;
     button->setActive(true);
 
     sb::Rigidbody2D* inside = p.probe(at + sb::Vec2{1.5f, 0});
@@ -138,7 +138,7 @@ TEST(Blast, HurtsEachFigureOnceAndNotInCoolDownOrDead) {
         sb::GameObject* g = p.spawn("granata", p.part(1)->position().xy() + sb::Vec2{1.2f, 0.6f});
         p.game.frames(2);
         p.press(g);
-        ASSERT_EQ(p.display()->globalGranata.get(), g);
+        ASSERT_EQ(p.display()->granata.item.get(), g);
         ASSERT_TRUE(p.button("AttackGranata")->activeSelf());
         int expected = 80;
         if (std::string(state) == "coolDown") {
@@ -337,7 +337,7 @@ TEST(StaleDetonation, GrenadeBinnedThenClicked) {
     const sb::Vec2 binAt = p.game.scene().find("Bin")->position().xy();
     p.game.pointerDownWorld(at);
     p.game.frames(1);
-    ASSERT_EQ(p.display()->globalGranata.get(), g);
+    ASSERT_EQ(p.display()->granata.item.get(), g);
     for (int i = 0; i < 60 && gRef; ++i) {
         at = at + (binAt - at) * 0.2f;
         p.game.pointerMoveWorld(at);
@@ -367,12 +367,12 @@ TEST(SmokeGrenade, ReplacedByItsCloud) {
     p.press(g);
     sb::GameObject* button = p.button("AttackSmoke");
     ASSERT_TRUE(button->activeSelf());
-    ASSERT_EQ(p.display()->globalSmoke.get(), g);
+    ASSERT_EQ(p.display()->smoke.item.get(), g);
     const sb::Vec3 at = g->position();
     ASSERT_TRUE(p.game.click("Canvas/AttackSmoke"));
     EXPECT_FALSE(gRef);
     EXPECT_FALSE(button->activeSelf());
-    EXPECT_FALSE(p.display()->globalSmoke);
+    EXPECT_FALSE(p.display()->smoke.item);
     auto clouds = p.named(p.display()->smokeEffect->name() + "(Clone)");
     ASSERT_EQ(clouds.size(), 1u);
     EXPECT_LT((clouds[0]->position() - at).length(), 0.3f);
@@ -407,7 +407,7 @@ TEST(Blast, AC4InAPileOf250ItemsThrowsThemClearAndTheFigureStaysInTheArena) {
         if (o && (o->position().xy() - c).length() < 3) near.emplace_back(o, o->position().xy());
     ASSERT_GE(near.size(), 20u) << "the C4 lies inside the pile";
 
-    p.display()->globalC4 = c4;
+    p.display()->c4.item = c4;
     p.button("AttackC4")->setActive(true);
     p.button("AttackC4")->getComponent<buttonGlobalGO>()->OnClickC4();
     p.game.seconds(0.63f);

@@ -205,8 +205,8 @@ TEST(OtherButtonsOff, HidesOnlyTheKasikaraButton) {
     Display* d = p.display();
     sb::GameObject* a = p.game.scene().createObject("kasikaraButton");
     sb::GameObject* b = p.game.scene().createObject("granataButton");
-    d->kasikaraButton = a;
-    d->granataButton = b;
+    d->kasikara.button = a;
+    d->granata.button = b;
     d->otherButtonsOff();
     EXPECT_FALSE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());
@@ -333,20 +333,20 @@ TEST(AdTimer, ReadyAfterFiftySecondsThenHolds) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     Display* d = p.display();
-    d->adTimer = 49.99f;
+    d->adPacing.timer = 49.99f;
     p.game.frames(1);
-    EXPECT_FALSE(d->adReady);
+    EXPECT_FALSE(d->adPacing.ready);
     p.game.frames(1);
-    EXPECT_TRUE(d->adReady);
-    EXPECT_EQ(d->adTimer, 0);
+    EXPECT_TRUE(d->adPacing.ready);
+    EXPECT_EQ(d->adPacing.timer, 0);
     p.game.seconds(2);
-    EXPECT_EQ(d->adTimer, 0) << "the timer does not run while an ad is ready";
+    EXPECT_EQ(d->adPacing.timer, 0) << "the timer does not run while an ad is ready";
     // Whatever the timer holds, it keeps it while an ad is ready, on either side of 50.
     for (float held : {12.5f, 55.0f}) {
-        d->adTimer = held;
+        d->adPacing.timer = held;
         p.game.seconds(1);
-        EXPECT_EQ(d->adTimer, held);
-        EXPECT_TRUE(d->adReady);
+        EXPECT_EQ(d->adPacing.timer, held);
+        EXPECT_TRUE(d->adPacing.ready);
     }
 }
 

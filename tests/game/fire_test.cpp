@@ -242,7 +242,7 @@ TEST(SmokeButton, PressOnASmokeGrenadeOffersTheButtonUnlessItSmoked) {
         Arena a;
         sb::GameObject* button = a.game.scene().createObject("smokeButton");
         button->setActive(false);
-        a.display()->smokeButton = button;
+        a.display()->smoke.button = button;
         // Low beside the figure: the first play's tip bubble stands higher up.
         sb::GameObject* grenade = a.spawn("Knife", {2.5f, -0.5f});
         grenade->setName("smokeGranate(Clone)");
@@ -251,7 +251,7 @@ TEST(SmokeButton, PressOnASmokeGrenadeOffersTheButtonUnlessItSmoked) {
         a.game.frames(1);
         a.grab(grenade);
         EXPECT_EQ(button->activeSelf(), !smoked);
-        EXPECT_EQ(a.display()->globalSmoke.get(), smoked ? nullptr : grenade);
+        EXPECT_EQ(a.display()->smoke.item.get(), smoked ? nullptr : grenade);
         a.release();
         sb::ObjectRef ref = grenade;
         a.game.seconds(20);

@@ -433,13 +433,13 @@ TEST(KillCam, AReplayDuringTheNextFlowLeavesItWhole) {
     ASSERT_TRUE(p.cam()->replaying);
     p.game.frames(100);
     EXPECT_TRUE(dead) << "the closing panel waits for the replay";
-    EXPECT_EQ(p.display()->adShowCounterNext, 0);
+    EXPECT_EQ(p.display()->adPacing.nextPresses, 0);
     ASSERT_TRUE(p.game.click("ReplayOverlay"));
     p.game.seconds(1);
     EXPECT_FALSE(dead);
     EXPECT_TRUE(p.stick()->stay);
     EXPECT_EQ(p.display()->cash(), gift);
-    EXPECT_EQ(p.display()->adShowCounterNext, 1);
+    EXPECT_EQ(p.display()->adPacing.nextPresses, 1);
     EXPECT_TRUE(p.cam()->recording);
     p.game.seconds(5);
     EXPECT_EQ(p.display()->cash(), gift) << "paid once";

@@ -53,7 +53,7 @@ TEST(StickDrag, PressSelectsTheObjectAndHidesTheKasikaraButton) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     sb::GameObject* button = p.game.scene().createObject("kasikaraButton");
-    p.display()->kasikaraButton = button;
+    p.display()->kasikara.button = button;
     p.game.pointerDownWorld(p.part(1)->position().xy());
     p.game.frames(1);
     EXPECT_EQ(p.display()->pressedInst.get(), p.part(1));
@@ -66,8 +66,7 @@ TEST(StickDrag, PressSelectsTheObjectAndHidesTheKasikaraButton) {
 // press first hides the kasikara button, so it stays shown only for a kasikara.
 struct AttackItemCase {
     const char* name;
-    sb::ObjectRef Display::*button;
-    sb::ObjectRef Display::*selected;
+    Display::Detonation Display::*detonation;
 };
 std::ostream& operator<<(std::ostream& o, const AttackItemCase& c) {
     return o << c.name;
@@ -80,14 +79,14 @@ TEST_P(AttackItemPress, ShowsItsButtonAndBecomesTheSelection) {
     Display* d = p.display();
     sb::Scene& scene = p.game.scene();
     sb::GameObject* kasikaraButton = scene.createObject("kasikaraButton");
-    d->kasikaraButton = kasikaraButton;
-    for (auto field : {&Display::granataButton, &Display::c4Button}) {
+    d->kasikara.button = kasikaraButton;
+    for (auto field : {&Display::granata, &Display::c4}) {
         sb::GameObject* b = scene.createObject("button");
         b->setActive(false);
-        d->*field = b;
+        (d->*field).button = b;
     }
     // Shown before the press, except where the press itself must show it.
-    kasikaraButton->setActive(GetParam().button != &Display::kasikaraButton);
+    kasikaraButton->setActive(GetParam().detonation != &Display::kasikara);
     // A draggable box cloned under the item's name, standing clear of the figure.
     sb::GameObject* item = scene.createObject(GetParam().name);
     item->setPosition({3, 0, 0});
@@ -102,18 +101,17 @@ TEST_P(AttackItemPress, ShowsItsButtonAndBecomesTheSelection) {
     ASSERT_EQ(clone->name(), std::string(GetParam().name) + "(Clone)");
 
     p.game.tapWorld(clone->position().xy());
-    EXPECT_TRUE((d->*GetParam().button)->activeSelf());
-    EXPECT_EQ((d->*GetParam().selected).get(), clone);
-    EXPECT_EQ(kasikaraButton->activeSelf(), GetParam().button == &Display::kasikaraButton);
+    EXPECT_TRUE((d->*GetParam().detonation).button->activeSelf());
+    EXPECT_EQ((d->*GetParam().detonation).item.get(), clone);
+    EXPECT_EQ(kasikaraButton->activeSelf(), GetParam().detonation == &Display::kasikara);
     EXPECT_EQ(p.stick()->health, 100) << "a click on an item is no punch";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AttackItemPress,
-    ::testing::Values(AttackItemCase{"kasikara", &Display::kasikaraButton, &Display::globalKasikara},
-                      AttackItemCase{"granata", &Display::granataButton, &Display::globalGranata},
-                      AttackItemCase{"c4", &Display::c4Button, &Display::globalC4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AttackItemPress,
+                         ::testing::Values(AttackItemCase{"kasikara", &Display::kasikara},
+                                           AttackItemCase{"granata", &Display::granata},
+                                           AttackItemCase{"c4", &Display::c4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StickDrag, BinningAPartRemovesTheWholeFigure) {
     PlayScene p;

@@ -59,7 +59,7 @@ TEST(DeathCycle, NextBringsAFreshFigureAndStoresTheCash) {
     EXPECT_EQ(fresh.getInt("cash", 0), 100 + gift);
 
     // The counter of Next presses moved on once its routine finished; no ads on this platform.
-    EXPECT_EQ(d->adShowCounterNext, 1);
+    EXPECT_EQ(d->adPacing.nextPresses, 1);
 
     // The fresh figure can be punched and dies again with a new gift.
     killByTaps(p);
@@ -110,7 +110,7 @@ TEST(DeathCycle, TwoNextPressesCountTwice) {
     ASSERT_TRUE(p.game.click("GiftPanel/Next"));
     ASSERT_TRUE(p.game.click("GiftPanel/Next"));
     p.game.seconds(0.5f);
-    EXPECT_EQ(p.display()->adShowCounterNext, 2);
+    EXPECT_EQ(p.display()->adPacing.nextPresses, 2);
     EXPECT_EQ(p.named("Stick(Clone)").size(), 1u);
     EXPECT_EQ(p.display()->cash(), p.display()->plusGift) << "the panel closes once and pays once";
 }

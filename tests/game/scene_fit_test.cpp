@@ -93,13 +93,13 @@ TEST(GiftPanel, NextIgnoredDuringGoAcceptedAfter) {
     ASSERT_TRUE(p.game.click("GiftPanel/Next"));
     EXPECT_EQ(giftAnimator(p)->currentClip(), "go") << "still coming in at 0.4 s";
     p.game.seconds(0.5f);
-    EXPECT_EQ(d->adShowCounterNext, 0) << "no ignored press started the ad routine";
+    EXPECT_EQ(d->adPacing.nextPresses, 0) << "no ignored press started the ad routine";
 
     ASSERT_TRUE(p.game.click("GiftPanel/Next"));
     EXPECT_EQ(giftAnimator(p)->currentClip(), "end");
     p.game.seconds(1);
     EXPECT_FALSE(d->giftUI->activeSelf());
-    EXPECT_EQ(d->adShowCounterNext, 1) << "the ad routine outlived the panel it was pressed on";
+    EXPECT_EQ(d->adPacing.nextPresses, 1) << "the ad routine outlived the panel it was pressed on";
 }
 
 // The ad routine of a Next press runs on however soon the panel closes: its ad may come after the
@@ -115,7 +115,7 @@ TEST(GiftPanel, AdRoutineOutlivesThePanel) {
     d->giftUI->getComponent<AnimEnd>()->AnimationEnd("");
     ASSERT_FALSE(d->giftUI->activeSelf());
     p.game.seconds(0.5f);
-    EXPECT_EQ(d->adShowCounterNext, 1);
+    EXPECT_EQ(d->adPacing.nextPresses, 1);
 }
 
 // Next sits beside the panel, well above the floor where the dying figure lies, on screens of

@@ -126,8 +126,8 @@ TEST(Inventory, EachTabShowsOnlyItsPage) {
     PlayScene p;
     ASSERT_TRUE(p.start());
     Display* d = p.display();
-    sb::ObjectRef lists[7] = {d->invList1, d->invList2, d->invList3, d->invList4,
-                              d->invList5, d->invList6, d->invList7};
+    sb::ObjectRef lists[7] = {d->invList[0], d->invList[1], d->invList[2], d->invList[3],
+                              d->invList[4], d->invList[5], d->invList[6]};
     for (int n = 1; n <= 7; ++n) {
         ASSERT_EQ(lists[n - 1].get(), page(p, n)) << "invList" << n;
         EXPECT_EQ(page(p, n)->activeSelf(), n == 1) << "page 1 shows when play begins";
@@ -152,10 +152,10 @@ TEST(Inventory, TabsDoNothingWhileTheInventoryIsDisabled) {
 TEST(Inventory, TheToolbarGateKeepsAdReadyWithoutALoadedAd) {
     PlayScene p;
     ASSERT_TRUE(p.start());
-    p.display()->adReady = true;
+    p.display()->adPacing.ready = true;
     ASSERT_TRUE(p.game.click("Tabs/Tab2"));
     ASSERT_TRUE(p.game.click("Toolbar/DeleteAll"));
-    EXPECT_TRUE(p.display()->adReady) << "no interstitial loaded: the next click tries again";
+    EXPECT_TRUE(p.display()->adPacing.ready) << "no interstitial loaded: the next click tries again";
 }
 
 TEST(Spawning, FreeSlotSpawnsAtTheOriginEachTapAndLockedSlotWaitsForItsKey) {

@@ -87,7 +87,7 @@ EM_JS(int, browserShareFile, (const char* bytes, int size, const char* name, con
 
 EM_JS(char*, browserAddress, (int fragment), {
     // Under node (the test programs) there is no page.
-    var s = typeof location === 'undefined' ? '' : fragment ? location.hash : location.href.split('#')[0];
+    var s = typeof location === 'undefined' ? "" : fragment ? location.hash : location.href.split('#')[0];
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);

@@ -20,8 +20,10 @@ class SdlHaptics final : public Haptics {
     void play(float strength, int milliseconds) override;
 
   private:
+#ifndef __EMSCRIPTEN__ // the browser vibrates without a device of SDL's
     _SDL_Haptic* device_ = nullptr;
     bool initialised_ = false;
+#endif
 };
 
 } // namespace sb

@@ -24,7 +24,7 @@ struct ParsedUrl {
 EM_JS(char*, browserParseUrl, (const char* text), {
     try {
         var u = new URL(UTF8ToString(text));
-        var s = u.protocol.replace(/:$/, '') + '\n' + u.hostname;
+        var s = u.protocol.replace(/:$/, "") + '\n' + u.hostname;
         var n = lengthBytesUTF8(s) + 1;
         var p = _malloc(n);
         stringToUTF8(s, p, n);

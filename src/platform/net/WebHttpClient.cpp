@@ -32,7 +32,7 @@ namespace {
 // clang-format off
 EM_JS(char*, fetchFinalUrl, (unsigned id), {
     var xhr = typeof Fetch !== 'undefined' && Fetch.xhrs ? Fetch.xhrs[id - 1] : null;
-    var url = xhr && xhr.responseURL ? xhr.responseURL : '';
+    var url = xhr && xhr.responseURL ? xhr.responseURL : "";
     var n = lengthBytesUTF8(url) + 1;
     var p = _malloc(n);
     stringToUTF8(url, p, n);

@@ -93,7 +93,8 @@ void PhysicsWorld::endContact(b2Contact* c) {
     // Entries are removed after the next step, so a fixture rebuilt in between (a scale change, a
     // mirror) does not begin its contacts again.
     if (fa->IsSensor() || fb->IsSensor()) {
-        if (size_t* index = pairIndex_.find(key); index && --pairs_[*index].fixtures == 0) zeroed_.push_back(key);
+        if (size_t* index = pairIndex_.find(key); index && --pairs_[*index].fixtures == 0)
+            zeroed_.push_back(key);
     } else {
         if (int* count = solidCounts_.find(key); count && --*count == 0) zeroed_.push_back(key);
     }

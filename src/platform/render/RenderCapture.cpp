@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "platform/engine/Log.h"
-#include "platform/render/ClipEncoder.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/ClipEncoder.h"
 #include "platform/render/RenderContext.h"
 
 // Reading the last frame back: screenshots (--screenshot, F12) and the pixels tests probe.
@@ -76,7 +76,8 @@ bool RenderSystem::captureFrame(ClipImage& out) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     // Opaque, whatever the renderer left in the alpha channel: a clip has no background behind it.
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
     return true;
 }
 

@@ -364,7 +364,6 @@ bool SoftwareBlitter::drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_
         rd.symmetryOf = px;
         rd.symmetryFolds = sym.folds;
         rd.symmetryReach = sym.reach;
-       
     }
     if (rd.symmetryFolds < 2) return false;
     SteadyTurn* st = tc.steady.get();
@@ -386,7 +385,7 @@ bool SoftwareBlitter::drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_
         const int wanted = int(std::ceil(part * reach / (2 * kTurnReuseError)));
         const int frames =
             std::max(1, int(std::min<size_t>(size_t(wanted), (kSteadyBudgetBytes - others) / frameBytes)));
-       
+
         if (part / frames / 2 * reach > kSteadyMaxError) return false;
         auto fresh = std::make_unique<SteadyTurn>();
         fresh->source = it.sprite->renderData;
