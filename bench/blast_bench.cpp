@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,32 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+
+// Heap allocations, counted always (an atomic add is noise next to a frame).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> g_allocs{0};
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -168,8 +196,10 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.ResumeTiming();
         perfControl("enable"); // for the 60 frames after the blast's
         const size_t frames = 61;
+        const long long allocs0 = g_allocs.load(std::memory_order_relaxed);
         while (times.size() < frames)
             times.push_back(s.frame());
+        const long long allocsAfter = g_allocs.load(std::memory_order_relaxed) - allocs0;
         perfControl("disable");
         state.PauseTiming();
         auto column = [&](double BlastScene::Times::*m) {
@@ -196,6 +226,8 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["blast_frame_ms"] = wall[0];
         state.counters["blast_physics_ms"] = physics[0];
         state.counters["moving_after"] = double(s.awake());
+        // Over the 60 frames after the blast's, as the thrown heap comes down and settles.
+        state.counters["allocs_per_frame_after"] = double(allocsAfter) / double(frames - 1);
         if (std::getenv("STICKBOX_BLAST_FRAMES")) {
             // Every frame: where its time went.
             std::fprintf(

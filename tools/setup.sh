@@ -14,6 +14,8 @@ packages=(
   # The Debian package (cmake --build build --target package): dpkg-shlibdeps and file find its
   # dependencies; desktop-file-validate and appstreamcli check its menu entry and metainfo.
   dpkg-dev file desktop-file-utils appstream
+  # tools/startup_memory.py starts a private Xvfb to measure windowed start-up and memory.
+  xvfb
 )
 
 # The fuzz targets (tools/fuzz.sh) also need clang and its libFuzzer runtime; only asked for with --fuzz,
