@@ -362,6 +362,13 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         put(c, {R - w, y, w, h});
         if (shown(continueButton)) y += h + gap;
     }
+    if (RectTransform* c = rectOf(sharedOffer)) {
+        const float w = std::min(260.0f, width), h = 92;
+        put(c, {R - w, y, w, h});
+        if (shown(sharedOffer)) y += h + gap;
+    }
+    // The line on sharing: under the top bar, where the saves panel leaves it in view.
+    put(rectOf(shareNotice), {L, topBottom - gap - 40, width, 40});
     const float attackS = std::clamp((colTop - y - 3 * gap) / 4, least + 8, 120.0f);
     float x = R - attackS;
     float cy = y;
@@ -533,6 +540,8 @@ void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
         .field("toolbar", &PlayLayout::toolbar)
         .field("attacks", &PlayLayout::attacks)
         .field("continueButton", &PlayLayout::continueButton)
+        .field("sharedOffer", &PlayLayout::sharedOffer)
+        .field("shareNotice", &PlayLayout::shareNotice)
         .field("giftPanel", &PlayLayout::giftPanel)
         .field("giftVeil", &PlayLayout::giftVeil)
         .field("replay", &PlayLayout::replay)

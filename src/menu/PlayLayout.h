@@ -29,6 +29,8 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     /// The detonation buttons (shown one by one as items are placed) and the Continue offer.
     std::vector<sb::ObjectRef> attacks;
     sb::ObjectRef continueButton;
+    /// The offer of a sandbox shared as a link (above Continue) and the one line on sharing.
+    sb::ObjectRef sharedOffer, shareNotice;
     /// Modal panels, and the veils laid beneath the gift and save panels while they show.
     sb::ObjectRef giftPanel, giftVeil, replay, kindWindow, kindFrame, kindGrid, savePanel, saveVeil;
 

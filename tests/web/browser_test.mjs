@@ -256,6 +256,33 @@ if (Number(reload.settings?.cash) !== cash0 + earned)
   fail(`after the reload the cash is ${reload.settings?.cash}, expected ${cash0 + earned}`);
 pass(`a ${Math.round(script.length / 1024)} KB script earned ${earned} cash and the reload kept it`);
 
+// ---- a sandbox shared as a link, opened in another page ------------------------------------------
+// The saves panel's Share logs the link; the page opened at that link goes from the menu to the
+// play scene, offers the shared sandbox and loads it.
+const findComponent = (objects, type) => {
+  for (const o of objects || []) {
+    if (o.components && o.components[type]) return o.components[type];
+    const inner = findComponent(o.children, type);
+    if (inner) return inner;
+  }
+  return null;
+};
+await play(q('--scene 1 --seed 3 --frames 120 --dump-state /tmp/dump.json'), 'share',
+  '0.50 click @SaveCanvas/Saves\n1.00 click @SavePanel/Share\n');
+const linkLine = consoleLines.find((l) => l.includes('share-link '));
+if (!linkLine) fail('no share-link in the log\n' + consoleLines.join('\n'));
+const sharedLink = linkLine.slice(linkLine.indexOf('share-link ') + 'share-link '.length).trim();
+const fragment = sharedLink.slice(sharedLink.indexOf('#'));
+if (!sharedLink.startsWith(base) || !fragment.startsWith('#sandbox=')) fail('the link is not this page\'s: ' + sharedLink);
+const openedShared = (await play(q('--scene 0 --frames 120 --dump-state /tmp/dump.json') + fragment, 'open-shared',
+  '1.00 click @SaveCanvas/OpenShared\n')).dump;
+if (openedShared.scene !== 1) fail('the shared link did not lead to the play scene\n' + consoleLines.join('\n'));
+if (!consoleLines.some((l) => l.includes('shared sandbox on offer')) || consoleLines.some((l) => l.includes('refused')))
+  fail('the shared sandbox was not offered\n' + consoleLines.join('\n'));
+if (findComponent(openedShared.objects, 'SandboxShare')?.sharedOffered !== false)
+  fail('the shared sandbox was not taken: ' + JSON.stringify(findComponent(openedShared.objects, 'SandboxShare')));
+pass(`a sandbox shared as a ${sharedLink.length}-character link in one page was offered and loaded in another`);
+
 // ---- later starts: nothing but what changed; then none at all -----------------------------------
 sent = [];
 await send('Page.navigate', { url: q('--scene 0') });
