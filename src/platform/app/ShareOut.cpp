@@ -14,8 +14,8 @@ namespace sb {
 
 namespace {
 
-// XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs: only $HOME is expanded, as the spec
-// of that file allows nothing else.
+// XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs: only $HOME is expanded, the one variable
+// that file's format allows.
 std::string xdgPictures(const std::string& home) {
     std::string config;
     if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c)
