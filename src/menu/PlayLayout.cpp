@@ -357,16 +357,13 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     // columns that wrap leftwards before they reach the drawer.
     float colTop = modal ? T : drawerBottom - gap;
     float y = aboveBottom;
-    if (RectTransform* c = rectOf(continueButton)) {
-        const float w = std::min(260.0f, width), h = 92;
-        put(c, {R - w, y, w, h});
-        if (shown(continueButton)) y += h + gap;
-    }
-    if (RectTransform* c = rectOf(sharedOffer)) {
-        const float w = std::min(260.0f, width), h = 92;
-        put(c, {R - w, y, w, h});
-        if (shown(sharedOffer)) y += h + gap;
-    }
+    // The Continue offer, and above it the offer of a sandbox shared as a link.
+    for (const ObjectRef* offer : {&continueButton, &sharedOffer})
+        if (RectTransform* c = rectOf(*offer)) {
+            const float w = std::min(260.0f, width), h = 92;
+            put(c, {R - w, y, w, h});
+            if (shown(*offer)) y += h + gap;
+        }
     // The line on sharing: under the top bar, where the saves panel leaves it in view.
     put(rectOf(shareNotice), {L, topBottom - gap - 40, width, 40});
     const float attackS = std::clamp((colTop - y - 3 * gap) / 4, least + 8, 120.0f);

@@ -31,9 +31,8 @@ struct ShareClip::Job {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    bool finished = false; // the main thread took the result
-    std::string bytes;     // the clip, when it stays for the main thread (the browser)
-    std::string path;      // where it was written
+    std::string bytes; // the clip, when it stays for the main thread (the browser)
+    std::string path;  // where it was written
     size_t size = 0;
     std::string error;
 };
@@ -125,26 +124,26 @@ void ShareClip::heldFrame(float) {
         // The kill cam's hold ends with its posing; ours goes on until the frames are taken.
         engine().setHeldFrameListener(this, this);
     }
+    // Each frame taken also moves the replay's bar, which doubles as the progress bar of the making.
     for (int i = 0; i < 2 && framesMade < clipFrames; ++i)
         captureOne();
-    // The replay's bar doubles as the progress bar of the making.
-    if (KillCam* k = killCam.get()) k->poseAt(float(framesMade - 1) * step_);
     if (framesMade >= clipFrames) startEncoding();
 }
 
-void ShareClip::stop() {
+void ShareClip::release() {
     if (KillCam* k = killCam.get()) k->endPosing();
     engine().setHeldFrameListener(nullptr, nullptr);
     engine().setTimeHeld(heldBefore_);
     begun_ = false;
+}
+
+void ShareClip::stop() {
+    release();
     if (!job_) making = false;
 }
 
 void ShareClip::startEncoding() {
-    if (KillCam* k = killCam.get()) k->endPosing();
-    engine().setHeldFrameListener(nullptr, nullptr);
-    engine().setTimeHeld(heldBefore_);
-    begun_ = false;
+    release();
     auto job = std::make_shared<Job>();
     job_ = job;
     std::string dir, error;
@@ -194,9 +193,9 @@ void ShareClip::finish() {
     if (!job) return;
     {
         std::lock_guard lock(job->m);
-        if (!job->done || job->finished) return;
-        job->finished = true;
+        if (!job->done) return;
     }
+    // Taken once: the queued call that follows a wait at quit finds nothing left.
     job_.reset();
     making = false;
     if (!job->error.empty()) {

@@ -65,7 +65,9 @@ class ShareClip : public sb::Component, public sb::HeldFrameListener {
     struct Job;
     void captureOne();
     void startEncoding();
-    /// Gives time and the frames back without a clip.
+    /// Gives time and the kill cam's poses back.
+    void release();
+    /// release(), without a clip.
     void stop();
     void finish();
     void say(const std::string& line);

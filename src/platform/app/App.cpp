@@ -315,8 +315,9 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     // A window or a page speaks the system's language; a headless run plays the same everywhere.
     if (!headless && options.systemLanguages.empty()) options.systemLanguages = systemLanguages();
     // In the browser a shared sandbox arrives as the page's own address.
-    if (options.openLink.empty() && inBrowser() && isShareLink(pageFragment()))
-        options.openLink = pageFragment();
+    if (options.openLink.empty() && inBrowser())
+        if (std::string fragment = pageFragment(); isShareLink(fragment))
+            options.openLink = std::move(fragment);
     auto engine = std::make_unique<Engine>(std::move(options));
     registerEngineComponents(engine->registry());
     if (registerGame) registerGame(engine->registry());
