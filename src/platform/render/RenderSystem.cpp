@@ -106,6 +106,10 @@ uint64_t RenderSystem::texturesCreated() const {
     return ctx_->texturesCreated;
 }
 
+const SpriteRasterCache& RenderSystem::rasters() const {
+    return textures_->rasters();
+}
+
 void RenderSystem::createHeadlessTarget(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
