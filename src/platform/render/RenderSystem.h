@@ -44,6 +44,9 @@ struct RenderOptions {
     /// the cost (the software renderer is slow at turned sprites). True draws every frame, as a
     /// window does (benchmarks, and tests of the drawing itself).
     bool drawEveryFrame = false;
+    /// With SDL's software renderer, which keeps the frame's pixels, a frame is drawn only where it
+    /// differs from the last one. False draws every frame whole (to compare the two).
+    bool keepFrames = true;
 };
 
 /// What the F3 overlay reads besides its own clock, per engine (Engine::state): seconds spent in the
@@ -127,6 +130,10 @@ class RenderSystem : public Subsystem {
     int uiElementsDrawn() const { return uiDrawn_; }
     /// Texture changes between consecutive copies in the last frame (what a batching renderer pays).
     int textureChanges() const { return textureChanges_; }
+    /// Pixels drawn into the last frame: all of them, or only where it differed from the one before.
+    int64_t pixelsDrawn() const;
+    /// The next frame is drawn whole, not only where it differs from the last one.
+    void redrawWhole();
 
   private:
     void onEvent(const SDL_Event& e);

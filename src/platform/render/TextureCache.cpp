@@ -136,7 +136,7 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
                                               : error);
         return nullptr;
     }
-    ++ctx_.texturesCreated;
+    ctx_.created(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     rd->tex.reset();
