@@ -134,10 +134,11 @@ USES = {
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",
-    "ui/ad_banner": "simulated banner ad, top of the screen (\"Boing Boots\"). Text plate 230,14 760x66; button "
-                    "face 1024,16 192x58",
-    "ui/ad_rewarded": "simulated rewarded ad, full screen. Countdown ring centred at 1150,110 (radius 46): the "
-                      "seconds go inside; headline plate 240,560 800x130, text right of the coin from x 370",
+    "ui/ad_banner": "simulated banner ad, 320x50 dp at the top of the screen (\"Boing Boots\"). Text plate "
+                    "110,12 366x72; button face 490,12 136x72",
+    "ui/ad_rewarded": "simulated rewarded ad, full screen; headline plate 240,560 800x130, text right of the "
+                      "coin from x 370",
+    "ui/ad_countdown": "countdown ring of the simulated rewarded ad, in the screen's corner: the seconds go inside",
     "ui/ad_close": "close button \"X\" of the simulated ads",
 }
 

@@ -70,7 +70,7 @@ bool TextRenderer::render(TextRenderData& cache, const std::string& text, int px
     SDL_Texture* tex = SDL_CreateTextureFromSurface(ctx_.renderer, surf);
     SDL_FreeSurface(surf);
     if (!tex) return false;
-    ++ctx_.texturesCreated;
+    ctx_.created(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     cache.tex.texture = tex;
@@ -184,13 +184,11 @@ bool TextRenderer::draw(const UiItem& it) {
         x = it.rect.x + it.rect.w - dw;
     SDL_FRect dst{x, it.rect.y + (it.rect.h - dh) * 0.5f, dw, dh};
     applyColor(cache.tex, c);
-    ctx_.drawing(cache.tex.texture);
     if (!it.flipX && !it.flipY)
-        SDL_RenderCopyF(ctx_.renderer, cache.tex.texture, nullptr, &dst);
+        ctx_.copy(cache.tex.texture, nullptr, dst);
     else
-        SDL_RenderCopyExF(
-            ctx_.renderer, cache.tex.texture, nullptr, &dst, 0, nullptr,
-            SDL_RendererFlip((it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0)));
+        ctx_.copyEx(cache.tex.texture, nullptr, dst, 0, nullptr,
+                    (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0));
     return true;
 }
 
