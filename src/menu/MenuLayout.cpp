@@ -205,8 +205,12 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         fig.y = feet - fig.h * kFeet;
         const float rx = std::max(fig.right(), play.x) + gap;
         right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f});
+        // Left of Play, or in the grass below the figure's feet, whichever shows them larger.
+        const Vec2 ls = drawnSize(propsLeft, v);
         const float ly = std::max(fig.top(), play.y) + gap;
-        left = fit(drawnSize(propsLeft, v), {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f});
+        const Box beside = fit(ls, {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f});
+        const Box grass = fit(ls, {L, B, gear.x - gap - L, fig.y - gap - B}, {0.3f, 0.5f});
+        left = grass.h > beside.h ? grass : beside;
     } else {
         fig.x = std::max(L, std::min(W * 0.18f - fig.w * 0.5f, play.x - gap - fig.w));
         const float feet = v.hillAt(fig.cx());
@@ -317,6 +321,11 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
             const float bw = std::max(controlH, least);
             put(volumeDown, {c.x, c.y, bw, controlH});
             put(volumeUp, {c.right() - bw, c.y, bw, controlH});
+            // Beside its label, the row's value takes room from the label before it leaves.
+            if (const float short_ = 70 - (c.w - 2 * bw - 8); !best.stacked && short_ > 0) {
+                c.x -= short_, c.w += short_, label.w -= short_;
+                put(volumeDown, {c.x, c.y, bw, controlH});
+            }
             if (c.w - 2 * bw - 8 >= 70) {
                 c = {c.x + bw + 4, c.y, c.w - 2 * bw - 8, controlH};
             } else {
