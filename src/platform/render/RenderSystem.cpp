@@ -106,6 +106,10 @@ uint64_t RenderSystem::texturesCreated() const {
     return ctx_->texturesCreated;
 }
 
+const SpriteRasterCache& RenderSystem::rasters() const {
+    return textures_->rasters();
+}
+
 int64_t RenderSystem::pixelsDrawn() const {
     return ctx_->pixelsDrawn();
 }

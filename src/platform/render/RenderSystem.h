@@ -26,6 +26,7 @@ struct RenderContext;
 struct WorldItem;
 struct ClipImage;
 class TextureCache;
+class SpriteRasterCache;
 class SoftwareBlitter;
 class TextRenderer;
 class UiLayout;
@@ -122,6 +123,8 @@ class RenderSystem : public Subsystem {
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
     uint64_t texturesCreated() const;
+    /// What the raster cache between runs did so far (entries read back, rasters made, ...).
+    const SpriteRasterCache& rasters() const;
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
