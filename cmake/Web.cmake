@@ -157,6 +157,10 @@ set(STICKBOX_WEB_GTEST_EXCLUDE_game
   DeathCycle.GiftAtTheTopOfTheRangeSaturates DeathCycle.NextBringsAFreshFigureAndStoresTheCash
   GiftPanel.QuitOrBackgroundPaysThePendingGiftOnce Shop.CashEqualToThePriceBuysAndOneLessDoesNot
   Table/ModeButton.ClickFlipsModePictureAndSound/*
+  # (and the money against a failing store, which reads what is stored through one too; the
+  # sandbox's cases, on the game's own files, run here)
+  StoreFaults.MoneyFailingAtEachWriteAndSyncIsOldOrNewAndTheGamePlaysOn
+  StoreFaults.MoneyThroughAPowerCutAtEachMomentIsOldOrNew
   # wasm's floating point differs from the desktop's in the last bits, and one of the 1,015 throws
   # (a Molotov into the lower left) then ends outside the world: to be looked into in the physics.
   Escapes.AThousandThrowsAtTopSpeedIntoEveryBoundaryNoneGetsOut)
