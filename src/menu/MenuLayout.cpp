@@ -58,6 +58,8 @@ float backHill(float frameX) {
 }
 // The figure's feet are this far up its picture, as a share of its height.
 constexpr float kFeet = 12.0f / 330.0f;
+// The panel picture's darker lip along its top, as a share of its height.
+constexpr float kLip = 10.0f / 200.0f;
 // The title picture's height to its width.
 constexpr float kTitleAspect = 166.0f / 680.0f;
 
@@ -133,7 +135,8 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     v.frameUnits = v.perUnit > 0 ? v.bgScale * kFrameWorld / v.perUnit : 0;
 
     // The gear and the sound switch in the bottom-right corner.
-    const float cb = 110, corner = 30;
+    // A little smaller upright, where the settings panel wants the height above them.
+    const float cb = tall ? 100.0f : 110.0f, corner = tall ? 26.0f : 30.0f;
     const Box mode{W - a.right - corner - cb, a.bottom + corner, cb, cb};
     const Box gear{mode.x - 20 - cb, mode.y, cb, cb};
     put(modeButton, mode);
@@ -243,8 +246,12 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin, T = H - a.top - margin;
     const float least = Canvas::kMinHitUnits;
-    const float pad = 16, head = 84, rowGap = 10, colGap = 20, labelGap = 16, labelH = 36;
+    const float pad = 16, head = 84, labelGap = 16, labelH = 32;
+    // Below the picture's lip, the header needs only a little room above it.
+    const float headTop = 6;
     const int n = int(controls.size());
+    auto rowGapOf = [](bool stacked) { return stacked ? 8.0f : 10.0f; };
+    auto colGapOf = [](bool stacked) { return stacked ? 16.0f : 20.0f; };
 
     // A row is its label with the control beside it, or (stacked, where room is short) above it;
     // in one column or more, as many as the room takes.
@@ -258,8 +265,9 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
         Plan p{stacked, cols, rowH};
         const int rows = (n + cols - 1) / cols;
         const float cellH = stacked ? labelH + rowH : rowH;
-        p.h = 2 * pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGap;
-        const float col = (room.w - 2 * pad - float(cols - 1) * colGap) / float(cols);
+        p.h = (headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked)) /
+              (1 - kLip);
+        const float col = (room.w - 2 * pad - float(cols - 1) * colGapOf(stacked)) / float(cols);
         if (stacked) {
             p.controlW = p.labelW = std::min(col, 300.0f);
         } else {
@@ -267,11 +275,11 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
             p.labelW = std::min(300.0f, col - p.controlW - labelGap);
         }
         const float colW = stacked ? p.controlW : p.labelW + labelGap + p.controlW;
-        p.w = 2 * pad + float(cols) * colW + float(cols - 1) * colGap;
+        p.w = 2 * pad + float(cols) * colW + float(cols - 1) * colGapOf(stacked);
         return p;
     };
     auto fits = [&](const Plan& p, const Box& room) {
-        const float leastLabel = p.stacked ? 166 : 170;
+        const float leastLabel = p.stacked ? 160 : 170;
         return p.h <= room.h && p.w <= room.w + 0.5f && p.labelW >= leastLabel;
     };
     // Above the corner buttons, else beside them, else over them (the panel's own close and the
@@ -289,8 +297,9 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
                     room = r, best = p, found = true;
                     break;
                 }
-        for (int c = 2; c <= 4 && !found; ++c)
-            if (Plan p = plan(true, c, least, r); fits(p, r)) room = r, best = p, found = true;
+        // Four columns before three: seven rows as 4 + 3, not 3 + 3 + 1.
+        for (int c : {2, 4, 3})
+            if (Plan p = plan(true, c, least, r); !found && fits(p, r)) room = r, best = p, found = true;
         if (found) break;
     }
     const int rows = (n + best.cols - 1) / best.cols;
@@ -300,15 +309,17 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     put(prt, {x, room.y + (room.h - h) * 0.5f, w, h});
 
     // Inside the panel: the close button in its top-right corner, the title beside it.
-    put(panelClose, {w - pad * 0.5f - head, h - pad * 0.5f - head, head, head});
-    put(panelTitle, {pad + head + gap, h - pad - head, w - 2 * (pad + head + gap), head});
+    const float top = h * (1 - kLip);
+    put(panelClose, {w - pad * 0.5f - head, top - headTop - head, head, head});
+    put(panelTitle, {pad + head + gap, top - headTop - head, w - 2 * (pad + head + gap), head});
     const float controlH = std::min(best.rowH, 88.0f);
     const float colW = best.stacked ? best.controlW : best.labelW + labelGap + best.controlW;
     const float cellH = best.stacked ? labelH + best.rowH : best.rowH;
     for (int i = 0; i < n; ++i) {
         const int col = i / rows, row = i % rows;
-        const float x0 = pad + float(col) * (colW + colGap);
-        const float y0 = h - pad - head - gap - float(row + 1) * cellH - float(row) * rowGap;
+        const float x0 = pad + float(col) * (colW + colGapOf(best.stacked));
+        const float y0 =
+            top - headTop - head - gap - float(row + 1) * cellH - float(row) * rowGapOf(best.stacked);
         Box label{x0, y0, best.labelW, cellH}, c{x0 + best.labelW + labelGap, y0, best.controlW, controlH};
         if (best.stacked) {
             label = {x0, y0 + best.rowH, best.labelW, labelH};
@@ -329,8 +340,8 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
             if (c.w - 2 * bw - 8 >= 70) {
                 c = {c.x + bw + 4, c.y, c.w - 2 * bw - 8, controlH};
             } else {
-                c = {label.x + label.w * 0.6f, label.y, label.w * 0.4f, label.h};
-                label.w *= 0.6f;
+                c = {label.x + label.w * 0.62f, label.y, label.w * 0.38f, label.h};
+                label.w *= 0.56f;
             }
         }
         if (size_t(i) < labels.size()) put(labels[size_t(i)], label);

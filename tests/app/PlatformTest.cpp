@@ -132,7 +132,11 @@ TEST(Platform, RasterCacheFolderFollowsTheEnvironmentAndHeadlessKeepsNone) {
         const char* values[] = {c.cache, c.xdg, c.home};
         for (int i = 0; i < 3; ++i)
             values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+#ifdef __EMSCRIPTEN__
+        EXPECT_EQ(sb::defaultRasterCacheDir(c.headless), ""); // the page keeps none
+#else
         EXPECT_EQ(sb::defaultRasterCacheDir(c.headless), c.want);
+#endif
     }
     for (int i = 0; i < 3; ++i)
         saved[size_t(i)] ? setenv(names[i], saved[size_t(i)]->c_str(), 1) : unsetenv(names[i]);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -259,10 +258,14 @@ bool svgPart(std::string_view t, const RasterPart& part, std::string& out) {
     if (!(pw > 0 && ph > 0)) return false;
     // The part's size in the picture's own pixels keeps the scale the rasteriser picks.
     float kx = w / vb[2], ky = h / vb[3];
+    // To a ten-thousandth, by hand: the C library's number formatting follows the locale, and not
+    // every standard library formats floats with to_chars yet.
     auto num = [](float v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, r.ptr);
+        long long n = std::llround(double(v) * 10000);
+        std::string sign = n < 0 ? "-" : "";
+        n = std::llabs(n);
+        std::string frac = std::to_string(n % 10000);
+        return sign + std::to_string(n / 10000) + "." + std::string(4 - frac.size(), '0') + frac;
     };
     out.clear();
     out.reserve(t.size() + 96);
