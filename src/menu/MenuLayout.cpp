@@ -246,11 +246,12 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin, T = H - a.top - margin;
     const float least = Canvas::kMinHitUnits;
-    const float pad = 16, head = 84, colGap = 20, labelGap = 16, labelH = 32;
+    const float pad = 16, head = 84, labelGap = 16, labelH = 32;
     // Below the picture's lip, the header needs only a little room above it.
     const float headTop = 6;
     const int n = int(controls.size());
     auto rowGapOf = [](bool stacked) { return stacked ? 8.0f : 10.0f; };
+    auto colGapOf = [](bool stacked) { return stacked ? 16.0f : 20.0f; };
 
     // A row is its label with the control beside it, or (stacked, where room is short) above it;
     // in one column or more, as many as the room takes.
@@ -266,7 +267,7 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
         const float cellH = stacked ? labelH + rowH : rowH;
         p.h = (headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked)) /
               (1 - kLip);
-        const float col = (room.w - 2 * pad - float(cols - 1) * colGap) / float(cols);
+        const float col = (room.w - 2 * pad - float(cols - 1) * colGapOf(stacked)) / float(cols);
         if (stacked) {
             p.controlW = p.labelW = std::min(col, 300.0f);
         } else {
@@ -274,11 +275,11 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
             p.labelW = std::min(300.0f, col - p.controlW - labelGap);
         }
         const float colW = stacked ? p.controlW : p.labelW + labelGap + p.controlW;
-        p.w = 2 * pad + float(cols) * colW + float(cols - 1) * colGap;
+        p.w = 2 * pad + float(cols) * colW + float(cols - 1) * colGapOf(stacked);
         return p;
     };
     auto fits = [&](const Plan& p, const Box& room) {
-        const float leastLabel = p.stacked ? 166 : 170;
+        const float leastLabel = p.stacked ? 160 : 170;
         return p.h <= room.h && p.w <= room.w + 0.5f && p.labelW >= leastLabel;
     };
     // Above the corner buttons, else beside them, else over them (the panel's own close and the
@@ -296,8 +297,9 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
                     room = r, best = p, found = true;
                     break;
                 }
-        for (int c = 2; c <= 4 && !found; ++c)
-            if (Plan p = plan(true, c, least, r); fits(p, r)) room = r, best = p, found = true;
+        // Four columns before three: seven rows as 4 + 3, not 3 + 3 + 1.
+        for (int c : {2, 4, 3})
+            if (Plan p = plan(true, c, least, r); !found && fits(p, r)) room = r, best = p, found = true;
         if (found) break;
     }
     const int rows = (n + best.cols - 1) / best.cols;
@@ -315,7 +317,7 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     const float cellH = best.stacked ? labelH + best.rowH : best.rowH;
     for (int i = 0; i < n; ++i) {
         const int col = i / rows, row = i % rows;
-        const float x0 = pad + float(col) * (colW + colGap);
+        const float x0 = pad + float(col) * (colW + colGapOf(best.stacked));
         const float y0 =
             top - headTop - head - gap - float(row + 1) * cellH - float(row) * rowGapOf(best.stacked);
         Box label{x0, y0, best.labelW, cellH}, c{x0 + best.labelW + labelGap, y0, best.controlW, controlH};

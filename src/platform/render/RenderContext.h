@@ -88,6 +88,8 @@ struct RenderContext {
     void forgetFrame() { lastValid_ = false; }
     /// Pixels drawn by the last finishFrame (the whole frame when it drew all of it).
     int64_t pixelsDrawn() const { return pixelsDrawn_; }
+    /// The last finishFrame drew the whole frame; else it drew only inside `damage`.
+    bool drewWhole() const { return drewWhole_; }
 
     std::vector<DrawCommand> commands, lastCommands;
     std::vector<SDL_Rect> damage;
@@ -102,6 +104,7 @@ struct RenderContext {
     int lastW_ = 0, lastH_ = 0;
     Uint8 clear_[3]{}, lastClear_[3]{};
     int64_t pixelsDrawn_ = 0;
+    bool drewWhole_ = true;
 };
 
 inline Uint8 channel(float v) {
