@@ -54,10 +54,13 @@ inline bool overlaps(const sb::ScreenRect& a, const sb::ScreenRect& b) {
 }
 
 // Checks the laid-out, drawn frame; `where` names the case.
-inline void checkLayout(sb::TestGame& game, const Shape& shape, const std::string& where) {
+// `withTexts`: the screen shows a text somewhere (a check that the frame was drawn at all); without
+// texts to fit, the frame is not drawn, only laid out.
+inline void checkLayout(sb::TestGame& game, const Shape& shape, const std::string& where,
+                        bool withTexts = true) {
     sb::Scene& scene = game.scene();
     // A headless frame is drawn when looked at: the texts take their fitted sizes then.
-    if (auto* r = game.engine().subsystem<sb::RenderSystem>()) r->pixel(0, 0);
+    if (auto* r = game.engine().subsystem<sb::RenderSystem>(); r && withTexts) r->pixel(0, 0);
     sb::UiLayout& layout = sb::UiLayout::of(scene);
     int texts = 0;
     const float least = shape.dpi / 25.4f * 7.0f - 0.5f;
@@ -107,7 +110,9 @@ inline void checkLayout(sb::TestGame& game, const Shape& shape, const std::strin
         EXPECT_LE(d.y, it.rect.h + 1)
             << where << ": \"" << t->text << "\" is taller than " << t->gameObject().path();
     }
-    EXPECT_GT(texts, 0) << where << ": nothing was drawn";
+    if (withTexts) {
+        EXPECT_GT(texts, 0) << where << ": nothing was drawn";
+    }
 }
 
 } // namespace stickbox::test::layout

@@ -122,4 +122,25 @@ TEST(KeptFrames, AFrameDrawnWhereItChangedShowsWhatItShowsDrawnWhole) {
     }
 }
 
+TEST(KeptFrames, TheHintFloatingInIsSetOnce) {
+    // At 1080x2400 the first-run hint glides in by fractions of a pixel a frame: its box comes out a
+    // hair over or under a whole number of pixels wide, which must not set its text again.
+    PlayScene p;
+    p.game.engine().setScreenSize({1080, 2400});
+    ASSERT_TRUE(p.start());
+    auto* render = p.game.engine().subsystem<sb::RenderSystem>();
+    sb::ClipImage frame;
+    ASSERT_TRUE(render->captureFrame(frame));
+    p.game.frames(1);
+    ASSERT_TRUE(render->captureFrame(frame));
+    const uint64_t before = render->texturesCreated();
+    for (int i = 0; i < 60; ++i) {
+        p.game.frames(1);
+        ASSERT_TRUE(render->captureFrame(frame));
+    }
+    // What may come meanwhile: the bubble's picture at its size on screen once that stands still a
+    // frame, the figure's turned parts as it sways. Its text set again every other frame makes 60.
+    EXPECT_LT(render->texturesCreated() - before, 15u);
+}
+
 } // namespace

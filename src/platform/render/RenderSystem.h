@@ -26,6 +26,7 @@ struct RenderContext;
 struct WorldItem;
 struct ClipImage;
 class TextureCache;
+class SpriteRasterCache;
 class SoftwareBlitter;
 class TextRenderer;
 class UiLayout;
@@ -122,6 +123,8 @@ class RenderSystem : public Subsystem {
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
     uint64_t texturesCreated() const;
+    /// What the raster cache between runs did so far (entries read back, rasters made, ...).
+    const SpriteRasterCache& rasters() const;
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
@@ -135,6 +138,8 @@ class RenderSystem : public Subsystem {
   private:
     void onEvent(const SDL_Event& e);
     void createHeadlessTarget(int w, int h);
+    bool createWindowSurfaceRenderer();
+    void present();
     void syncScreenSize();
     void pauseFromWindow();
     void resumeFromWindow();
@@ -158,6 +163,10 @@ class RenderSystem : public Subsystem {
     std::shared_ptr<RenderSystem*> self_; // what the window-event listener in Input reaches this through
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // headless drawing surface
+    // In a window drawn by the software renderer: the window's own surface, which the renderer
+    // draws into and of which only what changed is shown.
+    SDL_Surface* windowSurface_ = nullptr;
+    bool windowSurfaceStale_ = false;
     bool videoInit_ = false;
     bool fullscreen_ = false;
     bool pausedByWindow_ = false;

@@ -6,6 +6,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/render/SoftwareTurn.h"
 #include "platform/render/SpriteRaster.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -242,7 +243,10 @@ SDL_Surface* SoftwareBlitter::spritePixels(const Sprite& s, SpriteRenderData& rd
     // Once per sprite: the texture's pixels cannot be read back, so the picture is loaded again at
     // the texture's size; TextureCache::texture() keeps them up to date from then on.
     std::string error;
-    SDL_Surface* img = rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
+    bool opaque = false;
+    SDL_Surface* img =
+        ctx_.rasters ? ctx_.rasters->raster(s, rd.tex.width, rd.tex.height, RasterPart{}, opaque, &error)
+                     : rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
     if (img && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(img);
@@ -295,6 +299,19 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         return true;
     }
     tc.steady.reset();
+    // Once its symmetry is known (it turned steadily): made only within the reach of what it shows,
+    // and when it looks the same after a quarter or half turn, only that part turned.
+    int parts = 0;
+    if (rd.symmetryOf == px) {
+        const double shown =
+            std::min(reach, double(rd.symmetryReach) * std::max(w / float(px->w), h / float(px->h)) + 1.0);
+        const int half = int(std::ceil(shown)) + 1;
+        parts = rd.symmetryFolds % 4 == 0 ? 4 : rd.symmetryFolds % 2 == 0 ? 2 : 0;
+        SDL_Rect square{int(pivotX) - half, int(pivotY) - half, 2 * half, 2 * half},
+            frame{0, 0, int(screen.x), int(screen.y)};
+        if (!SDL_IntersectRect(&square, &frame, &region)) return true;
+        if (parts) region = square;
+    }
     auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     double angleError = std::fabs(it.angle - tc.angle) * (3.14159265358979323846 / 180.0) * reach;
     bool same = tc.tex.ownedBy(ctx_.token) && tc.source.lock() == it.sprite->renderData &&
@@ -328,8 +345,8 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
         const TurnPlacement place = placement(w, h, cx, cy, pivotX - float(region.x),
                                               pivotY - float(region.y), it.angle, it.flip, mod);
-        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
-                   {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
+        turnPixelsSymmetric({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                            {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place, parts);
         SDL_UnlockTexture(tc.tex.texture);
         ctx_.rewrote(tc.tex.texture);
         tc.source = it.sprite->renderData;

@@ -157,8 +157,10 @@ bool TextRenderer::draw(const UiItem& it) {
     // The box in the texture's pixels: the rect without the node's own scale.
     float nodeScale = it.canvasScale > 0 ? it.scale.x / it.canvasScale : 1;
     float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
-    int rectW = int(it.rect.w / std::max(nodeScale, 0.0001f));
-    int rectH = int(it.rect.h / std::max(nodeScaleY, 0.0001f));
+    // Rounded, not cut: a box that moves (a hint floating in) comes out 665.9999 or 666.0001 wide
+    // from frame to frame, and a cut would set its text again every other frame.
+    int rectW = int(std::lround(it.rect.w / std::max(nodeScale, 0.0001f)));
+    int rectH = int(std::lround(it.rect.h / std::max(nodeScaleY, 0.0001f)));
     if (!t->cache_) t->cache_ = std::make_shared<TextRenderData>();
     TextRenderData& cache = *t->cache_;
     // Set again when the text, its look or its box changed.

@@ -1,7 +1,9 @@
 #pragma once
-// Sprite textures for one renderer: rasterised on first use at the density the screen needs,
-// again when it needs a much sharper or much smaller picture, never on a steady frame.
+// Sprite textures for one renderer: rasterised on first use at the size the sprite is drawn, again
+// when it is drawn clearly larger or much smaller, never on a steady frame. Rasters come from the
+// cache between runs where the engine names one (EngineOptions::rasterCacheDir).
 #include "platform/render/RenderContext.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -9,18 +11,31 @@ struct Sprite;
 
 class TextureCache {
   public:
-    explicit TextureCache(RenderContext& ctx) : ctx_(ctx) {}
+    explicit TextureCache(RenderContext& ctx);
     /// The sprite's data for this renderer (fresh when it was made for another).
     SpriteRenderData* renderData(const Sprite& s);
     /// The sprite's size is known (read from its file once; a failure is logged once).
     bool measured(const Sprite& s);
     /// This frame draws the sprite at `scale` texture pixels per source pixel (the largest counts).
     void noteNeed(const Sprite& s, float scale);
+    /// This frame draws the sprite at `dst` on the screen (turned by `angle` degrees, flipped by
+    /// SDL_RendererFlip bits): a picture far larger than the screen is then rasterised only around
+    /// the part that shows. Sprites never noted in a frame are rasterised whole.
+    void noteShown(const Sprite& s, const SDL_FRect& dst, double angle, int flip);
     /// The sprite's texture at the density this frame needs; nullptr when it cannot be made.
     SDL_Texture* texture(const Sprite& s);
+    /// Where the texture goes for a sprite drawn at `dst`: `dst` itself, or the part of it that
+    /// the texture holds.
+    static SDL_FRect placed(const SpriteRenderData& rd, const SDL_FRect& dst, int flip);
+
+    const SpriteRasterCache& rasters() const { return rasters_; }
 
   private:
+    RasterPart partFor(const Sprite& s, float scale, const RasterPart& shown) const;
+    SDL_Texture* make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part, int pw = 0,
+                      int ph = 0);
     RenderContext& ctx_;
+    SpriteRasterCache rasters_;
 };
 
 /// True when every pixel of `s` is opaque.
