@@ -13,6 +13,8 @@
 
 namespace sb {
 
+class SpriteRasterCache;
+
 /// A copy or a fill into the frame, as the frame's drawing asked for it.
 struct DrawCommand {
     enum Kind : uint8_t { Copy, CopyEx, Fill };
@@ -49,6 +51,8 @@ struct RenderContext {
     uint64_t frame = 0;          // frames drawn
     uint64_t sceneFrame = 0;     // the scene's frame being drawn (drawn once, twice or not at all)
     uint64_t texturesCreated = 0;
+    /// Sprite rasters, from the cache between runs where there is one (TextureCache's).
+    SpriteRasterCache* rasters = nullptr;
     // Texture changes between consecutive copies into this frame: what keeps a batching renderer
     // from drawing many copies at once.
     SDL_Texture* lastTexture = nullptr;

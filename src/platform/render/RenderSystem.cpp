@@ -471,6 +471,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
                     -double(o->eulerAngles().z); // screen y points down: counter-clockwise is negative
                 item.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
                 item.color = sr->color;
+                textures_->noteShown(sp, item.dst, item.angle, item.flip);
                 world_.push_back(item);
             }
         }
@@ -517,10 +518,12 @@ void RenderSystem::render(Scene& scene) {
 
 void RenderSystem::drawWorld() {
     spritesDrawn_ = 0;
-    for (const WorldItem& it : world_) {
+    for (WorldItem it : world_) {
         SDL_Texture* tex = textures_->texture(*it.sprite);
         if (!tex || it.color.a <= 0) continue;
         auto& rd = *static_cast<SpriteRenderData*>(it.sprite->renderData.get());
+        // A picture far larger than the screen holds only the part around what shows.
+        it.dst = TextureCache::placed(rd, it.dst, it.flip);
         if (ctx_->software && it.angle != 0 && blitter_->drawTurned(it, rd)) {
             ++spritesDrawn_;
             continue;

@@ -6,6 +6,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/render/SoftwareTurn.h"
 #include "platform/render/SpriteRaster.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -243,7 +244,10 @@ SDL_Surface* SoftwareBlitter::spritePixels(const Sprite& s, SpriteRenderData& rd
     // Once per sprite: the texture's pixels cannot be read back, so the picture is loaded again at
     // the texture's size; TextureCache::texture() keeps them up to date from then on.
     std::string error;
-    SDL_Surface* img = rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
+    bool opaque = false;
+    SDL_Surface* img =
+        ctx_.rasters ? ctx_.rasters->raster(s, rd.tex.width, rd.tex.height, RasterPart{}, opaque, &error)
+                     : rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
     if (img && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(img);
