@@ -58,6 +58,8 @@ float backHill(float frameX) {
 }
 // The figure's feet are this far up its picture, as a share of its height.
 constexpr float kFeet = 12.0f / 330.0f;
+// Props may grow this much past their drawn size where a tall screen has the room.
+constexpr float kPropsMost = 1.25f;
 // The panel picture's darker lip along its top, as a share of its height.
 constexpr float kLip = 10.0f / 200.0f;
 // The title picture's height to its width.
@@ -102,10 +104,11 @@ void showOver(const ObjectRef& o, Box b, const View& v) {
     o->setLocalScale({k, k, 1});
 }
 
-// `size` made as large as `room` allows, never larger than drawn; placed at `anchor` in the room.
-Box fit(Vec2 size, Box room, Vec2 anchor) {
+// `size` made as large as `room` allows, never larger than `most` times drawn; placed at `anchor`
+// in the room.
+Box fit(Vec2 size, Box room, Vec2 anchor, float most = 1) {
     if (size.x <= 0 || size.y <= 0 || room.w <= 0 || room.h <= 0) return {room.x, room.y, 0, 0};
-    const float k = std::min({1.0f, room.w / size.x, room.h / size.y});
+    const float k = std::min({most, room.w / size.x, room.h / size.y});
     const float w = size.x * k, h = size.y * k;
     return {room.x + (room.w - w) * anchor.x, room.y + (room.h - h) * anchor.y, w, h};
 }
@@ -142,15 +145,26 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     put(modeButton, mode);
     put(settingsButton, gear);
 
-    // The save notice beside them on a wide screen, else above them.
+    // The save notice right of the figure's place: beside the corner buttons where it has the
+    // room, else above them (on more lines where it is narrow).
     Box notice;
-    if (!tall && gear.x - gap - L >= 420)
-        notice = {L, gear.y + (cb - 64) * 0.5f, std::min(640.0f, gear.x - gap - L), 64};
-    else {
+    const float figureW = drawnSize(figure, v).x;
+    const float figureRight =
+        tall ? std::max(L, W * 0.3f - figureW * 0.5f) + figureW : W * 0.18f + figureW * 0.5f;
+    const float noticeX = std::max(L, figureRight + gap);
+    if (!tall && gear.x - gap - noticeX >= 280) {
+        const float w = std::min(640.0f, gear.x - gap - noticeX), h = w >= 420 ? 64.0f : cb - 10;
+        notice = {noticeX, gear.y + (cb - h) * 0.5f, w, h};
+    } else if (R - noticeX >= 280) {
+        const float w = std::min(640.0f, R - noticeX);
+        notice = {R - w, mode.top() + 12, w, w >= 420 ? 64.0f : 96.0f};
+    } else {
         const float w = std::min(640.0f, R - L);
         notice = {(W - w) * 0.5f, mode.top() + 12, w, 64};
     }
     put(saveNotice, notice);
+    // Shown only when progress cannot be saved; the props then keep off it.
+    const bool noticeShown = saveNotice && saveNotice->activeSelf();
     const float clear = std::max(mode.top(), notice.top()) + gap;
 
     // The title along the top, Play below it.
@@ -207,12 +221,15 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         }
         fig.y = feet - fig.h * kFeet;
         const float rx = std::max(fig.right(), play.x) + gap;
-        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f});
+        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f},
+                    kPropsMost);
         // Left of Play, or in the grass below the figure's feet, whichever shows them larger.
         const Vec2 ls = drawnSize(propsLeft, v);
         const float ly = std::max(fig.top(), play.y) + gap;
-        const Box beside = fit(ls, {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f});
-        const Box grass = fit(ls, {L, B, gear.x - gap - L, fig.y - gap - B}, {0.3f, 0.5f});
+        const Box beside =
+            fit(ls, {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f}, kPropsMost);
+        const float grassTop = std::min(fig.y, noticeShown ? notice.y : fig.y) - gap;
+        const Box grass = fit(ls, {L, B, gear.x - gap - L, grassTop - B}, {0.3f, 0.5f}, kPropsMost);
         left = grass.h > beside.h ? grass : beside;
     } else {
         fig.x = std::max(L, std::min(W * 0.18f - fig.w * 0.5f, play.x - gap - fig.w));
@@ -224,7 +241,9 @@ void MenuLayout::arrangeUi(const UiArea& a) {
             fig.h = h;
         }
         fig.y = feet - fig.h * kFeet;
-        left = fit(drawnSize(propsLeft, v), {L, B, std::min(fig.x, title.x) - gap - L, T - B}, {0.5f, 0.6f});
+        const float low = noticeShown && notice.x < fig.x ? notice.top() + gap : B;
+        left =
+            fit(drawnSize(propsLeft, v), {L, low, std::min(fig.x, title.x) - gap - L, T - low}, {0.5f, 0.6f});
         // Right of Play: beside the title or below it, whichever shows the props larger.
         const float rx = play.right() + gap;
         const Vec2 rs = drawnSize(propsRight, v);

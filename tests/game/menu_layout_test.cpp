@@ -115,6 +115,9 @@ TEST(MenuLayout, EveryShapeSizeAndLanguageWithTheSettingsClosedAndOpen) {
                 checkLayout(game, shape, base + " save notice");
                 for (auto& [name, t] : taken)
                     EXPECT_FALSE(overlaps(rectOf(notice), t)) << base << ": the save notice covers " << name;
+                for (sb::GameObject* o : art)
+                    EXPECT_FALSE(overlaps(drawnRect(o, *cam), rectOf(notice)))
+                        << base << ": the save notice covers " << o->name();
 
                 notice->setActive(false);
 
