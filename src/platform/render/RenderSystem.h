@@ -134,6 +134,8 @@ class RenderSystem : public Subsystem {
     int64_t pixelsDrawn() const;
     /// The next frame is drawn whole, not only where it differs from the last one.
     void redrawWhole();
+    /// Pictures turned by the software renderer so far: what turning sprites cost.
+    uint64_t turnedPicturesMade() const;
 
   private:
     void onEvent(const SDL_Event& e);
