@@ -4,6 +4,7 @@
 // allocations per frame), and how many textures a steady frame creates.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,13 +157,20 @@ void BM_SoftwareFrameTurnedAndMirrored(benchmark::State& state) {
     frame(state, true);
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 /// Two of these bracket the physics system (or the draw phase): the second adds the time since the
-/// first ran.
+/// first ran (and, given a counter, the heap allocations).
 class PhaseClock : public Subsystem {
   public:
     PhaseClock(bool draw, bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark,
-               double* total)
-        : draw_(draw), start_(start), mark_(std::move(mark)), total_(total) {}
+               double* total, long long* allocs = nullptr, double* cpuTotal = nullptr)
+        : draw_(draw), start_(start), mark_(std::move(mark)), total_(total), allocs_(allocs), cpu_(cpuTotal) {
+    }
     void physics(Scene&, float) override {
         if (!draw_) tick();
     }
@@ -173,21 +181,31 @@ class PhaseClock : public Subsystem {
   private:
     void tick() {
         const auto now = std::chrono::steady_clock::now();
-        if (start_)
+        const long long allocs = g_allocs.load(std::memory_order_relaxed);
+        const double cpu = cpu_ ? threadCpuMs() : 0;
+        if (start_) {
             *mark_ = now;
-        else
+            if (allocs_) *allocs_ -= allocs;
+            if (cpu_) *cpu_ -= cpu;
+        } else {
             *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
+            if (allocs_) *allocs_ += allocs;
+            if (cpu_) *cpu_ += cpu;
+        }
     }
     bool draw_, start_;
     std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
     double* total_;
+    long long* allocs_;
+    double* cpu_;
 };
 
 // The play scene from the game's own assets, built as the game builds it but drawing every frame as
 // a window does: headless (first arg 0), or in a real window (1; skipped without a display; the
 // label names the renderer SDL picked), at the frame size of the other two args. The figure stands
 // alone; the sunburst behind it turns every frame. Counters: the drawing's own median and 95th
-// percentile (the render system's draw phase), textures made and texture changes per frame.
+// percentile (the render system's draw phase, a window's present included), in wall time and in the
+// thread's CPU time, its heap allocations, textures made and texture changes per frame.
 void BM_PlaySceneFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-play-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -210,32 +228,40 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         ro.drawEveryFrame = true;
         ro.width = int(state.range(1));
         ro.height = int(state.range(2));
-        double drawTotal = 0;
+        double drawTotal = 0, drawCpu = 0;
+        long long drawAllocs = 0;
         auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
         auto r = std::make_unique<RenderSystem>(engine, ro);
         RenderSystem* render = r.get();
-        engine.addSubsystem(std::make_unique<PhaseClock>(true, true, mark, &drawTotal));
+        engine.addSubsystem(
+            std::make_unique<PhaseClock>(true, true, mark, &drawTotal, &drawAllocs, &drawCpu));
         engine.addSubsystem(std::move(r));
-        engine.addSubsystem(std::make_unique<PhaseClock>(true, false, mark, &drawTotal));
+        engine.addSubsystem(
+            std::make_unique<PhaseClock>(true, false, mark, &drawTotal, &drawAllocs, &drawCpu));
         engine.addSubsystem(std::make_unique<AudioSystem>(engine));
         if (!engine.loadScene(1)) std::abort();
         for (int i = 0; i < 10; ++i)
             engine.runFrame(1.0f / 60.0f); // first use rasterises, the figure settles
         uint64_t textures = render->texturesCreated();
-        std::vector<double> drawMs;
+        std::vector<double> drawMs, drawCpuMs;
+        const long long allocs0 = drawAllocs;
         for (auto _ : state) {
-            double d0 = drawTotal;
+            double d0 = drawTotal, c0 = drawCpu;
             engine.runFrame(1.0f / 60.0f);
             drawMs.push_back(drawTotal - d0);
+            drawCpuMs.push_back(drawCpu - c0);
         }
-        std::sort(drawMs.begin(), drawMs.end());
-        auto pct = [&](double q) {
-            return drawMs.empty() ? 0.0
-                                  : drawMs[std::min(drawMs.size() - 1, size_t(q * double(drawMs.size())))];
+        auto pct = [](std::vector<double> v, double q) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
         };
         state.SetLabel(render->rendererName());
-        state.counters["draw_med_ms"] = pct(0.5);
-        state.counters["draw_p95_ms"] = pct(0.95);
+        state.counters["draw_med_ms"] = pct(drawMs, 0.5);
+        state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
+        state.counters["draw_cpu_med_ms"] = pct(drawCpuMs, 0.5);
+        state.counters["draw_cpu_p95_ms"] = pct(drawCpuMs, 0.95);
+        state.counters["draw_allocs_per_frame"] =
+            double(drawAllocs - allocs0) / double(std::max<size_t>(1, drawMs.size()));
         state.counters["texturesPerFrame"] =
             benchmark::Counter(double(render->texturesCreated() - textures) / double(state.iterations()));
         state.counters["spritesDrawn"] = render->spritesDrawn();
@@ -246,40 +272,52 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
-// The play scene as the game builds it, in a headless frame of the given size (args: items, width,
-// height), with N loose items (the four item pictures, boxes and balls with bodies) stacked in rows
-// from the floor between the arena's walls (inner faces at x = +-8.5, the floor's top at y = -3.2),
-// scaled so that the pile takes about two thirds of the arena, and left 20 s to settle. Then each
-// frame runs the whole loop and is drawn by the software renderer: counters give the frame's median
-// and 95th percentile, the drawing's and the physics step's, heap allocations per frame (all, and the
-// drawing's), and the texture changes of the last frame. The figure stands in the pile.
-// STICKBOX_BENCH_FRAMES sets how many frames are timed (default 180), for a profiler.
+// The play scene as the game builds it, in a frame of the given size (args: items, width, height,
+// and 0 headless / 1 in a window, skipped without a display; the label names the renderer SDL
+// picked: SDL_RENDER_DRIVER=software under Xvfb gives SDL's software renderer in a window), with N
+// loose items (the four item pictures, boxes and balls with bodies) stacked in rows from the floor
+// between the arena's walls (inner faces at x = +-8.5, the floor's top at y = -3.2), scaled so that
+// the pile takes about two thirds of the arena, and left 20 s to settle. Then each frame runs the
+// whole loop and is drawn (and shown, in a window): counters give the frame's median and 95th
+// percentile in wall time and in the thread's CPU time (what the frame costs on a machine shared
+// with others), the drawing's (the render system's draw phase, a window's present included) and
+// the physics step's, heap allocations per frame (all, and the drawing's), and the texture changes
+// and pixels drawn of the last frame. The figure stands in the pile. STICKBOX_BENCH_FRAMES sets how
+// many frames are timed (default 180), for a profiler.
 void BM_PlaySceneItemsDrawn(benchmark::State& state) {
     const int n = int(state.range(0));
+    const bool headless = state.range(3) == 0;
     auto dir = std::filesystem::temp_directory_path() / ("stickbox-pile-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    {
+    try {
         EngineOptions o;
         o.assetsDir = STICKBOX_ASSETS_DIR;
         o.settingsPath = (dir / "settings.db").string();
         o.seed = 1;
+        o.headless = headless;
         Engine engine(o);
         registerEngineComponents(engine.registry());
         registerGameComponents(engine.registry());
-        double physicsMs = 0;
-        auto mark = std::make_shared<std::chrono::steady_clock::time_point>();
+        double physicsMs = 0, drawMs = 0;
+        auto physicsMark = std::make_shared<std::chrono::steady_clock::time_point>();
+        auto drawMark = std::make_shared<std::chrono::steady_clock::time_point>();
+        long long drawAllocs = 0;
         engine.addSubsystem(std::make_unique<InputSystem>(engine, true));
         engine.addSubsystem(std::make_unique<UiInput>(engine));
-        engine.addSubsystem(std::make_unique<PhaseClock>(false, true, mark, &physicsMs));
+        engine.addSubsystem(std::make_unique<PhaseClock>(false, true, physicsMark, &physicsMs));
         engine.addSubsystem(std::make_unique<PhysicsSystem>());
-        engine.addSubsystem(std::make_unique<PhaseClock>(false, false, mark, &physicsMs));
+        engine.addSubsystem(std::make_unique<PhaseClock>(false, false, physicsMark, &physicsMs));
         engine.addSubsystem(std::make_unique<AnimationSystem>());
         RenderOptions ro;
+        ro.headless = headless;
+        ro.drawEveryFrame = true;
         ro.width = int(state.range(1));
         ro.height = int(state.range(2));
         auto r = std::make_unique<RenderSystem>(engine, ro);
         RenderSystem* render = r.get();
+        engine.addSubsystem(std::make_unique<PhaseClock>(true, true, drawMark, &drawMs, &drawAllocs));
         engine.addSubsystem(std::move(r));
+        engine.addSubsystem(std::make_unique<PhaseClock>(true, false, drawMark, &drawMs, &drawAllocs));
         engine.addSubsystem(std::make_unique<AudioSystem>(engine));
         if (!engine.loadScene(1)) std::abort();
         Scene& scene = *engine.scene();
@@ -301,54 +339,57 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
         const int cols = int((kRight - kLeft - 0.1f) / spacing);
         for (int i = 0; i < n; ++i) {
             const Kind& k = kinds[i % 4];
-            GameObject* o = scene.createObject("item");
+            GameObject* obj = scene.createObject("item");
             float jitter = 0.04f * shrink * float((i * 7) % 5 - 2);
-            o->setLocalPosition({kLeft + spacing * (0.5f + float(i % cols)) + jitter,
-                                 kFloor + spacing * (0.5f + float(i / cols)), 0});
-            o->setLocalScale({k.scale * shrink, k.scale * shrink, 1});
-            o->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
-            o->addComponent<Rigidbody2D>();
+            obj->setLocalPosition({kLeft + spacing * (0.5f + float(i % cols)) + jitter,
+                                   kFloor + spacing * (0.5f + float(i / cols)), 0});
+            obj->setLocalScale({k.scale * shrink, k.scale * shrink, 1});
+            obj->addComponent<SpriteRenderer>()->setSprite(engine.assets().sprite(k.sprite));
+            obj->addComponent<Rigidbody2D>();
             if (k.ball)
-                o->addComponent<CircleCollider2D>()->radius = k.size.x / 2;
+                obj->addComponent<CircleCollider2D>()->radius = k.size.x / 2;
             else
-                o->addComponent<BoxCollider2D>()->size = k.size;
+                obj->addComponent<BoxCollider2D>()->size = k.size;
         }
         for (int i = 0; i < 20 * 60; ++i)
-            engine.runFrame(1.0f / 60.0f);                 // not drawn: headless draws on demand
-        benchmark::DoNotOptimize(render->pixel(640, 360)); // first use rasterises
+            engine.runFrame(1.0f / 60.0f);
         using Clock = std::chrono::steady_clock;
-        std::vector<double> frameMs, drawMs, stepMs;
-        long long allocs = 0, drawAllocs = 0;
+        std::vector<double> frameMs, frameCpuMs, drawnMs, stepMs;
+        long long allocs = 0;
+        const long long drawAllocs0 = drawAllocs;
         for (auto _ : state) {
             long long a0 = g_allocs.load(std::memory_order_relaxed);
-            double p0 = physicsMs;
+            double p0 = physicsMs, d0 = drawMs, c0 = threadCpuMs();
             auto t0 = Clock::now();
             engine.runFrame(1.0f / 60.0f);
-            long long a1 = g_allocs.load(std::memory_order_relaxed);
             auto t1 = Clock::now();
-            benchmark::DoNotOptimize(render->pixel(640, 360)); // draws the frame
-            auto t2 = Clock::now();
+            frameCpuMs.push_back(threadCpuMs() - c0);
             allocs += g_allocs.load(std::memory_order_relaxed) - a0;
-            drawAllocs += g_allocs.load(std::memory_order_relaxed) - a1;
-            frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-            drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawnMs.push_back(drawMs - d0);
             stepMs.push_back(physicsMs - p0);
-            state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
         auto pct = [](std::vector<double> v, double q) {
             std::sort(v.begin(), v.end());
             return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
         };
+        const double frames = double(std::max<size_t>(1, frameMs.size()));
+        state.SetLabel(render->rendererName());
         state.counters["frame_med_ms"] = pct(frameMs, 0.5);
         state.counters["frame_p95_ms"] = pct(frameMs, 0.95);
-        state.counters["draw_med_ms"] = pct(drawMs, 0.5);
-        state.counters["draw_p95_ms"] = pct(drawMs, 0.95);
+        state.counters["frame_cpu_med_ms"] = pct(frameCpuMs, 0.5);
+        state.counters["frame_cpu_p95_ms"] = pct(frameCpuMs, 0.95);
+        state.counters["draw_med_ms"] = pct(drawnMs, 0.5);
+        state.counters["draw_p95_ms"] = pct(drawnMs, 0.95);
         state.counters["physics_p95_ms"] = pct(stepMs, 0.95);
-        state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(1, frameMs.size()));
-        state.counters["draw_allocs_per_frame"] =
-            double(drawAllocs) / double(std::max<size_t>(1, frameMs.size()));
+        state.counters["allocs_per_frame"] = double(allocs) / frames;
+        state.counters["draw_allocs_per_frame"] = double(drawAllocs - drawAllocs0) / frames;
         state.counters["spritesDrawn"] = render->spritesDrawn();
         state.counters["textureChanges"] = render->textureChanges();
+        state.counters["pixelsDrawn"] = double(render->pixelsDrawn());
+    } catch (const std::runtime_error& e) {
+        state.SkipWithError(e.what());
     }
     std::filesystem::remove_all(dir);
 }
@@ -363,10 +404,12 @@ BENCHMARK(BM_PlaySceneFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(BM_PlaySceneItemsDrawn)
-    ->Args({1000, 1280, 720})
-    ->Args({1000, 1080, 2400})
-    ->Args({2000, 1280, 720})
-    ->Args({2000, 1080, 2400})
+    ->Args({1000, 1280, 720, 0})
+    ->Args({1000, 1080, 2400, 0})
+    ->Args({2000, 1280, 720, 0})
+    ->Args({2000, 1080, 2400, 0})
+    ->Args({1000, 1280, 720, 1})
+    ->Args({1000, 1080, 2400, 1})
     ->Iterations(std::getenv("STICKBOX_BENCH_FRAMES") ? std::atoi(std::getenv("STICKBOX_BENCH_FRAMES")) : 180)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,12 +3,15 @@
 
 Start-up: the time from launching the game on the menu (`--frames 1`) until it has drawn its first
 frame and exited again, the median of several runs (an upper bound of launch to first frame: it
-includes closing down). Memory: the peak resident set of the game alone (not the X server) in the
-play scene with N items brought back through Continue from a saved sandbox, after 4 s of frames.
+includes closing down), on a cold raster cache (an empty folder each run: every picture is
+rasterised) and on a warm one (the folder a first run filled). Memory: the peak resident set of the
+game alone (not the X server) in the play scene with N items brought back through Continue from a
+saved sandbox, after 4 s of frames, on a warm cache.
 
     tools/startup_memory.py [--binary build/stickbox] [--items 1000] [--runs 5] [--window 1280x720 ...]
 
-Each run starts from fresh settings in a scratch folder of its own. Needs Xvfb (xvfb package).
+Each run starts from fresh settings in a scratch folder of its own, and its raster cache
+(STICKBOX_CACHE) is in the scratch folder too, never the user's. Needs Xvfb (xvfb package).
 """
 import argparse
 import json
@@ -84,16 +87,20 @@ def main():
         scratch = tempfile.mkdtemp(prefix="stickbox-startup-")
         try:
             env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-            starts = []
-            for i in range(args.runs + 1):  # the first warms the disk cache and is not counted
-                folder = os.path.join(scratch, "start%d" % i)
+            def start(folder, cache):
                 os.makedirs(folder)
                 secs, _, _ = run([binary, "--window", window, "--frames", "1", "--seed", "1", "--mute",
-                                  "--settings", os.path.join(folder, "settings.db")], env)
-                if i:
-                    starts.append(secs)
+                                  "--settings", os.path.join(folder, "settings.db")],
+                                 dict(env, STICKBOX_CACHE=cache))
+                return secs
+            warm = os.path.join(scratch, "warm-cache")
+            start(os.path.join(scratch, "fill"), warm)  # also warms the disk cache; not counted
+            colds, warms = [], []
+            for i in range(args.runs):  # interleaved, so a change in the machine's load hits both
+                colds.append(start(os.path.join(scratch, "cold%d" % i), os.path.join(scratch, "cold-cache%d" % i)))
+                warms.append(start(os.path.join(scratch, "warm%d" % i), warm))
             peaks = []
-            for i in range(args.runs):
+            for i in range(args.runs + 1):  # the first fills the cache with the play scene's pictures
                 folder = os.path.join(scratch, "items%d" % i)
                 os.makedirs(folder)
                 with open(os.path.join(folder, "settings.sandbox.json"), "w") as f:
@@ -103,14 +110,17 @@ def main():
                     f.write("0.30 click @SaveCanvas/Continue\n")
                 _, peak, err = run([binary, "--window", window, "--scene", "1", "--frames", "240", "--seed", "1",
                                     "--mute", "--settings", os.path.join(folder, "settings.db"), "--input", script],
-                                   env)
+                                   dict(env, STICKBOX_CACHE=warm))
                 if "saved sandbox" in err and "ignored" in err:
                     sys.exit("the saved sandbox was refused:\n" + err[-2000:])
-                peaks.append(peak)
-            print("%s: start-up to the first frame and out again, median of %d: %.3f s (%.3f-%.3f); "
-                  "peak memory with %d items: %.0f MB (%.0f-%.0f)" %
-                  (window, len(starts), statistics.median(starts), min(starts), max(starts), args.items,
-                   statistics.median(peaks), min(peaks), max(peaks)))
+                if i:
+                    peaks.append(peak)
+            def spread(v, unit, fmt):
+                return ("%s %s (" + fmt + "-" + fmt + ")") % (fmt % statistics.median(v), unit, min(v), max(v))
+            print("%s: start-up to the first frame and out again, median of %d: warm cache %s, cold cache %s; "
+                  "peak memory with %d items: %s" %
+                  (window, args.runs, spread(warms, "s", "%.3f"), spread(colds, "s", "%.3f"), args.items,
+                   spread(peaks, "MB", "%.0f")))
         finally:
             xvfb.kill()
             xvfb.wait()

@@ -5,10 +5,12 @@
 
 #include "core/Display.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Canvas.h"
 
 namespace stickbox {
 
@@ -29,6 +31,14 @@ float Arena::floorTop() const {
     const BoxCollider2D* box = boxOf(floor);
     if (!box) return 0;
     return floor->position().y + (box->offset.y + box->size.y * 0.5f) * floor->lossyScale().y;
+}
+
+float Arena::reservedBottom() const {
+    float px = engine().safeArea().bottom;
+    if (const Canvas* ui = uiCanvas ? uiCanvas->getComponent<Canvas>() : nullptr)
+        px += uiBottom * Canvas::scaleFor(ui->referenceResolution, engine().screenSize(),
+                                          engine().dpi() / 160, engine().uiScale());
+    return px;
 }
 
 void Arena::start() {
@@ -52,7 +62,9 @@ float Arena::widest() const {
 
 void Arena::update(float) {
     Camera* cam = scene().mainCamera();
-    if (cam && halfWidth > 0 && !(cam->viewportSize() == fittedFor_)) fitCamera();
+    // A turn, a new UI size or a home bar that came or went.
+    if (cam && halfWidth > 0 && (!(cam->viewportSize() == fittedFor_) || reservedBottom() != fittedReserve_))
+        fitCamera();
 }
 
 void Arena::placeWalls() {
@@ -79,6 +91,7 @@ void Arena::fitCamera() {
     if (!cam) return;
     const Vec2 viewport = cam->viewportSize();
     fittedFor_ = viewport;
+    fittedReserve_ = reservedBottom();
     if (viewport.x <= 0 || viewport.y <= 0) return;
     // The size at which the view's width just holds the arena and the walls' shown strips, unless
     // that leaves the view less than `minHeight` high (an arena narrower than the screen).
@@ -91,7 +104,9 @@ void Arena::fitCamera() {
     const float s = std::clamp(fit, Display::kZoomMin, Display::kZoomMax);
     cam->orthographicSize = s;
     const Vec2 half = viewHalfExtents(viewport, s);
-    const Vec2 at = Display::clampPan({0, floorTop() - groundShown + half.y});
+    // Deep enough below the floor for the bottom bar, which stands on the safe area's bottom edge.
+    const float ground = std::max(groundShown, fittedReserve_ * 2 * half.y / viewport.y);
+    const Vec2 at = Display::clampPan({0, floorTop() - ground + half.y});
     GameObject& o = cam->gameObject();
     o.setPosition({at.x, at.y, o.position().z});
     if (Display* d = Display::of(scene())) {
@@ -140,6 +155,9 @@ void stickbox::Arena::reflect(sb::TypeBuilder<Arena>& t) {
         .range(0, 10)
         .field("minHeight", &Arena::minHeight)
         .positive(100)
+        .field("uiCanvas", &Arena::uiCanvas)
+        .field("uiBottom", &Arena::uiBottom)
+        .range(0, 1000)
         .field("halfWidth", &Arena::halfWidth)
         .field("top", &Arena::top);
 }

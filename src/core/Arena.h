@@ -3,7 +3,9 @@
 // the walls move to the edges of the default view and the ceiling to its top, so whatever is thrown
 // comes to rest where the view shows it, held upright or on its side: the default view's shorter
 // side spans 2 * `size` units (so the figure is as big on every phone) and its bottom shows
-// `groundShown` units of ground below the floor (the rest of a tall screen is arena, not dirt).
+// `groundShown` units of ground below the floor (the rest of a tall screen is arena, not dirt), or
+// more where the UI's bottom bar (`uiBottom` units of `uiCanvas` above the screen's bottom inset, a
+// home bar) needs it: the floor, and the figure lying on it, stay clear of the toolbar.
 // The walls stand no farther apart than the farthest zoom shows across a phone held upright, so
 // the arena still fits the view after a turn; a wider screen zooms in a little to keep them at its
 // edges (never to less than `minHeight` units of height).
@@ -40,6 +42,10 @@ class Arena : public sb::Component {
     float groundShown = 1.8f;
     /// The default view is never less high than this, in world units.
     float minHeight = 9;
+    /// The canvas of the play screen's controls, and how high its bottom bar reaches above the safe
+    /// area's bottom edge at most, in that canvas's units.
+    sb::ObjectRef uiCanvas;
+    float uiBottom = 0;
 
     /// From the middle to each wall's inner face, in world units, as shaped (dumped).
     float halfWidth = 0;
@@ -57,12 +63,17 @@ class Arena : public sb::Component {
     /// the walls (a sandbox saved on a wider screen), and refits the camera. True when it widened.
     bool holdAll(const std::vector<float>& xs, float clearance);
 
+    /// The floor's top, in world units.
+    float floorTop() const;
+
   private:
     void placeWalls();
-    float floorTop() const;
     /// The farthest the walls' inner faces may stand from the middle.
     float widest() const;
+    /// Drawing pixels at the bottom of the screen that the bottom bar and the safe area take.
+    float reservedBottom() const;
     sb::Vec2 fittedFor_{-1, -1};
+    float fittedReserve_ = -1;
 };
 
 } // namespace stickbox

@@ -20,6 +20,7 @@
 #include "menu/Admob.h"
 #include "menu/LoadPicture.h"
 #include "menu/MenuButton.h"
+#include "menu/MenuLayout.h"
 #include "menu/PlayLayout.h"
 #include "menu/SettingsScreen.h"
 #include "menu/Translated.h"
@@ -70,6 +71,7 @@ void registerGameComponents(sb::Registry& r) {
     r.add<AnimEnd>("AnimEnd");
     r.add<WatchAd>("WatchAd");
     r.add<PlayLayout>("PlayLayout");
+    r.add<MenuLayout>("MenuLayout");
     r.add<MenuButton>("MenuButton");
     r.add<SettingsScreen>("SettingsScreen");
     r.add<Translated>("Translated");

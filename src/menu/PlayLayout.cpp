@@ -5,6 +5,9 @@
 
 #include "core/CameraButton.h"
 #include "menu/Admob.h"
+#include "platform/ads/SimulatedAdView.h"
+#include "platform/ads/SimulatedAds.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -123,10 +126,10 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin;
     float T = H - a.top - margin;
-    // A banner ad stands at the top of the screen, 50 dp tall: the top bar moves below it.
-    if (bannerWas_) T -= 50 * a.pixelsPerDp / a.scale;
+    // A banner ad stands at the top of the screen: the top bar moves below it.
+    if (bannerWas_) T -= SimulatedAdView::bannerUnits(a).y;
     const float width = R - L;
-    const bool modal = shown(giftPanel) || shown(replay) || shown(kindWindow) || shown(savePanel);
+    const bool modal = adWas_ || shown(giftPanel) || shown(replay) || shown(kindWindow) || shown(savePanel);
 
     // Top bar: cash on the left, saves on the right, the watch-ad offer beside saves or below it.
     const float barH = sized(92);
@@ -248,7 +251,12 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             tabGrid.height = float(tabGrid.rows) * tabH + float(tabGrid.rows - 1) * 6;
         }
     }
-    const float panelW = std::min(width, 1060.0f), panelX = L + (width - panelW) * 0.5f;
+    // Upright, the panel spans the safe width and its slots pack down to the least hit size, so a
+    // page takes as few rows as it can and the drawer leaves the arena below it in view.
+    const float panelW = upright ? W - a.left - a.right : std::min(width, 1060.0f);
+    const float panelX = upright ? a.left : L + (width - panelW) * 0.5f;
+    const float pad = upright ? 6 : 12, slotGap = upright ? 6 : gap;
+    const float slotLeast = upright ? least : sized(96), slotMost = upright ? sized(104) : sized(120);
     const float tabsTop = tabsInBar ? T - (barH - tabH) * 0.5f : topBottom - gap;
     const float panelTop =
         tabsInBar ? std::min(topBottom, tabsTop - tabH) - gap : tabsTop - tabGrid.height - gap;
@@ -261,11 +269,10 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
                             tabsTop - float(row + 1) * tabH - float(row) * 6, tabGrid.cell, tabH});
     }
     // The pages: the shown one decides the panel's height.
-    const float pad = 12;
     float panelH = 0;
     for (const ObjectRef& page : pages) {
         std::vector<GameObject*> slots = buttonsOf(page.get(), false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
         if (page && page->activeSelf()) panelH = g.height + 2 * pad;
     }
     if (panelH <= 0) panelH = 120 + 2 * pad;
@@ -280,8 +287,8 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             rt->anchoredPosition = {0, 0};
         }
         std::vector<GameObject*> slots = buttonsOf(page, false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, sized(96), sized(120), gap);
-        flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, gap, true);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
+        flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, slotGap, true);
         // The page's mark sits over its own tab (in the panel's units: from its bottom-left).
         if (p < tabBoxes.size())
             for (GameObject* c : page->children())
@@ -357,13 +364,26 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     // columns that wrap leftwards before they reach the drawer.
     float colTop = modal ? T : drawerBottom - gap;
     float y = aboveBottom;
-    // The Continue offer, and above it the offer of a sandbox shared as a link.
-    for (const ObjectRef* offer : {&continueButton, &sharedOffer})
-        if (RectTransform* c = rectOf(*offer)) {
-            const float w = std::min(260.0f, width), h = 92;
-            put(c, {R - w, y, w, h});
-            if (shown(*offer)) y += h + gap;
-        }
+    // The Continue offer, and above it the offer of a sandbox shared as a link; beside it, to the
+    // left, where the column would reach the drawer. Upright they stay narrow, clear of the
+    // figure in the middle.
+    {
+        const float w = std::min(upright ? 0.4f * width : 260.0f, width), h = 92;
+        float ox = R - w, top = y;
+        for (const ObjectRef* offer : {&continueButton, &sharedOffer})
+            if (RectTransform* c = rectOf(*offer)) {
+                if (y + h > colTop && y > aboveBottom) {
+                    y = aboveBottom;
+                    ox -= w + gap;
+                }
+                put(c, {ox, y, w, h});
+                if (shown(*offer)) {
+                    y += h + gap;
+                    top = std::max(top, y);
+                }
+            }
+        y = top;
+    }
     // The line on sharing: under the top bar, where the saves panel leaves it in view.
     put(rectOf(shareNotice), {L, topBottom - gap - 40, width, 40});
     const float attackS = std::clamp((colTop - y - 3 * gap) / 4, least + 8, 120.0f);
@@ -378,6 +398,30 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         }
         put(rt, {x, cy, attackS, attackS});
         if (shown(o)) cy += attackS + gap;
+    }
+
+    // The promo picture at the left edge of the free play area: above the bottom bar on a wide
+    // screen, under the drawer held upright (the floor and the bin are the figure's there). It
+    // shrinks to the room it has, never over a control.
+    if (RectTransform* pr = rectOf(promo)) {
+        const Vec2 full = promoSize;
+        const float roomTop = (modal ? T : drawerBottom) - gap, roomBottom = aboveBottom;
+        const float kp = std::clamp(std::min({1.0f, (upright ? 0.42f * width : 0.3f * width) / full.x,
+                                              (roomTop - roomBottom) / full.y}),
+                                    0.4f, 1.0f);
+        const float px = L + 4, py = upright ? roomTop - full.y * kp : roomBottom + 4;
+        pr->anchorMin = pr->anchorMax = {0, 0};
+        pr->pivot = {0, 0};
+        pr->sizeDelta = full;
+        promo->setLocalScale({kp, kp, 1});
+        if (auto* anim = promo->getComponent<Animator>()) {
+            // The pop-in slides from off the left edge to its place, with a little overshoot.
+            anim->setPositionKeys(
+                "go", {{0, -full.x - 28, py}, {0.22f, px + 12, py}, {0.32f, px - 4, py}, {0.4f, px, py}});
+            if (!anim->isPlaying()) pr->anchoredPosition = {px, py};
+        } else {
+            pr->anchoredPosition = {px, py};
+        }
     }
 
     // Modal panels fit the screen, and a veil beneath each takes the presses around it.
@@ -508,11 +552,15 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
 }
 
 void PlayLayout::update(float) {
-    // A banner that comes or goes is no change under the canvas: the layout is told.
+    // A banner or a simulated full-screen ad that comes or goes is no change under this canvas: the
+    // layout is told.
     Admob* ads = Admob::of(scene());
     const bool banner = ads && ads->bannerOnScreen();
-    if (banner != bannerWas_) {
+    auto* sim = dynamic_cast<SimulatedAds*>(engine().ads());
+    const bool ad = sim && (sim->showing(AdFormat::Interstitial) || sim->showing(AdFormat::Rewarded));
+    if (banner != bannerWas_ || ad != adWas_) {
         bannerWas_ = banner;
+        adWas_ = ad;
         UiLayout::of(scene()).markChanged();
     }
 }
@@ -529,6 +577,8 @@ void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
         .field("saves", &PlayLayout::saves)
         .field("watchAd", &PlayLayout::watchAd)
         .field("itemCount", &PlayLayout::itemCount)
+        .field("promo", &PlayLayout::promo)
+        .field("promoSize", &PlayLayout::promoSize)
         .field("inventory", &PlayLayout::inventory)
         .field("tabs", &PlayLayout::tabs)
         .field("toggle", &PlayLayout::toggle)

@@ -4,7 +4,8 @@
 // bar, the toolbar, the item counter), the detonation column and the Continue offer, and the modal
 // panels (gift, replay, clear-one-kind, saves). Groups wrap into more rows or columns, and spacing
 // shrinks, before anything overlaps; no control that takes presses gets under the canvas's least hit
-// size. While a modal panel shows, the drawer goes away and a veil beneath the panel takes every
+// size; the promo picture takes free room beside them. While a modal panel (or a simulated
+// full-screen ad) shows, the drawer goes away and a veil beneath the panel takes every
 // press meant for what it covers.
 #include <vector>
 
@@ -20,6 +21,10 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     static void reflect(sb::TypeBuilder<PlayLayout>& t);
 
     sb::ObjectRef cashPlate, saves, watchAd, itemCount;
+    /// The promo picture's card (its Animator's "go" clip is rewritten to pop in at its place) and
+    /// its size at full scale, in canvas units.
+    sb::ObjectRef promo;
+    sb::Vec2 promoSize{272, 212};
     /// The drawer: the sliding panel (its Animator's "fadeIn" and "fadeOut" clips are rewritten to
     /// slide by its height), its tab row, its arrow (a child of the panel) and its pages.
     sb::ObjectRef inventory, tabs, toggle;
@@ -45,7 +50,7 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     /// One arrangement with the nominal sizes times `k`; the room left between the open drawer and
     /// the bottom bar (negative: they overlap).
     float arrangeAt(const sb::UiArea& area, float k);
-    bool bannerWas_ = false;
+    bool bannerWas_ = false, adWas_ = false;
 };
 
 } // namespace stickbox

@@ -30,7 +30,10 @@ int SettingsScreen::uiSizeIndex() const {
 }
 
 void SettingsScreen::OnClickSettings() {
-    if (GameObject* p = panel.get()) p->setActive(!p->activeSelf());
+    if (GameObject* p = panel.get()) {
+        p->setActive(!p->activeSelf());
+        if (GameObject* v = veil.get()) v->setActive(p->activeSelf());
+    }
     showValues();
 }
 
@@ -96,6 +99,7 @@ void SettingsScreen::validate(std::vector<std::string>& problems) const {
 
 void stickbox::SettingsScreen::reflect(sb::TypeBuilder<SettingsScreen>& t) {
     t.field("panel", &SettingsScreen::panel)
+        .field("veil", &SettingsScreen::veil)
         .field("modeButton", &SettingsScreen::modeButton)
         .field("soundValue", &SettingsScreen::soundValue)
         .field("volumeValue", &SettingsScreen::volumeValue)

@@ -18,8 +18,9 @@ class SettingsScreen : public sb::Component {
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<SettingsScreen>& t);
 
-    /// The panel that the gear opens and closes.
-    sb::ObjectRef panel;
+    /// The panel that the gear opens and closes, and the veil beneath it: a press anywhere off the
+    /// panel (the gear's place included) closes it.
+    sb::ObjectRef panel, veil;
     /// The menu's mode switch: the sound choice clicks it.
     sb::Ref<MenuButton> modeButton;
     /// Where each row shows its value.

@@ -58,10 +58,9 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool isUnder(const GameObject* o, const GameObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
+// Set only when it differs: a tip shown every frame would make a new string every frame.
+void setTextIfNew(UIText& t, std::string_view s) {
+    if (t.text != s) t.setText(std::string(s));
 }
 
 } // namespace
@@ -152,12 +151,13 @@ void Tips::followTour(Display& d, float dt) {
 void Tips::showTip(const char* key, Vec2 anchor) {
     GameObject* panel = tip.get();
     if (!panel) return;
-    shown = std::string(key).substr(5); // "hint.drag" -> "drag"
-    if (UIText* t = tipText.get()) t->setText(std::string(text(engine(), key)));
-    std::vector<ScreenRect> others;
+    // Placed again every frame while it shows: nothing here allocates once it has shown.
+    shown.assign(key + 5); // "hint.drag" -> "drag"
+    if (UIText* t = tipText.get()) setTextIfNew(*t, text(engine(), key));
+    others_.clear();
     if (GameObject* other = itemTip.get(); other && other->activeSelf())
-        if (auto* rt = other->getComponent<RectTransform>()) others.push_back(rt->screenRect());
-    if (!place(*panel, anchor, others)) shown.clear();
+        if (auto* rt = other->getComponent<RectTransform>()) others_.push_back(rt->screenRect());
+    if (!place(*panel, anchor, others_)) shown.clear();
 }
 
 void Tips::followExplosives(Display& d, float dt) {
@@ -189,7 +189,7 @@ void Tips::followExplosives(Display& d, float dt) {
         itemShown.clear();
         hide(itemTip);
     } else {
-        if (UIText* t = itemTipText.get()) t->setText(std::string(text(engine(), "hint.detonate")));
+        if (UIText* t = itemTipText.get()) setTextIfNew(*t, text(engine(), "hint.detonate"));
         if (!place(*itemTip, cam->worldToScreen(item->position().xy() + Vec2{0, kAboveItem}), {}))
             itemShown.clear();
     }
@@ -223,22 +223,25 @@ void Tips::followExplosives(Display& d, float dt) {
     }
 }
 
-std::vector<ScreenRect> Tips::obstacles(const GameObject& panel) const {
-    std::vector<ScreenRect> out;
-    for (GameObject* o : scene().allObjects()) {
-        if (!o->activeInHierarchy() || isUnder(o, &panel)) continue;
-        auto* b = o->getComponent<UIButton>();
-        if (!b || !b->enabled()) continue;
-        if (auto* rt = o->getComponent<RectTransform>(); rt && rt->screenRect().w > 0)
-            out.push_back(rt->screenRect());
-    }
+void Tips::obstacles(const GameObject& panel, std::vector<ScreenRect>& out) {
+    // The enabled buttons of active objects, outside the panel (whose subtree is left out whole).
+    auto walk = [&](auto& self, GameObject* o) -> void {
+        if (!o->activeSelf() || o == &panel) return;
+        if (auto* b = o->getComponent<UIButton>(); b && b->enabled())
+            if (auto* rt = o->getComponent<RectTransform>(); rt && rt->screenRect().w > 0)
+                out.push_back(rt->screenRect());
+        for (GameObject* c : o->children())
+            self(self, c);
+    };
+    for (GameObject* root : scene().roots())
+        walk(walk, root);
     for (const ObjectRef& a : avoid)
         if (GameObject* o = a.get(); o && o->activeInHierarchy())
             if (auto* rt = o->getComponent<RectTransform>()) out.push_back(rt->screenRect());
     // Nor the figure, nor the item a tip points at: those are what the player presses next.
     Camera* cam = scene().mainCamera();
     Display* d = Display::of(scene());
-    if (!cam || !d) return out;
+    if (!cam || !d) return;
     auto around = [&](const std::vector<Vec2>& points) {
         if (points.empty()) return;
         Vec2 lo = points[0], hi = points[0];
@@ -250,13 +253,15 @@ std::vector<ScreenRect> Tips::obstacles(const GameObject& panel) const {
         const Vec2 b = cam->worldToScreen({hi.x + kAroundBody, lo.y - kAroundBody});
         out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
     };
-    std::vector<Vec2> parts;
+    parts_.clear();
     if (GameObject* body = d->stickBody.get(); body && body->parent())
         for (GameObject* part : body->parent()->children())
-            parts.push_back(part->position().xy());
-    around(parts);
-    if (GameObject* item = itemFor_.get()) around({item->position().xy()});
-    return out;
+            parts_.push_back(part->position().xy());
+    around(parts_);
+    if (GameObject* item = itemFor_.get()) {
+        parts_.assign(1, item->position().xy());
+        around(parts_);
+    }
 }
 
 bool Tips::place(GameObject& panel, Vec2 anchor, const std::vector<ScreenRect>& others) {
@@ -265,7 +270,9 @@ bool Tips::place(GameObject& panel, Vec2 anchor, const std::vector<ScreenRect>& 
     if (!rt || !canvas || canvas->scaleFactor() <= 0) return false;
     const float scale = canvas->scaleFactor();
     const Vec2 screen = engine().screenSize();
-    std::vector<ScreenRect> blocked = obstacles(panel);
+    std::vector<ScreenRect>& blocked = blocked_;
+    blocked.clear();
+    obstacles(panel, blocked);
     blocked.insert(blocked.end(), others.begin(), others.end());
     // The bubble as the scene made it, else narrower and taller for a crowded screen (the gift
     // panel leaves only a column beside it on a wide screen).
@@ -276,14 +283,16 @@ bool Tips::place(GameObject& panel, Vec2 anchor, const std::vector<ScreenRect>& 
         const Vec2 size = refSize * scale;
         // Above what it points at, below it, beside it; else the free place nearest to above
         // it, on a grid over the whole screen.
-        std::vector<Vec2> centres = {
+        std::vector<Vec2>& centres = centres_;
+        centres.assign({
             {anchor.x, anchor.y - kGap - size.y / 2},
             {anchor.x, anchor.y + kGap + size.y / 2},
             {anchor.x - kGap - size.x / 2, anchor.y},
             {anchor.x + kGap + size.x / 2, anchor.y},
-        };
+        });
         const Vec2 preferred = centres[0];
-        std::vector<Vec2> grid;
+        std::vector<Vec2>& grid = grid_;
+        grid.clear();
         constexpr int kSteps = 16;
         for (int i = 0; i <= kSteps; ++i)
             for (int j = 0; j <= kSteps; ++j)

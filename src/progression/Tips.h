@@ -61,7 +61,8 @@ class Tips : public sb::Component {
     /// Puts `panel` next to `anchor` (screen pixels) where it covers nothing it must not; hides it
     /// when there is no such place. `others` are rects it must not cover either.
     bool place(sb::GameObject& panel, sb::Vec2 anchor, const std::vector<sb::ScreenRect>& others);
-    std::vector<sb::ScreenRect> obstacles(const sb::GameObject& panel) const;
+    /// Adds what a tip must not cover to `out`.
+    void obstacles(const sb::GameObject& panel, std::vector<sb::ScreenRect>& out);
     void showTip(const char* key, sb::Vec2 anchor);
     void hide(sb::ObjectRef& panel);
 
@@ -78,6 +79,9 @@ class Tips : public sb::Component {
     float itemFor_seconds_ = 0;
     // The pulse: per kind, the button's clicks when its pulse began (-1: not pulsing).
     int pulseClicks_[4] = {-1, -1, -1, -1};
+    // Scratch lists of the placing, kept so that a tip placed every frame allocates nothing.
+    std::vector<sb::ScreenRect> blocked_, others_;
+    std::vector<sb::Vec2> parts_, centres_, grid_;
     float pulseTime_ = 0;
     // Each bubble's size as the scene made it (the first-run one, the item one).
     sb::Vec2 homeSizes_[2];

@@ -2,6 +2,8 @@
 // events (raised on a worker thread, handed to the main thread), and the null backend doing nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -234,6 +236,69 @@ TEST(SimulatedAds, BannerIsOnScreenWhileShownAndLoaded) {
     EXPECT_FALSE(g.ads.showing(AdFormat::Banner));
 }
 
+// On every screen shape the banner is a standard 320x50 dp banner at the top centre, below the
+// safe area's top; a full-screen ad's card fits inside the safe area whole, and its close button
+// (the countdown before it) is at least 7 mm each way in the top-right corner, inside the safe area.
+TEST(SimulatedAds, AdsFitEveryScreenAndTheirCloseButtonsAFinger) {
+    struct Case {
+        Vec2 screen;
+        float dpi;
+        Engine::Insets safe;
+    };
+    for (Case c : {Case{{720, 1280}, 320, {}}, Case{{1080, 2400}, 420, {126, 0, 55, 0}},
+                   Case{{2400, 1080}, 420, {0, 0, 55, 126}}, Case{{1536, 2048}, 264, {}},
+                   Case{{1280, 720}, 96, {}}, Case{{2560, 1080}, 96, {}}}) {
+        AdsGame g;
+        g.game.engine().setScreenSize(c.screen);
+        g.game.engine().setDpi(c.dpi);
+        g.game.engine().setSafeArea(c.safe);
+        const std::string where = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+        const float perDp = std::max(c.dpi / 160, 1.0f), mm7 = c.dpi / 25.4f * 7;
+        auto banner = g.ads.createBanner(kUnit, AdSize::Banner, AdPosition::Top);
+        banner->loadAd(AdRequest{});
+        auto rewarded = g.ads.createRewarded(kUnit);
+        rewarded->loadAd(AdRequest{});
+        g.game.seconds(1.1f);
+        UiLayout& layout = UiLayout::of(g.game.scene());
+        layout.ensure(g.game.scene(), c.screen);
+        const ScreenRect strip = g.overlay("AdBanner")->getComponent<RectTransform>()->screenRect();
+        EXPECT_NEAR(strip.w, 320 * perDp, 1) << where;
+        EXPECT_NEAR(strip.h, 50 * perDp, 1) << where;
+        EXPECT_NEAR(strip.y, c.safe.top, 0.5f) << where;
+        EXPECT_NEAR(strip.center().x, (c.safe.left + c.screen.x - c.safe.right) / 2, 1) << where;
+        banner->hide();
+
+        auto inSafeArea = [&](const ScreenRect& r, const std::string& what) {
+            EXPECT_GE(r.x, c.safe.left - 0.5f) << where << " " << what;
+            EXPECT_GE(r.y, c.safe.top - 0.5f) << where << " " << what;
+            EXPECT_LE(r.x + r.w, c.screen.x - c.safe.right + 0.5f) << where << " " << what;
+            EXPECT_LE(r.y + r.h, c.screen.y - c.safe.bottom + 0.5f) << where << " " << what;
+        };
+        auto cornerButton = [&](const std::string& path) {
+            layout.ensure(g.game.scene(), c.screen);
+            const ScreenRect r = g.overlay(path)->getComponent<RectTransform>()->screenRect();
+            EXPECT_GE(std::min(r.w, r.h), mm7) << where << " " << path;
+            inSafeArea(r, path);
+            EXPECT_GT(r.center().x, c.screen.x * 0.75f) << where << " " << path << " stands right";
+            EXPECT_LT(r.center().y, c.screen.y * 0.25f) << where << " " << path << " stands at the top";
+        };
+        rewarded->show();
+        g.game.frames(1);
+        cornerButton("AdRewarded/Countdown");
+        const ScreenRect card = g.overlay("AdRewarded/Card")->getComponent<RectTransform>()->screenRect();
+        inSafeArea(card, "the rewarded card");
+        EXPECT_NEAR(card.w / card.h, 1280.0f / 720.0f, 0.01f) << where << ": the card keeps its shape";
+        EXPECT_GT(std::max(card.w / (c.screen.x - c.safe.left - c.safe.right),
+                           card.h / (c.screen.y - c.safe.top - c.safe.bottom)),
+                  0.9f)
+            << where << ": the card fills the screen's width or height";
+        g.game.seconds(5.1f);
+        cornerButton("AdRewarded/AdClose");
+        ASSERT_TRUE(g.game.click("AdRewarded/AdClose")) << where;
+        EXPECT_FALSE(g.ads.showing(AdFormat::Rewarded)) << where;
+    }
+}
+
 TEST(SimulatedAds, RewardedCountsDownPaysOnceThenOffersItsClose) {
     AdsGame g;
     auto ad = g.ads.createRewarded(kUnit);
@@ -244,20 +309,20 @@ TEST(SimulatedAds, RewardedCountsDownPaysOnceThenOffersItsClose) {
     g.game.frames(2);
     EXPECT_EQ(r.seen, (Seen{"loaded", "opening"}));
     ASSERT_TRUE(g.ads.showing(AdFormat::Rewarded));
-    EXPECT_EQ(g.game.find("AdRewarded/Card/Countdown")->getComponent<UIText>()->text, "5");
-    EXPECT_EQ(g.overlay("AdRewarded/Card/AdClose"), nullptr) << "no way out before the reward";
+    EXPECT_EQ(g.game.find("AdRewarded/Countdown")->getComponent<UIText>()->text, "5");
+    EXPECT_EQ(g.overlay("AdRewarded/AdClose"), nullptr) << "no way out before the reward";
 
     g.game.seconds(4.8f);
     EXPECT_EQ(r.seen.size(), 2u) << "not paid before 5 s";
-    EXPECT_EQ(g.game.find("AdRewarded/Card/Countdown")->getComponent<UIText>()->text, "1");
+    EXPECT_EQ(g.game.find("AdRewarded/Countdown")->getComponent<UIText>()->text, "1");
     g.game.seconds(0.3f);
     EXPECT_EQ(r.seen, (Seen{"loaded", "opening", "reward"}));
-    EXPECT_EQ(g.game.find("AdRewarded/Card/Countdown"), nullptr);
+    EXPECT_EQ(g.game.find("AdRewarded/Countdown"), nullptr);
     EXPECT_EQ(g.game.find("SimulatedAds")->getComponent<AudioSource>()->playCount(), 1);
 
     g.game.seconds(3);
     EXPECT_EQ(r.seen.size(), 3u) << "paid once";
-    ASSERT_TRUE(g.game.click("AdRewarded/Card/AdClose"));
+    ASSERT_TRUE(g.game.click("AdRewarded/AdClose"));
     g.game.frames(1);
     EXPECT_EQ(r.seen, (Seen{"loaded", "opening", "reward", "closed"}));
     EXPECT_FALSE(g.ads.showing(AdFormat::Rewarded));

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,42 @@ TEST(Platform, SettingsPathComesFromTheEnvironmentFirst) {
         setenv("STICKBOX_SETTINGS", saved.c_str(), 1);
     else
         unsetenv("STICKBOX_SETTINGS");
+}
+
+TEST(Platform, RasterCacheFolderFollowsTheEnvironmentAndHeadlessKeepsNone) {
+    struct Case {
+        const char *cache, *xdg, *home;
+        bool headless;
+        std::string want;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "/home/p", false, "/home/p/.cache/stickbox/rasters"},
+        {nullptr, "/xdg", "/home/p", false, "/xdg/stickbox/rasters"},
+        {nullptr, "relative", "/home/p", false, "/home/p/.cache/stickbox/rasters"}, // must be absolute
+        {nullptr, nullptr, nullptr, false, ""},
+        {nullptr, "/xdg", "/home/p", true, ""}, // scripts and tests write nothing into the home
+        {"/tmp/kept", "/xdg", "/home/p", true, "/tmp/kept"},
+        {"/tmp/kept", nullptr, "/home/p", false, "/tmp/kept"},
+        {"off", "/xdg", "/home/p", false, ""},
+        {"", "/xdg", "/home/p", false, "/xdg/stickbox/rasters"},
+    };
+    const char* names[] = {"STICKBOX_CACHE", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names)
+        saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        const char* values[] = {c.cache, c.xdg, c.home};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+#ifdef __EMSCRIPTEN__
+        EXPECT_EQ(sb::defaultRasterCacheDir(c.headless), ""); // the page keeps none
+#else
+        EXPECT_EQ(sb::defaultRasterCacheDir(c.headless), c.want);
+#endif
+    }
+    for (int i = 0; i < 3; ++i)
+        saved[size_t(i)] ? setenv(names[i], saved[size_t(i)]->c_str(), 1) : unsetenv(names[i]);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "core/Arena.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/UiLayout.h"
 #include "sandbox/Sandbox.h"
 
 using namespace stickbox;
@@ -31,6 +33,16 @@ struct View {
         return p.x >= x0 + inset && p.x <= x1 - inset && p.y >= y0 + inset && p.y <= y1 - inset;
     }
 };
+
+/// The top of the toolbar's buttons on screen, laid out for this frame (pixels from the top of the
+/// screen: below the floor's edge is more).
+float toolbarTop(PlayScene& p) {
+    sb::UiLayout::of(p.game.scene()).layout(p.game.scene(), p.game.engine().screenSize());
+    float top = 1e9f;
+    for (sb::GameObject* b : p.game.find("Canvas/ToolbarCanvas/Toolbar")->children())
+        if (auto* rt = b->getComponent<sb::RectTransform>()) top = std::min(top, rt->screenRect().y);
+    return top;
+}
 
 View viewOf(PlayScene& p) {
     sb::Camera* cam = p.camera();
@@ -188,10 +200,39 @@ TEST(Arena, ATurnOfTheScreenRefitsTheCameraToTheArena) {
         const View v = viewOf(p);
         EXPECT_LE(v.x0, f.left) << where;
         EXPECT_GE(v.x1, f.right) << where;
-        EXPECT_NEAR(f.floor - v.y0, 1.8f, 1e-3f) << where;
+        // At least the scene's band of ground below the floor, more where a far view would put
+        // the toolbar over the floor.
+        EXPECT_GE(f.floor - v.y0, 1.8f - 1e-3f) << where;
+        EXPECT_GE(toolbarTop(p), p.camera()->worldToScreen({0, f.floor}).y - 0.5f)
+            << where << ": the toolbar covers the floor";
         EXPECT_GE(v.y1 - v.y0, 9 - 1e-3f) << where;
         EXPECT_LE(p.camera()->orthographicSize, 10) << where;
     }
+}
+
+// A home bar (the screen's bottom inset) lifts the toolbar; the view shows that much more ground,
+// so the floor stays clear of it, at every UI size.
+TEST(Arena, TheFloorStaysClearOfTheToolbarAboveAHomeBar) {
+    for (sb::Vec2 screen : {sb::Vec2{1080, 2400}, sb::Vec2{2400, 1080}})
+        for (float ui : {1.0f, 1.25f})
+            for (float inset : {0.0f, 60.0f, 150.0f}) {
+                PlayScene p;
+                p.game.engine().setDpi(420);
+                p.game.engine().setUiScale(ui);
+                p.game.engine().setSafeArea({0, 0, inset, 0});
+                ASSERT_TRUE(startOn(p, screen));
+                const std::string where =
+                    sizeName(screen) + " ui " + std::to_string(ui) + " inset " + std::to_string(inset);
+                const float floorY = p.camera()->worldToScreen({0, facesOf(p).floor}).y;
+                const float top = toolbarTop(p);
+                EXPECT_GE(top, floorY - 0.5f) << where << ": the toolbar covers the floor";
+                EXPECT_LE(top, floorY + 0.08f * screen.y) << where << ": a needless band of ground";
+                // A home bar that comes later (the page reports it after the start) refits too.
+                p.game.engine().setSafeArea({0, 0, inset + 40, 0});
+                p.game.frames(1);
+                EXPECT_GE(toolbarTop(p), p.camera()->worldToScreen({0, facesOf(p).floor}).y - 0.5f)
+                    << where << " and 40 more";
+            }
 }
 
 // A sandbox saved with the walls far apart, loaded on a phone held upright: the walls move out to

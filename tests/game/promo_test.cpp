@@ -110,7 +110,8 @@ TEST(PromoPicture, ShowsPromotionOneWhoseLinkATapOpens) {
     EXPECT_EQ(animator->currentClip(), "go");
     p.game().seconds(1);
     sb::GameObject* card = p.game().scene().findByPath("PromoCanvas/Promo", false);
-    EXPECT_EQ(card->getComponent<sb::RectTransform>()->anchoredPosition, (sb::Vec2{16, 140}));
+    // Bottom left, just above the bottom bar of a 1280x720 screen (the play layout's place).
+    EXPECT_EQ(card->getComponent<sb::RectTransform>()->anchoredPosition, (sb::Vec2{16, 130}));
     EXPECT_FLOAT_EQ(card->localScale().x, 1);
 
     ASSERT_TRUE(p.game().click("PromoFrame"));

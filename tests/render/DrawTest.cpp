@@ -137,20 +137,27 @@ TEST_F(RenderTest, TextChangeShowsInTheNextFrame) {
     EXPECT_EQ(brightPixels(*render, 0, 0, 400, 60), 0);
 }
 
-TEST_F(RenderTest, SvgIsRasterisedAtTheDensityTheCameraNeeds) {
-    // 100 source pixels per unit; the texture follows the camera's pixels per unit in 1.5x steps,
-    // grows at once and shrinks only when the screen needs far less.
+TEST_F(RenderTest, SvgIsRasterisedAtTheSizeItIsDrawn) {
+    // 100 source pixels per unit, drawn at the camera's pixels per unit: the texture is made at that
+    // size, kept while the sprite is drawn up to a tenth larger or a third smaller, made anew
+    // otherwise. A sprite that keeps growing frame after frame (a zoom in progress) gets room to grow.
     struct Case {
         float orthoSize;
+        int framesBefore; ///< frames drawn at the old size first
         int textureWidth;
     };
     const Case cases[] = {
-        {5, 100},    // 72 px per unit: 0.72 of the source density, bucket 1.5^0
-        {2.5f, 150}, // 144: bucket 1.5^1
-        {1, 507},    // 360: bucket 1.5^4
-        {1.5f, 507}, // 240 wants bucket 1.5^3: one down, kept
-        {2.5f, 150}, // three buckets down: shrunk
-        {10, 45},    // 36: bucket 1.5^-2
+        {5, 0, 72},      // 72 px per unit
+        {4.8f, 40, 72},  // 75: kept, drawn 4 % larger than its texture
+        {2.5f, 40, 144}, // 144: made anew at its size
+        {3.5f, 40, 144}, // 103: kept, 1.4 times larger than shown
+        {5, 40, 72},     // 72: shrunk
+        {10, 40, 36},    // 36
+        // Zooming in over consecutive frames: made at its size, then with room while it grows on.
+        {8, 40, 45},   // 45
+        {6, 1, 90},    // 60, grown again at once: 1.5 times that
+        {4.5f, 1, 90}, // 80: fits the room
+        {3, 1, 180},   // 120: outgrew it, still growing
     };
     ASSERT_TRUE(loadText(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
@@ -159,6 +166,7 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDensityTheCameraNeeds) {
     const Sprite& sprite = *get<SpriteRenderer>("Dot")->sprite;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orthoSize);
+        frames(c.framesBefore);
         cam->orthographicSize = c.orthoSize;
         frame();
         auto* rd = static_cast<SpriteRenderData*>(sprite.renderData.get());
@@ -166,7 +174,7 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDensityTheCameraNeeds) {
         // The rasteriser rounds the size its own way, give or take a pixel.
         EXPECT_NEAR(rd->tex.width, c.textureWidth, 1);
         uint64_t made = render->texturesCreated();
-        frames(2);
+        frame();
         EXPECT_EQ(render->texturesCreated(), made);
     }
     EXPECT_EQ(sprite.width, 100);
@@ -215,23 +223,23 @@ TEST(SpriteRaster, SvgIntrinsicSize) {
     }
 }
 
-TEST(SpriteRaster, BucketsAndSizes) {
-    EXPECT_EQ(densityBucket(1.0f), 0);
-    EXPECT_EQ(densityBucket(1.5f), 1);
-    EXPECT_EQ(densityBucket(1.51f), 2);
-    EXPECT_EQ(densityBucket(0.7f), 0);
-    EXPECT_EQ(densityBucket(0.6f), -1);
-    EXPECT_EQ(densityBucket(0), -12);
-    int w = 0, h = 0;
-    rasterSize(100, 50, 1, w, h);
-    EXPECT_EQ(w, 150);
-    EXPECT_EQ(h, 75);
-    rasterSize(8000, 10, 0, w, h);
-    EXPECT_EQ(w, 4096);
-    EXPECT_EQ(h, 6);
-    rasterSize(1, 1, -12, w, h);
-    EXPECT_EQ(w, 1);
-    EXPECT_EQ(h, 1);
+TEST(SpriteRaster, RasterSizes) {
+    struct Case {
+        float w, h, scale;
+        int pw, ph;
+    };
+    const Case cases[] = {
+        {100, 50, 1.5f, 150, 75}, {100, 100, 0.72f, 72, 72}, // a hair over a whole pixel rounds down
+        {8000, 10, 1, 4096, 6},                              // the longer side capped, the aspect kept
+        {1, 1, 1e-6f, 1, 1},      {10, 10, 0, 1, 1},         // never empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale);
+        int w = 0, h = 0;
+        rasterSize(c.w, c.h, c.scale, w, h);
+        EXPECT_EQ(w, c.pw);
+        EXPECT_EQ(h, c.ph);
+    }
 }
 
 TEST_F(RenderTest, WindowedModeDrawsAndTakesScreenshotsToo) {

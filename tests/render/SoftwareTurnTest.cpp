@@ -2,6 +2,9 @@
 // tint, and what lies outside the picture. Small pictures of distinct pixels, checked exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/render/SoftwareTurn.h"
@@ -97,3 +100,53 @@ TEST(SoftwareTurn, NothingToDrawLeavesTheOutputTransparent) {
 }
 
 } // namespace
+
+// A picture that looks the same after a quarter (half) turn, turned in part and completed by whole
+// quarter (half) turns, shows what turning all of it shows: the same sampling, give or take the
+// rounding of the steps along a row.
+TEST(SoftwareTurn, APictureSymmetricUnderQuarterOrHalfTurnsTurnedInPartLooksTurnedWhole) {
+    constexpr int kSide = 40, kOut = 64;
+    for (int parts : {4, 2}) {
+        // Any pattern in one quarter (one half), repeated by turns about the centre.
+        std::vector<uint32_t> src(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                int qx = x, qy = y;
+                if (parts == 4) {
+                    // Back into the top left quarter by quarter turns.
+                    while (qx >= kSide / 2 || qy >= kSide / 2) {
+                        const int nx = qy, ny = kSide - 1 - qx;
+                        qx = nx;
+                        qy = ny;
+                    }
+                } else if (qy >= kSide / 2) {
+                    qx = kSide - 1 - qx;
+                    qy = kSide - 1 - qy;
+                }
+                const uint32_t a = (qx * 7 + qy * 13) % 5 == 0 ? 0 : 0xff;
+                src[size_t(y * kSide + x)] = a << 24 | uint32_t(qx * 6) << 16 | uint32_t(qy * 6) << 8 | 0x40;
+            }
+        for (double angle : {0.0, 17.0, 45.0, 90.0, 133.5, 301.0}) {
+            SCOPED_TRACE(std::to_string(parts) + " parts at " + std::to_string(angle));
+            TurnPlacement p;
+            p.width = p.height = kSide;
+            p.pivotX = p.pivotY = kSide / 2;
+            p.atX = p.atY = kOut / 2;
+            p.angle = angle;
+            p.r = 200;
+            std::vector<uint32_t> whole(kOut * kOut), inPart(kOut * kOut, 0xdeadbeef);
+            PixelSpan s{src.data(), kSide, kSide, kSide * 4};
+            turnPixels(s, {whole.data(), kOut, kOut, kOut * 4}, p);
+            turnPixelsSymmetric(s, {inPart.data(), kOut, kOut, kOut * 4}, p, parts);
+            int worst = 0, shown = 0;
+            for (size_t i = 0; i < whole.size(); ++i) {
+                shown += (whole[i] >> 24) != 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(
+                        worst, std::abs(int((whole[i] >> shift) & 0xff) - int((inPart[i] >> shift) & 0xff)));
+            }
+            EXPECT_GT(shown, kSide * kSide / 2);
+            EXPECT_LE(worst, 2);
+        }
+    }
+}

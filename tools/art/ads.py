@@ -113,18 +113,18 @@ def draw_interstitial(c):  # 1280 x 720, full screen
     ad_badge(c, 24, 24, 44)
 
 
-def draw_banner(c):  # 1280 x 100, across the top of the screen
-    W, H = 1280, 100
+def draw_banner(c):  # 640 x 100: the 320x50 dp of a standard banner, at two pixels a dp
+    W, H = 640, 100
     c.rect(0, 0, W, H, fill=c.lin([(0, "#FFE27A"), (1, "#FFB02E")]))
     box = [(0, 0), (W, 0), (W, H), (0, H)]
-    rays(c, 120, 50, box, 18, op=0.18)
+    rays(c, 56, 50, box, 14, op=0.18)
     c.rect(0, H - 6, W, 6, fill=INK)
     c.rect(0, H - 10, W, 4, fill="#000000", op=0.12)
-    with c.at(120, 48, rot=-10):
-        boot(c, 0.42)
-    c.rect(230, 14, 760, 66, rx=22, fill=WHITE, stroke=INK, sw=3)  # text plate
-    pill_button(c, 1020, 12, 200, 72, "#7CE0FF", BLUE, BLUE_DK, r=28, depth=6)
-    ad_badge(c, 1232, 6, 20)
+    with c.at(58, 50, rot=-10):
+        boot(c, 0.4)
+    c.rect(110, 12, 366, 72, rx=22, fill=WHITE, stroke=INK, sw=3)  # text plate
+    pill_button(c, 490, 12, 136, 72, "#7CE0FF", BLUE, BLUE_DK, r=28, depth=6)
+    ad_badge(c, 598, 8, 16)
 
 
 def draw_rewarded(c):  # 1280 x 720, full screen, with room for the countdown
@@ -154,17 +154,19 @@ def draw_rewarded(c):  # 1280 x 720, full screen, with room for the countdown
     c.rect(256, 572, 768, 40, rx=20, fill=WHITE, op=0.12)
     with c.at(320, 625, 0.8, stroke=1):
         icon_coin(c, 46)
-    # the countdown ring at the top right: the game writes the seconds inside
-    cx, cy = 1150, 110
-    c.circle(cx, cy, 66, fill=INK, op=0.25)
-    c.circle(cx, cy, 58, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
-    c.circle(cx, cy, 46, stroke=WHITE, sw=8, op=0.25)
-    c.path(f"M {cx} {cy - 46} A 46 46 0 1 1 {cx - 46 * math.sin(math.radians(60))} {cy - 46 * math.cos(math.radians(60))}",
-           stroke=YELLOW, sw=8)
     ad_badge(c, 24, 24, 44)
     with c.at(128, 650, 0.5, stroke=1):  # a small play mark: "watch to the end"
         c.circle(0, 0, 44, fill=WHITE, op=0.25)
         icon_play(c)
+
+
+def draw_countdown(c):  # 96 x 96: stands where the close button comes once the reward is earned
+    cx, cy = 48, 48
+    c.circle(cx, cy + 2, 46, fill=INK, op=0.3)
+    c.circle(cx, cy, 44, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
+    c.circle(cx, cy, 34, stroke=WHITE, sw=7, op=0.25)
+    c.path(f"M {cx} {cy - 34} A 34 34 0 1 1 {cx - 34 * math.sin(math.radians(60))} {cy - 34 * math.cos(math.radians(60))}",
+           stroke=YELLOW, sw=7)
 
 
 def draw_close(c):  # 72 x 72
@@ -177,6 +179,7 @@ def draw_close(c):  # 72 x 72
 
 
 sprite("ui/ad_interstitial", 1280, 720, draw_interstitial, UI)
-sprite("ui/ad_banner", 1280, 100, draw_banner, UI)
+sprite("ui/ad_banner", 640, 100, draw_banner, UI)
 sprite("ui/ad_rewarded", 1280, 720, draw_rewarded, UI)
+sprite("ui/ad_countdown", 96, 96, draw_countdown, UI)
 sprite("ui/ad_close", 72, 72, draw_close, UI)

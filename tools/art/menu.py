@@ -157,25 +157,48 @@ def _menu_scene(c, x0, y0, x1, y1):
         with c.at(x, y, rng.uniform(0.7, 1.2)):
             for dx, h, lean in ((-6, 16, -4), (0, 22, 0), (6, 15, 4)):
                 c.line(dx, 0, dx + lean, -h, stroke="#2C8A40", sw=3)
-    # props float round the edges, the figure waves from the hill; the outer ones show on wide
-    # screens, the ones above and below on tall ones
-    props = [(icon_lightning, 80, 90, 0.8, 14), (icon_knife, 100, 210, 0.85, 20), (icon_grenade, 70, 340, 0.75, -18),
-             (icon_star, 410, 310, 0.45, 10), (icon_bomb, 1180, 190, 0.9, -14), (icon_c4, 1170, 330, 0.75, 10),
-             (icon_pistol, 1000, 330, 0.85, 12), (icon_anvil, 1070, 470, 0.8, 8), (icon_fire, 1205, 455, 0.7, -8),
-             (icon_star, 900, 540, 0.45, -12), (icon_star, -60, 150, 0.5, 8), (icon_smoke, -90, 300, 0.7, 0),
-             (icon_fire, 1360, 160, 0.6, 10), (icon_star, 1380, 290, 0.45, -20), (icon_star, 330, 40, 0.4, 18),
-             (icon_star, 960, 70, 0.4, -6), (icon_grenade, 470, 860, 0.7, 64), (icon_anvil, 830, 800, 0.75, -6),
-             (icon_star, 640, 930, 0.45, 12)]
-    for fn, x, y, s, r in props:
-        with c.at(x, y, s, rot=r, stroke=1):
+    # a few small props float high in the sky and low in the grass, out of every layout's way
+    for fn, x, y, sc, r in ((icon_star, 330, 40, 0.4, 18), (icon_star, 960, 70, 0.4, -6), (icon_star, -60, 150, 0.5, 8),
+                            (icon_star, 1380, 290, 0.45, -20), (icon_star, 640, 930, 0.45, 12)):
+        with c.at(x, y, sc, rot=r, stroke=1):
             fn(c)
-    feet = 600 - 30 * math.sin(250 / 210.0 + 0.6)
+
+
+# The waving figure and the props stand apart from the backdrop, so the menu's layout places them
+# for the screen's shape (beside Play on a wide screen, on the hill below it held upright). They
+# are drawn at the backdrop's scale: one pixel here is one pixel of its 16:9 frame.
+MENU_FIGURE_W, MENU_FIGURE_H, MENU_FIGURE_FEET = 190, 330, 318
+
+
+def draw_menu_figure(c):
+    cx, feet = MENU_FIGURE_W / 2 - 8, MENU_FIGURE_FEET
     for i in range(6):
-        c.ellipse(250, feet + 2, 46 - 6 * i, 9 - 1.2 * i, fill=INK, op=0.08)
+        c.ellipse(cx, feet - 2, 46 - 6 * i, 9 - 1.2 * i, fill=INK, op=0.08)
     s = 1.25
-    with c.at(250, feet + 4 - 128 * s, s, stroke=1.3):
+    with c.at(cx, feet - 128 * s, s, stroke=1.3):
         draw_mannequin(c, 0, wave=True)
 
+
+# Each cluster is laid out in its own frame; (x, y, scale, turn) as on the 1280x720 menu.
+_PROPS_LEFT = [(icon_lightning, 80, 90, 0.8, 14), (icon_knife, 100, 210, 0.85, 20),
+               (icon_grenade, 70, 340, 0.75, -18), (icon_star, 150, 420, 0.45, 10)]
+_PROPS_RIGHT = [(icon_bomb, 1180, 190, 0.9, -14), (icon_c4, 1170, 330, 0.75, 10), (icon_pistol, 1000, 330, 0.85, 12),
+                (icon_anvil, 1070, 470, 0.8, 8), (icon_fire, 1205, 455, 0.7, -8), (icon_star, 930, 470, 0.45, -12)]
+MENU_PROPS_LEFT = (180, 470, 0, 30)  # w, h, and where the 1280x720 frame's origin lies in the picture
+MENU_PROPS_RIGHT = (330, 420, -910, -120)
+
+
+def _draw_props(c, props, frame):
+    _, _, ox, oy = frame
+    for fn, x, y, s, r in props:
+        with c.at(x + ox, y + oy, s, rot=r, stroke=1):
+            fn(c)
+
+
+sprite("ui/menu_figure", MENU_FIGURE_W, MENU_FIGURE_H, draw_menu_figure, UI)
+sprite("ui/menu_props_left", MENU_PROPS_LEFT[0], MENU_PROPS_LEFT[1], lambda c: _draw_props(c, _PROPS_LEFT, MENU_PROPS_LEFT), UI)
+sprite("ui/menu_props_right", MENU_PROPS_RIGHT[0], MENU_PROPS_RIGHT[1],
+       lambda c: _draw_props(c, _PROPS_RIGHT, MENU_PROPS_RIGHT), UI)
 
 sprite("ui/button_play", 320, 120, draw_button_play, UI)
 sprite("ui/mode_on", 120, 120, lambda c: draw_mode(c, True), UI)

@@ -94,7 +94,10 @@ USES = {
     "ui/coin": "cash coin", "ui/cash_panel": "cash counter plate", "ui/gift_panel": "death gift card with rays",
     "ui/gift_box": "gift box", "ui/button_next": "Next button", "ui/button_watch_ad": "watch-ad-for-cash button",
     "ui/button_play": "menu Play button", "ui/mode_on": "sound on", "ui/mode_off": "sound off",
-    "ui/title": "game title", "ui/menu_bg": "menu backdrop, a world sprite of 24 x 20 u (75 px/u): covers every screen from 9:16 to 21:9 at camera size 5, the 16:9 picture in its middle", "ui/panel": "inventory panel",
+    "ui/title": "game title", "ui/menu_bg": "menu backdrop (sky, hills, clouds), a world sprite of 24 x 20 u (75 px/u) with a 1280x720 frame in its middle; MenuLayout grows it past 9:16 to cover the view",
+    "ui/menu_figure": "menu's waving figure on its shadow, drawn at the backdrop frame's scale; MenuLayout stands it on the back hill",
+    "ui/menu_props_left": "menu's left cluster of props (lightning, knife, grenade), drawn at the backdrop frame's scale",
+    "ui/menu_props_right": "menu's right cluster of props (bomb, pistol, C4, anvil, fire), drawn at the backdrop frame's scale", "ui/panel": "inventory panel",
     "ui/tip": "first-run tip bubble (text by the game, the skip button in its lower right)",
     "ui/tip_item": "tip bubble over an item (text by the game)",
     "ui/tip_skip": "tip bubble's skip button (text by the game)",
@@ -134,10 +137,11 @@ USES = {
     "ui/ad_interstitial": "simulated interstitial ad, full screen (\"Fizz Rocket\" soda). Plates for text, in "
                           "sprite px from the top left: headline 676,136 528x60; body 676,200 528x110; install "
                           "button face 744,444 392x102",
-    "ui/ad_banner": "simulated banner ad, top of the screen (\"Boing Boots\"). Text plate 230,14 760x66; button "
-                    "face 1024,16 192x58",
-    "ui/ad_rewarded": "simulated rewarded ad, full screen. Countdown ring centred at 1150,110 (radius 46): the "
-                      "seconds go inside; headline plate 240,560 800x130, text right of the coin from x 370",
+    "ui/ad_banner": "simulated banner ad, 320x50 dp at the top of the screen (\"Boing Boots\"). Text plate "
+                    "110,12 366x72; button face 490,12 136x72",
+    "ui/ad_rewarded": "simulated rewarded ad, full screen; headline plate 240,560 800x130, text right of the "
+                      "coin from x 370",
+    "ui/ad_countdown": "countdown ring of the simulated rewarded ad, in the screen's corner: the seconds go inside",
     "ui/ad_close": "close button \"X\" of the simulated ads",
 }
 

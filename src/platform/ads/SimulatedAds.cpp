@@ -290,11 +290,10 @@ void SimulatedAds::flushEvents() {
 
 namespace {
 
-// The art is drawn for a 1280x720 screen; rects below are in its pixels, from the top left.
-constexpr Vec2 kScreen{1280, 720};
-// The banner strip: the banner art at a size that leaves the top corners to the game (cash on the
-// left, the watch-ad button on the right).
-constexpr float kBannerScale = 0.5f;
+// The full-screen art is drawn for a 1280x720 screen, the banner's at two pixels a dp; rects below
+// are in the art's pixels, from its top left. SimulatedAdView fits both to the screen.
+constexpr Vec2 kScreen{SimulatedAdView::kCardWidth, SimulatedAdView::kCardHeight};
+constexpr Vec2 kBannerArt{SimulatedAdView::kBannerArtWidth, 100};
 
 GameObject* uiChild(Scene& scene, GameObject* parent, const std::string& name) {
     GameObject* o = scene.createObject(name);
@@ -312,9 +311,9 @@ RectTransform* rect(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, V
     return r;
 }
 
-// A rect inside a picture, given in the picture's pixels from its top left, scaled by `k`.
-RectTransform* inArt(GameObject* o, float x, float y, float w, float h, float k = 1) {
-    return rect(o, {0, 1}, {0, 1}, {0, 1}, {w * k, h * k}, {x * k, -y * k});
+// A rect inside a picture, given in the picture's pixels from its top left.
+RectTransform* inArt(GameObject* o, float x, float y, float w, float h) {
+    return rect(o, {0, 1}, {0, 1}, {0, 1}, {w, h}, {x, -y});
 }
 
 // The whole parent's rect.
@@ -356,14 +355,15 @@ void SimulatedAds::buildOverlay(Scene& scene) {
     AssetLibrary& art = engine_.assets();
     GameObject* root = scene.createObject("SimulatedAds");
     root->addComponent<Canvas>();
-    root->addComponent<SimulatedAdView>();
+    auto* view = root->addComponent<SimulatedAdView>();
     auto* sound = root->addComponent<AudioSource>();
     sound->clip = art.clip("ad_reward");
     root_ = root;
     const std::vector<HandlerBinding> close{{ObjectRef(root), "SimulatedAdView", "Close", ""}};
-    auto closeButton = [&](GameObject* parent, Vec2 centre) {
+    // The view puts the close buttons in the screen's corner; the sizes here are its.
+    auto closeButton = [&](GameObject* parent) {
         GameObject* b = uiChild(scene, parent, "AdClose");
-        inArt(b, centre.x - 36, centre.y - 36, 72, 72);
+        inArt(b, 0, 0, SimulatedAdView::kCloseUnits, SimulatedAdView::kCloseUnits);
         image(b, art.sprite("ui/ad_close"));
         b->addComponent<UIButton>()->onClick = close;
         return b;
@@ -372,14 +372,14 @@ void SimulatedAds::buildOverlay(Scene& scene) {
     // The banner: the standard banner's strip at the top, centred.
     {
         GameObject* strip = uiChild(scene, root, "AdBanner");
-        const float k = kBannerScale;
-        rect(strip, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kScreen.x * k, 100 * k}, {0, 0});
+        rect(strip, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, kBannerArt, {0, 0});
         image(strip, art.sprite("ui/ad_banner"));
-        text(inArt(uiChild(scene, strip, "Headline"), 240, 14, 740, 66, k),
-             "Boing Boots: bounce twice as high!", 18, kInk, true);
-        text(inArt(uiChild(scene, strip, "Shop"), 1024, 16, 192, 58, k), "SHOP", 20, kWhite, true);
+        text(inArt(uiChild(scene, strip, "Headline"), 120, 16, 346, 64), "Boing Boots: bounce twice as high!",
+             22, kInk, true);
+        text(inArt(uiChild(scene, strip, "Shop"), 498, 16, 120, 58), "SHOP", 26, kWhite, true);
         strip->setActive(false);
         banner_ = strip;
+        view->banner = strip;
     }
 
     // A full-screen ad: a dark backdrop that takes every press, and the card centred on it.
@@ -401,21 +401,26 @@ void SimulatedAds::buildOverlay(Scene& scene) {
         text(inArt(uiChild(scene, card, "Body"), 696, 204, 488, 100),
              "The soda with lift-off: twice the fizz, zero gravity.", 27, kInk, false);
         text(inArt(uiChild(scene, card, "Install"), 744, 444, 392, 102), "DRINK UP!", 40, kWhite, true);
-        closeButton(card, {1220, 60});
+        view->interstitialCard = card;
+        view->interstitialClose = closeButton(card->parent());
         interstitial_ = card->parent();
     }
 
     {
         GameObject* card = fullScreen("AdRewarded", "ui/ad_rewarded");
-        GameObject* ring = uiChild(scene, card, "Countdown");
-        inArt(ring, 1104, 64, 92, 92);
+        view->rewardedCard = card;
+        GameObject* ring = uiChild(scene, card->parent(), "Countdown");
+        inArt(ring, 0, 0, SimulatedAdView::kCloseUnits, SimulatedAdView::kCloseUnits);
+        image(ring, art.sprite("ui/ad_countdown"), {1, 1, 1, 1}, false);
         countdown_ = text(ring, "5", 44, kWhite, true);
         countdownRing_ = ring;
+        view->countdown = ring;
         text(inArt(uiChild(scene, card, "Headline"), 370, 566, 650, 62), "BOING BOOTS", 40, kWhite, true,
              TextAlignment::Left);
         status_ = text(inArt(uiChild(scene, card, "Status"), 370, 626, 650, 56), "", 27, {1, 0.88f, 0.45f, 1},
                        false, TextAlignment::Left);
-        rewardClose_ = closeButton(card, {1150, 110});
+        rewardClose_ = closeButton(card->parent());
+        view->rewardedClose = rewardClose_;
         rewarded_ = card->parent();
     }
 }

@@ -98,6 +98,25 @@ std::string defaultSettingsPath() {
     return "./stickbox-settings.db";
 }
 
+std::string defaultRasterCacheDir(bool headless) {
+#ifdef __EMSCRIPTEN__
+    (void)headless;
+    return "";
+#else
+    if (const char* env = std::getenv("STICKBOX_CACHE")) {
+        std::string dir = env;
+        if (dir == "off") return "";
+        if (!dir.empty()) return dir;
+    }
+    if (headless) return "";
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/stickbox/rasters";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/stickbox/rasters";
+    return "";
+#endif
+}
+
 SleepingFramePacer::SleepingFramePacer()
     : SleepingFramePacer(
           Clock{[] {
@@ -317,6 +336,7 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     }
     if (options.settingsPath.empty()) options.settingsPath = defaultSettingsPath();
     if (options.platform.empty()) options.platform = runningPlatform();
+    if (options.rasterCacheDir.empty()) options.rasterCacheDir = defaultRasterCacheDir(headless);
     // A window or a page speaks the system's language; a headless run plays the same everywhere.
     if (!headless && options.systemLanguages.empty()) options.systemLanguages = systemLanguages();
     // In the browser a shared sandbox arrives as the page's own address.

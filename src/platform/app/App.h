@@ -55,10 +55,10 @@ void rememberWindow(Engine& engine);
 /// An engine with its areas added in frame order: input, physics, rendering and UI, audio. Registers
 /// the engine's components and, when given, the game's (`registerGame`). Fills in what only the
 /// platform knows when the options leave it empty: the assets folder (findAssetsDir), the save in the
-/// pref path (defaultSettingsPath) and the running platform. Windowed engines get a frame pacer. With
-/// `scene` >= 0 that scene is loaded; a failed load is logged and leaves engine->scene() empty.
-/// Throws std::runtime_error when the engine cannot be made.
-/// Escape and Android's Back (AC_BACK) go back to the menu (scene 0); in the menu they quit.
+/// pref path (defaultSettingsPath), the raster cache (defaultRasterCacheDir) and the running platform.
+/// Windowed engines get a frame pacer. With `scene` >= 0 that scene is loaded; a failed load is logged and
+/// leaves engine->scene() empty. Throws std::runtime_error when the engine cannot be made. Escape and
+/// Android's Back (AC_BACK) go back to the menu (scene 0); in the menu they quit.
 /// `drawEveryFrame`: a headless engine draws each frame as a window does (measuring runs), not only
 /// when something looks at the picture.
 std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame = nullptr,
@@ -72,6 +72,12 @@ std::string findAssetsDir();
 /// $STICKBOX_SETTINGS if set and not empty, else "settings.db" in the user's per-game folder
 /// (created if missing), else "./stickbox-settings.db".
 std::string defaultSettingsPath();
+/// Where a run keeps its rasterised pictures between runs: $STICKBOX_CACHE when set ("off" for
+/// none), else for a window "stickbox/rasters" in the user's cache folder ($XDG_CACHE_HOME when it
+/// is an absolute path, else ~/.cache), else "" (headless runs keep none, so scripts and tests never
+/// write into the home folder). Always "" in the browser, where files live in the page's memory
+/// and a kept raster would only cost memory.
+std::string defaultRasterCacheDir(bool headless);
 /// "android", "ios", "windows", "macos" or "linux": the system this build runs on.
 std::string runningPlatform();
 

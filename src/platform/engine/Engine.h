@@ -105,6 +105,9 @@ struct EngineOptions {
     std::string settingsVfs;
     /// Where kill-cam clips go (--clip-dir); empty: the user's pictures folder.
     std::string clipDir;
+    /// The folder where pictures rasterised at the size they are drawn are kept between runs (the
+    /// app layer names the user's cache folder for a window); empty: none, every run rasterises.
+    std::string rasterCacheDir;
     /// A shared sandbox link the game was opened with (--open-link; the page's address in the
     /// browser); empty: none.
     std::string openLink;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -12,13 +13,41 @@
 
 namespace sb {
 
+/// A copy or a fill into the frame, as the frame's drawing asked for it.
+struct DrawCommand {
+    enum Kind : uint8_t { Copy, CopyEx, Fill };
+    Kind kind = Copy;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255; ///< the texture's colour and alpha, or the fill's colour
+    bool wholeSource = true;
+    bool exact = true; ///< cut to a clip rectangle it gives the pixels it gives uncut
+    int flip = 0;      ///< CopyEx
+    SDL_Texture* tex = nullptr;
+    uintptr_t version = 0; ///< of the texture's pixels (RenderContext::rewrote)
+    SDL_Rect source{};     ///< the texels copied, unless wholeSource
+    SDL_FRect dst{};
+    double angle = 0;    ///< CopyEx
+    SDL_FPoint centre{}; ///< CopyEx
+    SDL_Rect bound{};    ///< every frame pixel it may touch
+    bool operator==(const DrawCommand& o) const;
+};
+
+/// What the parts of the renderer draw into the frame goes through here. The commands are kept
+/// until the frame is finished; where the renderer keeps the frame's pixels from one frame to the
+/// next (SDL's software renderer), a frame is then drawn only where its commands differ from the
+/// last frame's, so a still scene costs next to nothing.
 struct RenderContext {
-    explicit RenderContext(Engine& e) : engine(e) {}
+    explicit RenderContext(Engine& e) : engine(e) {
+        commands.reserve(256);
+        lastCommands.reserve(256);
+        damage.reserve(kDamageRects + 1);
+    }
     Engine& engine;
     SDL_Renderer* renderer = nullptr;
     std::shared_ptr<void> token; // textures made for `renderer` hold a weak reference
     bool software = false;       // SDL's software renderer: clip big scaled copies ourselves
     uint64_t frame = 0;          // frames drawn
+    uint64_t sceneFrame = 0;     // the scene's frame being drawn (drawn once, twice or not at all)
     uint64_t texturesCreated = 0;
     // Texture changes between consecutive copies into this frame: what keeps a batching renderer
     // from drawing many copies at once.
@@ -29,6 +58,46 @@ struct RenderContext {
         lastTexture = t;
         ++textureChanges;
     }
+
+    /// A texture was made (counted) and holds new pixels.
+    void created(SDL_Texture* t) {
+        ++texturesCreated;
+        rewrote(t);
+    }
+    /// New pixels in a texture: the frame's copies from it differ from the last frame's.
+    void rewrote(SDL_Texture* t) {
+        if (t) SDL_SetTextureUserData(t, reinterpret_cast<void*>(++versions_));
+    }
+
+    /// Starts a frame cleared to a colour.
+    void beginFrame(Color clear);
+    /// A copy with the texture's colour, alpha and blend mode as they stand now; `source` nullptr
+    /// for the whole texture.
+    void copy(SDL_Texture* t, const SDL_Rect* source, const SDL_FRect& dst);
+    void copyEx(SDL_Texture* t, const SDL_Rect* source, const SDL_FRect& dst, double angle,
+                const SDL_FPoint* centre, int flip);
+    void fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca);
+    /// Draws the frame: all of it, or where the renderer kept the last one (`kept`), only where it
+    /// differs from it.
+    void finishFrame(bool kept);
+    /// The frame's pixels are not the last frame's any more (a new surface, a resized window).
+    void forgetFrame() { lastValid_ = false; }
+    /// Pixels drawn by the last finishFrame (the whole frame when it drew all of it).
+    int64_t pixelsDrawn() const { return pixelsDrawn_; }
+
+    std::vector<DrawCommand> commands, lastCommands;
+    std::vector<SDL_Rect> damage;
+    /// More rectangles than this are merged into one another.
+    static constexpr size_t kDamageRects = 8;
+
+  private:
+    void addDamage(const SDL_Rect& r);
+    void run(const DrawCommand& c);
+    uintptr_t versions_ = 0;
+    bool lastValid_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    Uint8 clear_[3]{}, lastClear_[3]{};
+    int64_t pixelsDrawn_ = 0;
 };
 
 inline Uint8 channel(float v) {

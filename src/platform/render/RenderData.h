@@ -31,9 +31,10 @@ struct OwnedTexture {
 struct SpriteRenderData {
     std::weak_ptr<void> owner;
     OwnedTexture tex;
-    int bucket = 0;      ///< density bucket of `tex` (vector art)
-    bool failed = false; ///< loading failed once; reported once, never retried
-    float need = 0;      ///< largest texture pixels per source pixel asked for this frame
+    float scale = 0;        ///< texture pixels per source pixel of `tex` (vector art)
+    uint64_t grewFrame = 0; ///< the last frame `tex` was made again because the sprite grew
+    bool failed = false;    ///< loading failed once; reported once, never retried
+    float need = 0;         ///< largest texture pixels per source pixel asked for this frame
     uint64_t needFrame = ~uint64_t(0);
     /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
     std::shared_ptr<SDL_Surface> pixels;

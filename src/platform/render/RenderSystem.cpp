@@ -106,6 +106,18 @@ uint64_t RenderSystem::texturesCreated() const {
     return ctx_->texturesCreated;
 }
 
+const SpriteRasterCache& RenderSystem::rasters() const {
+    return textures_->rasters();
+}
+
+int64_t RenderSystem::pixelsDrawn() const {
+    return ctx_->pixelsDrawn();
+}
+
+void RenderSystem::redrawWhole() {
+    ctx_->forgetFrame();
+}
+
 void RenderSystem::createHeadlessTarget(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -125,6 +137,7 @@ void RenderSystem::createHeadlessTarget(int w, int h) {
     ctx_->software = true;
     engine_.setScreenSize({float(w), float(h)});
     drawnSinceChange_ = false;
+    ctx_->forgetFrame();
 }
 
 void RenderSystem::syncScreenSize() {
@@ -185,6 +198,9 @@ void RenderSystem::onEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         // Other windows (a dialog, a second window) say nothing about this one's focus.
         if (window_ && e.window.windowID != SDL_GetWindowID(window_)) break;
+        // Whatever happened to the window, its next frame is drawn whole: a resized window has a
+        // new surface, and a window shown again may not have kept its pixels.
+        ctx_->forgetFrame();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -283,13 +299,10 @@ void RenderSystem::drawStats() {
     SDL_Texture* tex = statsText_->tex.texture;
     if (!tex) return;
     float w = float(statsText_->tex.width), h = float(statsText_->tex.height), pad = px * 0.3f;
-    SDL_SetRenderDrawColor(ctx_->renderer, 0, 0, 0, 160);
-    SDL_FRect back{0, 0, w + 2 * pad, h + 2 * pad};
-    SDL_RenderFillRectF(ctx_->renderer, &back);
+    ctx_->fill({0, 0, w + 2 * pad, h + 2 * pad}, 0, 0, 0, 160);
     SDL_FRect dst{pad, pad, w, h};
     applyColor(statsText_->tex, {1, 1, 0.6f, 1});
-    ctx_->drawing(tex);
-    SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
+    ctx_->copy(tex, nullptr, dst);
 }
 
 void RenderSystem::draw(Scene& scene) {
@@ -397,6 +410,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
 
 void RenderSystem::render(Scene& scene) {
     ++ctx_->frame;
+    ctx_->sceneFrame = scene.frame();
     ctx_->lastTexture = nullptr;
     ctx_->textureChanges = 0;
     gatherWorld(scene);
@@ -411,12 +425,16 @@ void RenderSystem::render(Scene& scene) {
 
     Color bg{0, 0, 0, 1};
     if (Camera* cam = scene.mainCamera()) bg = cam->backgroundColor;
-    SDL_SetRenderDrawColor(ctx_->renderer, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(ctx_->renderer);
+    ctx_->beginFrame(bg);
     drawWorld();
     drawUi(layout);
     if (engine_.paused()) drawPausedOverlay();
     if (showStats_) drawStats();
+    // Copies kept for sprites not drawn this frame are dropped.
+    blitter_->endFrame();
+    // SDL's software renderer keeps the frame's pixels (our surface headless, the window's surface
+    // in a window); other renderers leave the back buffer undefined after a present.
+    ctx_->finishFrame(ctx_->software && options_.keepFrames);
     if (options_.headless) SDL_RenderFlush(ctx_->renderer);
     drawnSinceChange_ = true;
     textureChanges_ = ctx_->textureChanges;
@@ -438,8 +456,6 @@ void RenderSystem::drawWorld() {
             blitter_->copy(tex, info, it.dst, it.angle, &it.center, it.flip);
         ++spritesDrawn_;
     }
-    // Copies kept for sprites not drawn this frame are dropped.
-    blitter_->endFrame();
 }
 
 void RenderSystem::drawUi(const UiLayout& layout) {
@@ -457,8 +473,7 @@ void RenderSystem::drawUi(const UiLayout& layout) {
         if (c.a <= 0) continue;
         SDL_FRect dst{it.rect.x, it.rect.y, it.rect.w, it.rect.h};
         if (!image->sprite) {
-            SDL_SetRenderDrawColor(ctx_->renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-            SDL_RenderFillRectF(ctx_->renderer, &dst);
+            ctx_->fill(dst, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
             ++uiDrawn_;
             continue;
         }
@@ -488,9 +503,7 @@ std::u32string RenderSystem::missingGlyphs(const std::string& text, bool bold) {
 
 void RenderSystem::drawPausedOverlay() {
     Vec2 screen = engine_.screenSize();
-    SDL_SetRenderDrawColor(ctx_->renderer, 0, 0, 0, 150);
-    SDL_FRect all{0, 0, screen.x, screen.y};
-    SDL_RenderFillRectF(ctx_->renderer, &all);
+    ctx_->fill({0, 0, screen.x, screen.y}, 0, 0, 0, 150);
     if (!pausedSpriteLooked_) {
         pausedSpriteLooked_ = true;
         pausedSprite_ = engine_.assets().sprite("ui/paused");
@@ -503,8 +516,7 @@ void RenderSystem::drawPausedOverlay() {
         if (SDL_Texture* tex = textures_->texture(sp)) {
             SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
             applyColor(static_cast<SpriteRenderData*>(sp.renderData.get())->tex, {1, 1, 1, 1});
-            ctx_->drawing(tex);
-            SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
+            ctx_->copy(tex, nullptr, dst);
             return;
         }
     }
@@ -518,8 +530,7 @@ void RenderSystem::drawPausedOverlay() {
         float w = float(pausedText_->tex.width), h = float(pausedText_->tex.height);
         SDL_FRect dst{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
         applyColor(pausedText_->tex, {1, 1, 1, 1});
-        ctx_->drawing(tex);
-        SDL_RenderCopyF(ctx_->renderer, tex, nullptr, &dst);
+        ctx_->copy(tex, nullptr, dst);
     }
 }
 

@@ -26,6 +26,7 @@ struct RenderContext;
 struct WorldItem;
 struct ClipImage;
 class TextureCache;
+class SpriteRasterCache;
 class SoftwareBlitter;
 class TextRenderer;
 class UiLayout;
@@ -43,6 +44,9 @@ struct RenderOptions {
     /// the cost (the software renderer is slow at turned sprites). True draws every frame, as a
     /// window does (benchmarks, and tests of the drawing itself).
     bool drawEveryFrame = false;
+    /// With SDL's software renderer, which keeps the frame's pixels, a frame is drawn only where it
+    /// differs from the last one. False draws every frame whole (to compare the two).
+    bool keepFrames = true;
 };
 
 /// What the F3 overlay and measuring runs read besides their own clocks, per engine (Engine::state):
@@ -121,11 +125,17 @@ class RenderSystem : public Subsystem {
     /// Textures created so far: sprite rasters (first use and density changes) and text renders
     /// (text or size changes). A steady frame adds none.
     uint64_t texturesCreated() const;
+    /// What the raster cache between runs did so far (entries read back, rasters made, ...).
+    const SpriteRasterCache& rasters() const;
     /// Sprites drawn in the last frame (after culling) and UI elements drawn.
     int spritesDrawn() const { return spritesDrawn_; }
     int uiElementsDrawn() const { return uiDrawn_; }
     /// Texture changes between consecutive copies in the last frame (what a batching renderer pays).
     int textureChanges() const { return textureChanges_; }
+    /// Pixels drawn into the last frame: all of them, or only where it differed from the one before.
+    int64_t pixelsDrawn() const;
+    /// The next frame is drawn whole, not only where it differs from the last one.
+    void redrawWhole();
 
   private:
     void onEvent(const SDL_Event& e);

@@ -10,6 +10,10 @@
 namespace sb {
 
 namespace {
+SDL_FRect frect(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.w), float(r.h)};
+}
+
 /// The whole texels of a `w` x `h` picture drawn at `dst` that show on a frame of `screen` pixels,
 /// and the frame area they cover. False when none show.
 bool visibleTexels(const SDL_FRect& dst, Vec2 screen, int w, int h, SDL_Rect& src, float& shownArea) {
@@ -106,7 +110,8 @@ struct SoftwareBlitter::TurnedCopy {
     int flip = 0;
     Uint8 mod[4]{};
     uint64_t usedFrame = 0;
-    // How it turns: the angle of its last frame and how many frames in a row brought a new one.
+    // How it turns: the angle of its last scene frame and how many frames in a row brought a new one.
+    uint64_t sceneFrame = ~uint64_t(0);
     double lastAngle = 0;
     int turningFrames = 0;
     std::unique_ptr<SteadyTurn> steady;
@@ -123,10 +128,12 @@ struct SoftwareBlitter::ScaledCopy {
 
 SoftwareBlitter::SoftwareBlitter(RenderContext& ctx) : ctx_(ctx) {
     spare_.reserve(kSpareCopies);
+    asked_.reserve(kAskedKept);
 }
 SoftwareBlitter::~SoftwareBlitter() = default;
 
 void SoftwareBlitter::endFrame() {
+    endFrameSized();
     for (auto i = turned_.begin(); i != turned_.end();)
         i = i->second->usedFrame == ctx_.frame ? std::next(i) : turned_.erase(i);
     for (auto i = scaled_.begin(); i != scaled_.end();)
@@ -154,6 +161,9 @@ void SoftwareBlitter::endFrame() {
 }
 
 void SoftwareBlitter::clear() {
+    sized_.clear();
+    sizedBytes_ = 0;
+    asked_.clear();
     turned_.clear();
     scaled_.clear();
     shared_.clear();
@@ -194,7 +204,7 @@ bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
             SDL_Texture* t =
                 SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
             if (!t) return false;
-            ++ctx_.texturesCreated;
+            ctx_.created(t);
             sc.tex.reset();
             sc.tex.texture = t;
             sc.tex.owner = ctx_.token;
@@ -202,27 +212,11 @@ bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
             sc.tex.height = th;
         }
         // The texels as they are (no blending, no colour): the frame's copy below adds those.
-        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_GetTextureBlendMode(info.texture, &blend);
-        SDL_GetTextureColorMod(info.texture, &r, &g, &b);
-        SDL_GetTextureAlphaMod(info.texture, &a);
-        SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(info.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(info.texture, 255);
-        if (SDL_SetRenderTarget(ctx_.renderer, sc.tex.texture) != 0) {
-            SDL_SetTextureBlendMode(info.texture, blend);
-            SDL_SetTextureColorMod(info.texture, r, g, b);
-            SDL_SetTextureAlphaMod(info.texture, a);
+        if (!scaleInto(ctx_, info.texture, &src, sc.tex.texture,
+                       {to.x - shown.x, to.y - shown.y, to.w, to.h})) {
             sc.tex.reset();
             return false;
         }
-        SDL_Rect inside{to.x - shown.x, to.y - shown.y, to.w, to.h};
-        SDL_RenderCopy(ctx_.renderer, info.texture, &src, &inside);
-        SDL_SetRenderTarget(ctx_.renderer, nullptr);
-        SDL_SetTextureBlendMode(info.texture, blend);
-        SDL_SetTextureColorMod(info.texture, r, g, b);
-        SDL_SetTextureAlphaMod(info.texture, a);
         sc.source = it.sprite->renderData;
         sc.sourceTex = info.texture;
         sc.src = src;
@@ -238,8 +232,7 @@ bool SoftwareBlitter::drawScaled(const WorldItem& it, SpriteRenderData& rd) {
     SDL_SetTextureColorMod(sc.tex.texture, r, g, b);
     SDL_SetTextureAlphaMod(sc.tex.texture, a);
     SDL_Rect part{0, 0, shown.w, shown.h};
-    ctx_.drawing(sc.tex.texture);
-    SDL_RenderCopy(ctx_.renderer, sc.tex.texture, &part, &shown);
+    ctx_.copy(sc.tex.texture, &part, frect(shown));
     return true;
 }
 
@@ -289,15 +282,32 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
     auto& slot = turned_[it.renderer];
     if (!slot) slot = std::make_unique<TurnedCopy>();
     TurnedCopy& tc = *slot;
-    const bool seen = tc.usedFrame + 1 == ctx_.frame;
-    tc.turningFrames = seen && it.angle != tc.lastAngle ? tc.turningFrames + 1 : 0;
-    tc.lastAngle = it.angle;
+    // Counted in the scene's frames: a frame drawn twice (a screenshot, a clip's frame) turns nothing.
+    if (tc.sceneFrame != ctx_.sceneFrame) {
+        const bool seen = tc.sceneFrame + 1 == ctx_.sceneFrame;
+        tc.turningFrames = seen && it.angle != tc.lastAngle ? tc.turningFrames + 1 : 0;
+        tc.lastAngle = it.angle;
+        tc.sceneFrame = ctx_.sceneFrame;
+    }
     tc.usedFrame = ctx_.frame;
     if (tc.turningFrames >= kSteadyAfter && drawSteady(it, rd, px, tc, w, h, cx, cy, pivotX, pivotY, mod)) {
         tc.tex.reset(); // the steady pictures stand in for it while it turns
         return true;
     }
     tc.steady.reset();
+    // Once its symmetry is known (it turned steadily): made only within the reach of what it shows,
+    // and when it looks the same after a quarter or half turn, only that part turned.
+    int parts = 0;
+    if (rd.symmetryOf == px) {
+        const double shown =
+            std::min(reach, double(rd.symmetryReach) * std::max(w / float(px->w), h / float(px->h)) + 1.0);
+        const int half = int(std::ceil(shown)) + 1;
+        parts = rd.symmetryFolds % 4 == 0 ? 4 : rd.symmetryFolds % 2 == 0 ? 2 : 0;
+        SDL_Rect square{int(pivotX) - half, int(pivotY) - half, 2 * half, 2 * half},
+            frame{0, 0, int(screen.x), int(screen.y)};
+        if (!SDL_IntersectRect(&square, &frame, &region)) return true;
+        if (parts) region = square;
+    }
     auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     double angleError = std::fabs(it.angle - tc.angle) * (3.14159265358979323846 / 180.0) * reach;
     bool same = tc.tex.ownedBy(ctx_.token) && tc.source.lock() == it.sprite->renderData &&
@@ -317,7 +327,7 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
             SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, tw, th);
             if (!t) return false;
-            ++ctx_.texturesCreated;
+            ctx_.created(t);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             tc.tex.reset();
             tc.tex.texture = t;
@@ -331,9 +341,10 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         if (SDL_LockTexture(tc.tex.texture, &part, &pixels, &pitch) != 0) return false;
         const TurnPlacement place = placement(w, h, cx, cy, pivotX - float(region.x),
                                               pivotY - float(region.y), it.angle, it.flip, mod);
-        turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
-                   {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place);
+        turnPixelsSymmetric({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
+                            {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place, parts);
         SDL_UnlockTexture(tc.tex.texture);
+        ctx_.rewrote(tc.tex.texture);
         tc.source = it.sprite->renderData;
         tc.sourceTex = rd.tex.texture;
         tc.region = region;
@@ -348,8 +359,7 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
         std::copy(mod, mod + 4, tc.mod);
     }
     SDL_Rect part{0, 0, region.w, region.h};
-    ctx_.drawing(tc.tex.texture);
-    SDL_RenderCopy(ctx_.renderer, tc.tex.texture, &part, &region);
+    ctx_.copy(tc.tex.texture, &part, frect(region));
     return true;
 }
 
@@ -412,7 +422,7 @@ bool SoftwareBlitter::drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_
         SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, st->side, st->side);
         if (!t) return false;
-        ++ctx_.texturesCreated;
+        ctx_.created(t);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         frame.reset();
         frame.texture = t;
@@ -429,11 +439,11 @@ bool SoftwareBlitter::drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), st->side, st->side, pitch}, place);
         SDL_UnlockTexture(t);
+        ctx_.rewrote(t);
         ++steadyMade_;
     }
     SDL_Rect at{int(pivotX) - st->half, int(pivotY) - st->half, st->side, st->side};
-    ctx_.drawing(frame.texture);
-    SDL_RenderCopy(ctx_.renderer, frame.texture, nullptr, &at);
+    ctx_.copy(frame.texture, nullptr, frect(at));
     return true;
 }
 
@@ -480,7 +490,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
             SDL_Texture* t = SDL_CreateTexture(ctx_.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, texSide, texSide);
             if (!t) return false;
-            ++ctx_.texturesCreated;
+            ctx_.created(t);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             fresh->tex.texture = t;
             fresh->tex.owner = ctx_.token;
@@ -500,6 +510,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
         turnPixels({static_cast<uint32_t*>(px->pixels), px->w, px->h, px->pitch},
                    {static_cast<uint32_t*>(pixels), side, side, pitch}, place);
         SDL_UnlockTexture(copy->tex.texture);
+        ctx_.rewrote(copy->tex.texture);
         copy->source = it.sprite->renderData;
         sharedBytes_ += size_t(copy->tex.width) * size_t(copy->tex.height) * 4;
         ++sharedMade_;
@@ -510,23 +521,22 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
     // A plain copy: the renderer cuts it to the frame.
     SDL_Rect part{0, 0, c.side, c.side};
     SDL_Rect at{int(pivotX) - half, int(pivotY) - half, c.side, c.side};
-    ctx_.drawing(c.tex.texture);
-    SDL_RenderCopy(ctx_.renderer, c.tex.texture, &part, &at);
+    ctx_.copy(c.tex.texture, &part, frect(at));
     return true;
 }
 
 void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
                            const SDL_FPoint* centre, int flip) {
-    ctx_.drawing(tex);
     if (angle != 0 || flip != 0) {
-        SDL_RenderCopyExF(ctx_.renderer, tex, nullptr, &dst, angle, centre, SDL_RendererFlip(flip));
+        ctx_.copyEx(tex, nullptr, dst, angle, centre, flip);
         return;
     }
     Vec2 screen = ctx_.engine.screenSize();
     bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= screen.x && dst.y + dst.h <= screen.y;
     bool scaled = int(dst.w) != info.width || int(dst.h) != info.height;
+    if (ctx_.software && scaled && drawSized(tex, info, dst)) return;
     if (!ctx_.software || inside || !scaled || info.width <= 0 || info.height <= 0) {
-        SDL_RenderCopyF(ctx_.renderer, tex, nullptr, &dst);
+        ctx_.copy(tex, nullptr, dst);
         return;
     }
     // SDL's software renderer scales a copy that crosses the frame's edge into a temporary surface of
@@ -538,7 +548,7 @@ void SoftwareBlitter::copy(SDL_Texture* tex, const OwnedTexture& info, const SDL
     if (!visibleTexels(dst, screen, info.width, info.height, src, shownArea)) return;
     float kx = float(info.width) / dst.w, ky = float(info.height) / dst.h;
     SDL_FRect vis{dst.x + float(src.x) / kx, dst.y + float(src.y) / ky, float(src.w) / kx, float(src.h) / ky};
-    SDL_RenderCopyF(ctx_.renderer, tex, &src, &vis);
+    ctx_.copy(tex, &src, vis);
 }
 
 } // namespace sb

@@ -68,6 +68,16 @@ class SoftwareBlitter {
     /// Steady turned pictures made since the blitter was made.
     uint64_t steadyTurnedMade() const { return steadyMade_; }
 
+    /// Pictures scaled to their size on screen, kept while they are drawn at that size, so that the
+    /// frame's copy of them is a plain one: cut to any clip rectangle it shows the same pixels.
+    size_t sizedKept() const { return sized_.size(); }
+    /// Scaled pictures larger than this many pixels are not kept...
+    static constexpr int kSizedMaxArea = 1024 * 1024;
+    /// ...nor those not drawn for this many frames, and all those not drawn this frame once the kept
+    /// ones hold more bytes than this.
+    static constexpr uint64_t kSizedKeepFrames = 120;
+    static constexpr size_t kSizedBudgetBytes = size_t(24) << 20;
+
   private:
     struct TurnedCopy;
     struct SteadyTurn;
@@ -85,6 +95,21 @@ class SoftwareBlitter {
         size_t operator()(const SharedKey& k) const;
     };
     struct SharedCopy;
+    struct SizedKey {
+        SDL_Texture* source;
+        uintptr_t version;
+        int w, h;
+        bool operator==(const SizedKey&) const = default;
+    };
+    struct SizedKeyHash {
+        size_t operator()(const SizedKey& k) const;
+    };
+    struct SizedCopy {
+        OwnedTexture tex;
+        uint64_t usedFrame = 0;
+    };
+    bool drawSized(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst);
+    void endFrameSized();
     SDL_Surface* spritePixels(const Sprite& s, SpriteRenderData& rd);
     bool drawSteady(const WorldItem& it, SpriteRenderData& rd, SDL_Surface* px, TurnedCopy& tc, float w,
                     float h, float cx, float cy, float pivotX, float pivotY, const Uint8 mod[4]);
@@ -102,6 +127,23 @@ class SoftwareBlitter {
     size_t sharedBytes_ = 0;
     uint64_t sharedMade_ = 0;
     uint64_t steadyMade_ = 0;
+    std::unordered_map<SizedKey, SizedCopy, SizedKeyHash> sized_;
+    size_t sizedBytes_ = 0;
+    // The last size not kept of a texture, and in which scene frame: a texture asked for at a new size
+    // frame after frame (a size animation) is scaled as it is drawn until its size stands still.
+    struct Asked {
+        SDL_Texture* source;
+        int w, h;
+        uint64_t sceneFrame, skippedFrame;
+    };
+    std::vector<Asked> asked_;
+    static constexpr size_t kAskedKept = 64;
 };
+
+/// Copies `src` of a texture into `target` (a target texture of the same renderer) at `inside`, with
+/// the texels as they are (no colour, no blending); the source keeps its own settings. False when
+/// the renderer cannot draw into `target`.
+bool scaleInto(RenderContext& ctx, SDL_Texture* source, const SDL_Rect* src, SDL_Texture* target,
+               const SDL_Rect& inside);
 
 } // namespace sb

@@ -196,4 +196,43 @@ void turnPixels(const PixelSpan& src, const PixelSpan& out, const TurnPlacement&
     }
 }
 
+void turnPixelsSymmetric(const PixelSpan& src, const PixelSpan& out, const TurnPlacement& p, int parts) {
+    const int side = out.width, half = side / 2;
+    if (out.height != side || side % 2 != 0 || (parts != 2 && parts != 4)) {
+        turnPixels(src, out, p);
+        return;
+    }
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out.pixels) + size_t(y) * out.pitch);
+    };
+    // The top half (top left quarter) turned as usual...
+    TurnPlacement part = p;
+    turnPixels(src, {out.pixels, parts == 4 ? half : side, half, out.pitch}, part);
+    if (parts == 2) {
+        // ...and the bottom half is the top one turned half a turn about the centre.
+        for (int y = 0; y < half; ++y) {
+            const uint32_t* from = row(y);
+            uint32_t* to = row(side - 1 - y);
+            for (int x = 0; x < side; ++x)
+                to[side - 1 - x] = from[x];
+        }
+        return;
+    }
+    // ...and each other quarter is it turned by quarter turns: (x, y) goes to (side-1-y, x), then
+    // (side-1-x, side-1-y), then (y, side-1-x). In tiles, so that the columns written stay in cache.
+    constexpr int kTile = 32;
+    for (int ty = 0; ty < half; ty += kTile)
+        for (int tx = 0; tx < half; tx += kTile)
+            for (int y = ty; y < std::min(ty + kTile, half); ++y) {
+                const uint32_t* from = row(y);
+                uint32_t* opposite = row(side - 1 - y);
+                for (int x = tx; x < std::min(tx + kTile, half); ++x) {
+                    const uint32_t v = from[x];
+                    row(x)[side - 1 - y] = v;
+                    opposite[side - 1 - x] = v;
+                    row(side - 1 - x)[y] = v;
+                }
+            }
+}
+
 } // namespace sb

@@ -31,6 +31,12 @@ struct TurnPlacement {
 /// smooths the turned edges) times the colour, and transparent black where the picture is not.
 void turnPixels(const PixelSpan& source, const PixelSpan& out, const TurnPlacement& place);
 
+/// turnPixels for a picture that looks the same after a quarter turn (`parts` 4) or a half turn (2)
+/// about its pivot, into a square `out` of even side with the pivot at its centre: only a quarter
+/// (a half) is turned; the rest is that part turned by whole quarter (half) turns, pixel for pixel.
+void turnPixelsSymmetric(const PixelSpan& source, const PixelSpan& out, const TurnPlacement& place,
+                         int parts);
+
 /// How a picture looks turned about a point (source pixels from its top left): `folds` is the most
 /// turns of 360/folds degrees that leave it looking the same (1: none do; a wheel of 16 spokes has
 /// 16), and `reach` how far from the point its farthest pixel that is not transparent lies.

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
+
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -50,7 +55,8 @@ bool parseLength(std::string_view v, float& out) {
 }
 
 // The attributes of the root <svg ...> element, as name/value views into the text.
-template <class F> bool forEachSvgAttribute(std::string_view t, F&& f) {
+// `rootAt` (when given) is where the root element's name ends.
+template <class F> bool forEachSvgAttribute(std::string_view t, F&& f, size_t* rootAt = nullptr) {
     size_t p = 0;
     for (;;) {
         p = t.find('<', p);
@@ -69,6 +75,7 @@ template <class F> bool forEachSvgAttribute(std::string_view t, F&& f) {
         ++p;
     }
     p += 4;
+    if (rootAt) *rootAt = p;
     while (p < t.size()) {
         while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
             ++p;
@@ -203,23 +210,93 @@ SpritePtr loadSpriteFile(const std::string& file, float pixelsPerUnit, Vec2 pivo
     return s;
 }
 
-int densityBucket(float scale) {
-    if (!(scale > 0)) return -12;
-    // A hair under an exact power so that 1.5^k itself stays in bucket k.
-    int k = int(std::ceil(std::log(scale) / std::log(1.5f) - 1e-4f));
-    return std::clamp(k, -12, 12);
-}
-
-float bucketScale(int bucket) {
-    return std::pow(1.5f, float(bucket));
-}
-
-void rasterSize(float sw, float sh, int bucket, int& pw, int& ph) {
-    float s = bucketScale(bucket);
+void rasterSize(float sw, float sh, float s, int& pw, int& ph) {
+    if (!(s > 0)) s = 1.0f / float(kMaxRasterSide);
     float longest = std::max(sw, sh) * s;
     if (longest > float(kMaxRasterSide)) s *= float(kMaxRasterSide) / longest;
+    // A hair under a whole pixel rounds down, so that 100 source pixels at 0.72 make 72.
     pw = std::clamp(int(std::ceil(sw * s - 1e-3f)), 1, kMaxRasterSide);
     ph = std::clamp(int(std::ceil(sh * s - 1e-3f)), 1, kMaxRasterSide);
+}
+
+bool svgPart(std::string_view t, const RasterPart& part, std::string& out) {
+    // The picture's own view box (or its size) and where the attributes that set it are.
+    float vb[4] = {0, 0, 0, 0};
+    bool haveVb = false;
+    size_t rootAt = 0;
+    std::vector<std::pair<size_t, size_t>> drop; // spans of width, height, viewBox, preserveAspectRatio
+    bool found = forEachSvgAttribute(
+        t,
+        [&](std::string_view name, std::string_view value) {
+            if (name != "width" && name != "height" && name != "viewBox" && name != "preserveAspectRatio")
+                return;
+            drop.push_back(
+                {size_t(name.data() - t.data()), size_t(value.data() - t.data()) + value.size() + 1});
+            if (name != "viewBox") return;
+            std::string v(value);
+            std::replace(v.begin(), v.end(), ',', ' ');
+            const char* c = v.c_str();
+            int got = 0;
+            for (; got < 4; ++got) {
+                char* end = nullptr;
+                vb[got] = std::strtof(c, &end);
+                if (end == c) break;
+                c = end;
+            }
+            haveVb = got == 4 && vb[2] > 0 && vb[3] > 0;
+        },
+        &rootAt);
+    float w = 0, h = 0;
+    if (!found || !svgIntrinsicSize(t, w, h)) return false;
+    if (!haveVb) {
+        vb[0] = vb[1] = 0;
+        vb[2] = w;
+        vb[3] = h;
+    }
+    float x = vb[0] + part.x0 * vb[2], y = vb[1] + part.y0 * vb[3];
+    float pw = (part.x1 - part.x0) * vb[2], ph = (part.y1 - part.y0) * vb[3];
+    if (!(pw > 0 && ph > 0)) return false;
+    // The part's size in the picture's own pixels keeps the scale the rasteriser picks.
+    float kx = w / vb[2], ky = h / vb[3];
+    // To a ten-thousandth, by hand: the C library's number formatting follows the locale, and not
+    // every standard library formats floats with to_chars yet.
+    auto num = [](float v) {
+        long long n = std::llround(double(v) * 10000);
+        std::string sign = n < 0 ? "-" : "";
+        n = std::llabs(n);
+        std::string frac = std::to_string(n % 10000);
+        return sign + std::to_string(n / 10000) + "." + std::string(4 - frac.size(), '0') + frac;
+    };
+    out.clear();
+    out.reserve(t.size() + 96);
+    out.append(t.substr(0, rootAt));
+    out += " width=\"" + num(pw * kx) + "\" height=\"" + num(ph * ky) + "\" viewBox=\"" + num(x) + " " +
+           num(y) + " " + num(pw) + " " + num(ph) + "\" preserveAspectRatio=\"none\"";
+    size_t at = rootAt;
+    std::sort(drop.begin(), drop.end());
+    for (auto [from, to] : drop) {
+        out.append(t.substr(at, from - at));
+        at = to;
+    }
+    out.append(t.substr(at));
+    return true;
+}
+
+SDL_Surface* rasteriseSvg(std::string_view text, int pw, int ph, const RasterPart& part) {
+    std::string cut;
+    if (!part.whole()) {
+        if (!svgPart(text, part, cut)) {
+            SDL_SetError("the picture's size cannot be read");
+            return nullptr;
+        }
+        text = cut;
+    }
+    if (text.size() > size_t(INT_MAX)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, pw, ph);
+    SDL_RWclose(rw);
+    return img;
 }
 
 SDL_Surface* rasteriseSprite(const Sprite& s, int pw, int ph, std::string* error) {

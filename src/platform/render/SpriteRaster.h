@@ -1,6 +1,6 @@
 #pragma once
-// Turning sprite files into pixels. SVG art is rasterised at the density the screen needs, rounded
-// up to a density bucket so that small zoom or window changes reuse the texture already made.
+// Turning sprite files into pixels. SVG art is rasterised at the size it is drawn, so that no
+// texture holds more pixels than the screen shows of it.
 #include <string>
 #include <string_view>
 
@@ -22,23 +22,29 @@ bool measureSprite(const Sprite& sprite);
 /// nullptr when the file cannot be measured.
 SpritePtr loadSpriteFile(const std::string& file, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
 
-/// Density buckets: bucket k stands for 1.5^k texture pixels per source pixel. `densityBucket`
-/// rounds a wanted scale up to its bucket (clamped to 1.5^-12 .. 1.5^12).
-int densityBucket(float scale);
-float bucketScale(int bucket);
-
 /// Largest texture side a sprite is rasterised at.
 constexpr int kMaxRasterSide = 4096;
 
-/// Texture size for a source size at a bucket: rounded up, at least 1, capped at kMaxRasterSide on
-/// the longer side with the aspect kept.
-void rasterSize(float sourceWidth, float sourceHeight, int bucket, int& pixelWidth, int& pixelHeight);
+/// Texture size for a source size drawn at `scale` texture pixels per source pixel: rounded up, at
+/// least 1, capped at kMaxRasterSide on the longer side with the aspect kept.
+void rasterSize(float sourceWidth, float sourceHeight, float scale, int& pixelWidth, int& pixelHeight);
 
 /// Loads the sprite's pixels: an SVG rasterised at the given size, a PNG at its own size. The
 /// caller frees the surface. nullptr with `error` set on failure.
 SDL_Surface* rasteriseSprite(const Sprite& sprite, int pixelWidth, int pixelHeight, std::string* error);
 
-/// True for sprites drawn from vector art (re-rasterised when the density bucket changes).
+/// True for sprites drawn from vector art (re-rasterised when the size it is drawn at changes).
 bool isVectorSprite(const Sprite& sprite);
+
+struct RasterPart;
+
+/// The SVG text with its root element's size and view box set to `part` of the picture (fractions
+/// of its width and height from the top left), so that rasterising it gives only that part. False
+/// when the root element or its size cannot be found.
+bool svgPart(std::string_view svgText, const RasterPart& part, std::string& out);
+
+/// SVG bytes (or `part` of the picture) rasterised to fit `pixelWidth` x `pixelHeight`; the caller
+/// frees the surface. nullptr on failure (SDL_GetError says why).
+SDL_Surface* rasteriseSvg(std::string_view svgText, int pixelWidth, int pixelHeight, const RasterPart& part);
 
 } // namespace sb

@@ -70,7 +70,7 @@ bool TextRenderer::render(TextRenderData& cache, const std::string& text, int px
     SDL_Texture* tex = SDL_CreateTextureFromSurface(ctx_.renderer, surf);
     SDL_FreeSurface(surf);
     if (!tex) return false;
-    ++ctx_.texturesCreated;
+    ctx_.created(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     cache.tex.texture = tex;
@@ -157,8 +157,10 @@ bool TextRenderer::draw(const UiItem& it) {
     // The box in the texture's pixels: the rect without the node's own scale.
     float nodeScale = it.canvasScale > 0 ? it.scale.x / it.canvasScale : 1;
     float nodeScaleY = it.canvasScale > 0 ? it.scale.y / it.canvasScale : 1;
-    int rectW = int(it.rect.w / std::max(nodeScale, 0.0001f));
-    int rectH = int(it.rect.h / std::max(nodeScaleY, 0.0001f));
+    // Rounded, not cut: a box that moves (a hint floating in) comes out 665.9999 or 666.0001 wide
+    // from frame to frame, and a cut would set its text again every other frame.
+    int rectW = int(std::lround(it.rect.w / std::max(nodeScale, 0.0001f)));
+    int rectH = int(std::lround(it.rect.h / std::max(nodeScaleY, 0.0001f)));
     if (!t->cache_) t->cache_ = std::make_shared<TextRenderData>();
     TextRenderData& cache = *t->cache_;
     // Set again when the text, its look or its box changed.
@@ -184,13 +186,11 @@ bool TextRenderer::draw(const UiItem& it) {
         x = it.rect.x + it.rect.w - dw;
     SDL_FRect dst{x, it.rect.y + (it.rect.h - dh) * 0.5f, dw, dh};
     applyColor(cache.tex, c);
-    ctx_.drawing(cache.tex.texture);
     if (!it.flipX && !it.flipY)
-        SDL_RenderCopyF(ctx_.renderer, cache.tex.texture, nullptr, &dst);
+        ctx_.copy(cache.tex.texture, nullptr, dst);
     else
-        SDL_RenderCopyExF(
-            ctx_.renderer, cache.tex.texture, nullptr, &dst, 0, nullptr,
-            SDL_RendererFlip((it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0)));
+        ctx_.copyEx(cache.tex.texture, nullptr, dst, 0, nullptr,
+                    (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0));
     return true;
 }
 

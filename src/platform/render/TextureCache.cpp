@@ -9,10 +9,18 @@
 namespace sb {
 
 namespace {
-// Shrinking a raster waits until the screen needs three buckets (3.4x) less, so zooming back and
-// forth or a scale animation never rasterises again and again.
-constexpr int kShrinkBuckets = 3;
+// A raster is kept while its sprite is drawn up to kGrow larger (softer by a tenth at most) or
+// kShrink smaller, so a small zoom or a window resized by a few pixels makes nothing anew.
+constexpr float kGrow = 1.1f;
+constexpr float kShrink = 1.5f;
+// A sprite that outgrows its raster again within this many frames is still growing (a scale
+// animation, a zoom in progress): it is given room for half as much again, rather than a raster
+// every tenth.
+constexpr uint64_t kStillGrowing = 30;
+constexpr float kRoom = 1.5f;
 } // namespace
+
+TextureCache::TextureCache(RenderContext& ctx) : ctx_(ctx), rasters_(ctx.engine.options().rasterCacheDir) {}
 
 void OwnedTexture::reset() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
@@ -30,17 +38,18 @@ void applyColor(const OwnedTexture& t, Color c, bool upright) {
 
 bool allOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
-    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* rgba = s;
+    // Any 32-bit format is read in place through its alpha mask; only others are converted.
+    if (s->format->BytesPerPixel != 4) rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) return false;
+    const Uint32 amask = rgba->format->Amask;
     bool opaque = true;
     SDL_LockSurface(rgba);
     for (int y = 0; opaque && y < rgba->h; ++y) {
         const Uint32* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
         for (int x = 0; x < rgba->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
+            if ((row[x] & amask) != amask) {
                 opaque = false;
                 break;
             }
@@ -87,28 +96,34 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     SpriteRenderData* rd = renderData(s);
     if (rd->failed) return nullptr;
     bool vector = isVectorSprite(s);
-    int want = rd->bucket;
+    float scale = rd->scale;
     if (vector) {
-        want = densityBucket(rd->needFrame == ctx_.frame ? rd->need : 1.0f);
-        if (rd->tex.texture && want <= rd->bucket && want > rd->bucket - kShrinkBuckets)
+        float want = rd->needFrame == ctx_.frame ? rd->need : 1.0f;
+        if (!(want > 0)) want = 1.0f / float(kMaxRasterSide);
+        if (rd->tex.texture && want <= rd->scale * kGrow && want * kShrink >= rd->scale)
             return rd->tex.texture;
+        scale = want;
+        if (rd->tex.texture && want > rd->scale) {
+            if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
+            rd->grewFrame = ctx_.frame;
+        }
     } else if (rd->tex.texture) {
         return rd->tex.texture;
     }
     if (!measured(s)) return nullptr;
     int pw = 0, ph = 0;
-    rasterSize(s.width, s.height, want, pw, ph);
-    std::string error;
-    SDL_Surface* img = rasteriseSprite(s, pw, ph, &error);
-    if (img && ctx_.software && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        // The software renderer's fast blitters need the channel order of the frame; the SVG
-        // rasteriser gives the reverse one.
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(img);
-        img = argb;
+    rasterSize(s.width, s.height, scale, pw, ph);
+    if (rd->tex.texture && pw == rd->tex.width && ph == rd->tex.height) {
+        // Capped at the largest side: the texture already made is the one it would be.
+        rd->scale = scale;
+        return rd->tex.texture;
     }
+    std::string error;
+    bool opaque = false;
+    // ARGB8888: the software renderer's fast blitters need the channel order of the frame.
+    SDL_Surface* img = rasters_.raster(s, pw, ph, RasterPart{}, opaque, &error);
     SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(ctx_.renderer, img) : nullptr;
-    bool opaque = img && tex && allOpaque(img);
+    opaque = opaque && tex;
     // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now).
     if (img && tex && rd->pixels) {
         rd->pixels.reset(img, SDL_FreeSurface);
@@ -121,7 +136,7 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
                                               : error);
         return nullptr;
     }
-    ++ctx_.texturesCreated;
+    ctx_.created(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     rd->tex.reset();
@@ -129,7 +144,7 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     rd->tex.owner = ctx_.token;
     rd->tex.opaque = opaque;
     SDL_QueryTexture(tex, nullptr, nullptr, &rd->tex.width, &rd->tex.height);
-    rd->bucket = want;
+    rd->scale = scale;
     return tex;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Sprite textures for one renderer: rasterised on first use at the density the screen needs,
-// again when it needs a much sharper or much smaller picture, never on a steady frame.
+// Sprite textures for one renderer: rasterised on first use at the size the sprite is drawn, again
+// when it is drawn clearly larger or much smaller, never on a steady frame. Rasters come from the
+// cache between runs where the engine names one (EngineOptions::rasterCacheDir).
 #include "platform/render/RenderContext.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -9,7 +11,7 @@ struct Sprite;
 
 class TextureCache {
   public:
-    explicit TextureCache(RenderContext& ctx) : ctx_(ctx) {}
+    explicit TextureCache(RenderContext& ctx);
     /// The sprite's data for this renderer (fresh when it was made for another).
     SpriteRenderData* renderData(const Sprite& s);
     /// The sprite's size is known (read from its file once; a failure is logged once).
@@ -19,8 +21,11 @@ class TextureCache {
     /// The sprite's texture at the density this frame needs; nullptr when it cannot be made.
     SDL_Texture* texture(const Sprite& s);
 
+    const SpriteRasterCache& rasters() const { return rasters_; }
+
   private:
     RenderContext& ctx_;
+    SpriteRasterCache rasters_;
 };
 
 /// True when every pixel of `s` is opaque.
