@@ -286,10 +286,10 @@ pass(`a sandbox shared as a ${sharedLink.length}-character link in one page was 
 // ---- 1,000 items: the engine's time per frame in the page against the native build's ------------
 // The same saved sandbox (tools/make_sandbox.py) is continued in the page and in a headless native
 // run on this machine, at the page's canvas size and density, both measuring every frame
-// (--frame-times): from a second after Continue, while the heap settles, to the end. The figure is
-// the median frame (the page's over the native build's); the page's one also holds its WebGL calls,
-// which the native run's software renderer has no counterpart of, so both figures are printed with
-// their drawing part.
+// (--frame-times) from a second and a half after Continue, while the heap settles, to the end. The
+// figure is the median frame, the page's over the native build's. The page's drawing is its WebGL
+// calls (SwiftShader draws the pixels outside the engine's frame), the native one SDL's software
+// renderer: both are printed with their parts.
 const heavyFrames = 420;
 const heavyFrom = 90;
 const heavyDir = fs.mkdtempSync(path.join(os.tmpdir(), 'stickbox-heavy-'));
@@ -332,33 +332,47 @@ const heavyItems = (heavyDump.objects || []).filter((o) => o.name?.endsWith('(Cl
 if (heavyItems < 1000) fail(`the page continued ${heavyItems} items, not 1,000\n` + consoleLines.join('\n'));
 const pageTimes = JSON.parse(await evaluate('FS.readFile("/tmp/heavy/times.json", { encoding: "utf8" })'));
 const pageInterval = median(await evaluate('window.stickboxIntervals'));
+// Kept beside the screenshots, frame by frame, for a closer look.
+fs.writeFileSync(path.join(dir, 'browser-heavy-page.json'), JSON.stringify(pageTimes));
 const screen = await evaluate('Module.stickboxScreen');
 const dpi = heavyDump.screen?.dpi;
 
 const native = process.env.STICKBOX_NATIVE || path.join(root, 'build', 'stickbox');
 if (!fs.existsSync(native)) fail(`no native build at ${native} to measure against (build it, or set STICKBOX_NATIVE)`);
-fs.copyFileSync(path.join(heavyDir, 'sandbox.json'), path.join(heavyDir, 'settings.sandbox.json'));
 fs.writeFileSync(path.join(heavyDir, 'continue.txt'), heavyScript);
-execFileSync(native, ['--headless', '--scene', '1', '--seed', '3', '--frames', String(heavyFrames),
-  '--settings', path.join(heavyDir, 'settings.db'), '--input', path.join(heavyDir, 'continue.txt'),
-  '--window', `${screen.width}x${screen.height}`, '--dpi', String(dpi),
-  '--frame-times', path.join(heavyDir, 'native.json'), '--dump-state', path.join(heavyDir, 'native-dump.json')],
-  { stdio: ['ignore', 'ignore', 'pipe'] });
-const nativeTimes = JSON.parse(fs.readFileSync(path.join(heavyDir, 'native.json'), 'utf8'));
-const nativeItems = JSON.parse(fs.readFileSync(path.join(heavyDir, 'native-dump.json'), 'utf8')).objects
-  .filter((o) => o.name?.endsWith('(Clone)') && !o.name.startsWith('Stick')).length;
+// The native run, from the same saved sandbox each time; `extra` adds options.
+const runNative = (name, extra) => {
+  fs.copyFileSync(path.join(heavyDir, 'sandbox.json'), path.join(heavyDir, 'settings.sandbox.json'));
+  for (const f of fs.readdirSync(heavyDir)) if (f.startsWith('settings.db')) fs.rmSync(path.join(heavyDir, f));
+  execFileSync(native, ['--headless', '--scene', '1', '--seed', '3', '--frames', String(heavyFrames),
+    '--settings', path.join(heavyDir, 'settings.db'), '--input', path.join(heavyDir, 'continue.txt'),
+    '--window', `${screen.width}x${screen.height}`, '--dpi', String(dpi), ...extra,
+    '--frame-times', path.join(heavyDir, name + '.json'), '--dump-state', path.join(heavyDir, name + '-dump.json')],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  fs.copyFileSync(path.join(heavyDir, name + '.json'), path.join(dir, `browser-heavy-${name}.json`));
+  const items = JSON.parse(fs.readFileSync(path.join(heavyDir, name + '-dump.json'), 'utf8')).objects
+    .filter((o) => o.name?.endsWith('(Clone)') && !o.name.startsWith('Stick')).length;
+  if (items !== heavyItems) fail(`the native run continued ${items} items, the page ${heavyItems}`);
+  return summary(JSON.parse(fs.readFileSync(path.join(heavyDir, name + '.json'), 'utf8')));
+};
+// Paced (--realtime) to the page's own frame rate: between its frames the machine does other work
+// as it does between the page's, and a frame starts with caches as cold. A loop of frames run back to
+// back, which keeps the heap in the cache, is printed beside it.
+const pageRate = Math.max(1, Math.min(60, Math.round(1000 / pageInterval)));
+const nat = runNative('native', ['--realtime', '--set', `targetFrameRate=${pageRate}`]);
+const loop = runNative('native-loop', []);
 fs.rmSync(heavyDir, { recursive: true, force: true });
-if (nativeItems !== heavyItems) fail(`the native run continued ${nativeItems} items, the page ${heavyItems}`);
-const inPage = summary(pageTimes), nat = summary(nativeTimes);
+const inPage = summary(pageTimes);
 const ratio = inPage.total / nat.total;
-const fmt = (s) => `${s.total.toFixed(2)} ms (physics ${s.physics.toFixed(2)}, drawing ${s.draw.toFixed(2)}, worst ${s.worst.toFixed(1)})`;
+const fmt = (s) => `${s.total.toFixed(2)} ms (physics ${s.physics.toFixed(2)}, drawing ${s.draw.toFixed(2)}, ` +
+  `the rest ${(s.undrawn - s.physics).toFixed(2)}, worst ${s.worst.toFixed(1)})`;
 console.log(`heavy: ${heavyItems} items at ${screen.width}x${screen.height}, median of frames ${heavyFrom}-${heavyFrames}: ` +
-  `page ${fmt(inPage)}, native ${fmt(nat)}; without the drawing ${inPage.undrawn.toFixed(2)} / ` +
-  `${nat.undrawn.toFixed(2)} ms (${(inPage.undrawn / nat.undrawn).toFixed(2)}x); ` +
-  `the browser's frame interval ${pageInterval.toFixed(1)} ms`);
+  `page ${fmt(inPage)}, the browser's frame interval ${pageInterval.toFixed(1)} ms; native at ${pageRate} frames a second ` +
+  `${fmt(nat)}; native frames back to back ${fmt(loop)}`);
 if (!(ratio <= 2)) fail(`with 1,000 items the page's frame takes ${ratio.toFixed(2)}x the native build's, more than 2x`);
 pass(`1,000 items: the page's engine takes ${inPage.total.toFixed(2)} ms a frame, ${ratio.toFixed(2)}x the native ` +
-  `build's ${nat.total.toFixed(2)} ms on this machine`);
+  `build's ${nat.total.toFixed(2)} ms at the same ${pageRate} frames a second on this machine (without the drawing ` +
+  `${(inPage.undrawn / nat.undrawn).toFixed(2)}x)`);
 
 // ---- later starts: nothing but what changed; then none at all -----------------------------------
 sent = [];
