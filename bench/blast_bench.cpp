@@ -86,32 +86,47 @@ double p95(std::vector<double> v) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(0.95 * double(v.size())))];
 }
 
-/// Two of these bracket the physics system: the second adds the time since the first ran.
+/// Where the physics system began: the wall clock and the thread's processor time.
+struct PhysicsMark {
+    std::chrono::steady_clock::time_point wall;
+    double cpu = 0;
+};
+
+/// Two of these bracket the physics system: the second adds the time since the first ran, as wall
+/// time and as the thread's processor time (which leaves out what other work on the core took).
 class PhysicsClock : public sb::Subsystem {
   public:
-    PhysicsClock(bool start, std::shared_ptr<std::chrono::steady_clock::time_point> mark, double* total)
-        : start_(start), mark_(std::move(mark)), total_(total) {}
+    PhysicsClock(bool start, std::shared_ptr<PhysicsMark> mark, double* total, double* totalCpu)
+        : start_(start), mark_(std::move(mark)), total_(total), totalCpu_(totalCpu) {}
     void physics(sb::Scene&, float) override {
         const auto now = std::chrono::steady_clock::now();
-        if (start_)
-            *mark_ = now;
-        else
-            *total_ += std::chrono::duration<double, std::milli>(now - *mark_).count();
+        const double cpu = threadMs();
+        if (start_) {
+            mark_->wall = now;
+            mark_->cpu = cpu;
+        } else {
+            *total_ += std::chrono::duration<double, std::milli>(now - mark_->wall).count();
+            *totalCpu_ += cpu - mark_->cpu;
+        }
     }
 
   private:
     bool start_;
-    std::shared_ptr<std::chrono::steady_clock::time_point> mark_;
+    std::shared_ptr<PhysicsMark> mark_;
     double* total_;
+    double* totalCpu_;
 };
 
 struct BlastScene {
     explicit BlastScene(int items)
-        : play("blast", std::make_unique<PhysicsClock>(true, mark, &physicsMs),
-               std::make_unique<PhysicsClock>(false, mark, &physicsMs)) {
+        : play("blast", std::make_unique<PhysicsClock>(true, mark, &physicsMs, &physicsCpuMs),
+               std::make_unique<PhysicsClock>(false, mark, &physicsMs, &physicsCpuMs)) {
         // The small charges, at 0.6 of their size so that 2,000 fit the arena, stacked from the
         // floor between the walls and left to come to rest.
         sb::Scene& scene = *engine->scene();
+        // STICKBOX_FITTED_BOXES=0: Box2D's own boxes, for comparison.
+        if (const char* fit = std::getenv("STICKBOX_FITTED_BOXES"))
+            sb::PhysicsWorld::of(scene)->setFittedBoxes(std::atoi(fit) != 0);
         std::vector<sb::AssetProblem> problems;
         sb::GameObject* item = engine->prefabs().get("kasikara", problems);
         sb::GameObject* c4 = engine->prefabs().get("c4", problems);
@@ -141,9 +156,13 @@ struct BlastScene {
     struct Times {
         double wall, physics, box2d, collide, solve, velocity, position, broadphase;
         double cpu; // the thread's processor time: the wall time less what other work took from it
+        double physicsCpu;
+        // After the frame: Box2D's contacts (pairs of overlapping fattened boxes), those touching,
+        // and those between two moving bodies; the bodies awake.
+        int contacts, touching, moving, awake;
     };
     Times frame() {
-        const double p0 = physicsMs;
+        const double p0 = physicsMs, pc0 = physicsCpuMs;
         b2World& w = sb::PhysicsWorld::of(*engine->scene())->world();
         const uint64_t steps0 = sb::PhysicsWorld::of(*engine->scene())->stepCount();
         const double c0 = threadMs();
@@ -151,7 +170,16 @@ struct BlastScene {
         engine->runFrame(kFrame);
         const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        Times t{wall, physicsMs - p0, 0, 0, 0, 0, 0, 0, threadMs() - c0};
+        Times t{wall, physicsMs - p0, 0, 0, 0, 0, 0, 0, threadMs() - c0, physicsCpuMs - pc0, 0, 0, 0, 0};
+        static const bool count = std::getenv("STICKBOX_BLAST_FRAMES");
+        for (b2Contact* c = count ? w.GetContactList() : nullptr; c; c = c->GetNext()) {
+            ++t.contacts;
+            t.touching += c->IsTouching();
+            t.moving += c->GetFixtureA()->GetBody()->GetType() != b2_staticBody &&
+                        c->GetFixtureB()->GetBody()->GetType() != b2_staticBody;
+        }
+        for (b2Body* b = count ? w.GetBodyList() : nullptr; b; b = b->GetNext())
+            t.awake += b->IsAwake() && b->GetType() != b2_staticBody;
         if (sb::PhysicsWorld::of(*engine->scene())->stepCount() != steps0) {
             const b2Profile& pr = w.GetProfile();
             t.box2d = pr.step;
@@ -170,9 +198,9 @@ struct BlastScene {
         return n;
     }
 
-    double physicsMs = 0; // the physics system's time, summed over every frame
-    std::shared_ptr<std::chrono::steady_clock::time_point> mark =
-        std::make_shared<std::chrono::steady_clock::time_point>();
+    double physicsMs = 0;    // the physics system's time, summed over every frame
+    double physicsCpuMs = 0; // the same as the thread's processor time
+    std::shared_ptr<PhysicsMark> mark = std::make_shared<PhysicsMark>();
     DrawnPlayScene play;
     std::unique_ptr<sb::Engine>& engine = play.engine;
     stickbox::Display* display = nullptr;
@@ -223,6 +251,8 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["worst_physics_ms"] = worst(physics);
         state.counters["p95_physics_ms"] = p95(physics);
         state.counters["worst_frame_cpu_ms"] = worst(column(&BlastScene::Times::cpu));
+        state.counters["p95_frame_cpu_ms"] = p95(column(&BlastScene::Times::cpu));
+        state.counters["p95_physics_cpu_ms"] = p95(column(&BlastScene::Times::physicsCpu));
         state.counters["blast_frame_ms"] = wall[0];
         state.counters["blast_physics_ms"] = physics[0];
         state.counters["moving_after"] = double(s.awake());
@@ -232,13 +262,16 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
             // Every frame: where its time went.
             std::fprintf(
                 stderr,
-                "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position\n",
+                "%d items: frame wall cpu physics | box2d collide broadphase solve velocity position | "
+                "contacts touching moving-moving awake\n",
                 items);
             for (size_t f = 0; f < times.size(); ++f) {
                 const auto& t = times[f];
-                std::fprintf(stderr, "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", f,
-                             t.wall, t.cpu, t.physics, t.box2d, t.collide, t.broadphase, t.solve, t.velocity,
-                             t.position);
+                std::fprintf(
+                    stderr,
+                    "%3zu %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f | %6d %6d %6d %5d\n", f,
+                    t.wall, t.cpu, t.physics, t.box2d, t.collide, t.broadphase, t.solve, t.velocity,
+                    t.position, t.contacts, t.touching, t.moving, t.awake);
             }
         }
         state.ResumeTiming();

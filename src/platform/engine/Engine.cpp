@@ -210,6 +210,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     stepRequested_ = false;
     timeScale_ = 1;
     setHeldFrameListener(nullptr, nullptr);
+    setHeldViewListener(nullptr, nullptr);
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(this, name, index);
     for (auto& sub : subsystems_)
@@ -252,7 +253,10 @@ void Engine::runFrame(float dt) {
         // Input keeps real time, so a script's or the player's next line (resume, step) still comes.
         for (auto& sub : subsystems_)
             sub->input(s, dt);
-        if (heldListener_ && heldOwner_) heldListener_->heldFrame(dt);
+        if (heldListener_ && heldOwner_)
+            heldListener_->heldFrame(dt);
+        else if (viewListener_ && viewOwner_)
+            viewListener_->heldFrame(dt);
         inFrame_ = false;
         finishFrame();
         return;

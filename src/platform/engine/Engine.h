@@ -255,6 +255,12 @@ class Engine {
         heldListener_ = listener;
         heldOwner_ = ComponentRef(owner);
     }
+    /// While time is held and no listener above plays, `listener` is called once per frame: the
+    /// camera's gestures, so the player can look round a paused world. The same rules otherwise.
+    void setHeldViewListener(HeldFrameListener* listener, const Component* owner) {
+        viewListener_ = listener;
+        viewOwner_ = ComponentRef(owner);
+    }
 
     /// Multiplies every canvas's scale (the player's UI size), clamped to 0.5 to 2.
     void setUiScale(float scale) { uiScale_ = scale >= 0.5f && scale <= 2.0f ? scale : 1.0f; }
@@ -343,6 +349,8 @@ class Engine {
     float timeScale_ = 1;
     HeldFrameListener* heldListener_ = nullptr;
     ComponentRef heldOwner_;
+    HeldFrameListener* viewListener_ = nullptr;
+    ComponentRef viewOwner_;
     float uiScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};

@@ -168,6 +168,7 @@ void PhysicsWorld::step() {
     applyDrags();
     applyMoves();
     if (continuous_ == ContinuousPolicy::FastBodies) sweepFastBodies();
+    if (fittedBoxes_) fitBoxes();
     begins_.clear();
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     ++steps_;

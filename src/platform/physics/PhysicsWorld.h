@@ -98,6 +98,21 @@ class PhysicsWorld : public SceneExtension {
     bool settleRule() const { return settleRule_; }
     void setSettleRule(bool on) { settleRule_ = on; }
 
+    /// Fitted boxes. Box2D finds pairs by boxes around each shape, grown by a margin (0.1 units) and,
+    /// when the body leaves its box, stretched four steps ahead of its motion; a box is kept until it
+    /// no longer holds its shape or is more than 0.4 units larger than that would make it. A heap
+    /// thrown by a blast then holds a pair for every two such boxes that overlap, ten of them for
+    /// every two shapes that touch, and pays for them every step (finding them, updating them,
+    /// walking them to build islands). With fitted boxes every moving body's box is set before the
+    /// step to hold its shape now and a step ahead (where it goes if nothing touches it), Box2D's
+    /// margin around: a body that flies on as foreseen stays inside its box, and one that is
+    /// stopped loses the box it no longer needs (held while no more than kFitSlack larger). What
+    /// touches is found as before (every box holds its shape at all times); only pairs that could not
+    /// touch in the step are left out. On by default.
+    static constexpr float kFitSlack = 0.15f; ///< units a fitted box may grow past its path and margin
+    bool fittedBoxes() const { return fittedBoxes_; }
+    void setFittedBoxes(bool on) { fittedBoxes_ = on; }
+
     ContinuousPolicy continuousPolicy() const { return continuous_; }
     void setContinuousPolicy(ContinuousPolicy p) { continuous_ = p; }
     /// Bodies slowed by the sweep since the scene began (for benchmarks and tests).
@@ -162,6 +177,7 @@ class PhysicsWorld : public SceneExtension {
     void applyMoves();
     void applyDrags();
     void sweepFastBodies();
+    void fitBoxes();
     void restoreSwept();
     void settle();
     void writePoses();
@@ -187,6 +203,7 @@ class PhysicsWorld : public SceneExtension {
     ContinuousPolicy continuous_ = ContinuousPolicy::FastBodies;
     uint64_t swept_ = 0;
     bool settleRule_ = true;
+    bool fittedBoxes_ = true;
     struct Slowed {
         b2Body* body;
         Vec2 lost; // velocity taken away for the step, units/s

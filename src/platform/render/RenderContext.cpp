@@ -229,7 +229,9 @@ void RenderContext::finishFrame(bool kept) {
         for (const DrawCommand& c : commands)
             run(c);
         pixelsDrawn_ = int64_t(w) * int64_t(h);
+        drewWhole_ = true;
     } else {
+        drewWhole_ = false;
         for (const SDL_Rect& d : damage) {
             SDL_RenderSetClipRect(renderer, &d);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

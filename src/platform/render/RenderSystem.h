@@ -136,10 +136,14 @@ class RenderSystem : public Subsystem {
     int64_t pixelsDrawn() const;
     /// The next frame is drawn whole, not only where it differs from the last one.
     void redrawWhole();
+    /// Pictures turned by the software renderer so far: what turning sprites cost.
+    uint64_t turnedPicturesMade() const;
 
   private:
     void onEvent(const SDL_Event& e);
     void createHeadlessTarget(int w, int h);
+    bool createWindowSurfaceRenderer();
+    void present();
     void syncScreenSize();
     void pauseFromWindow();
     void resumeFromWindow();
@@ -163,6 +167,10 @@ class RenderSystem : public Subsystem {
     std::shared_ptr<RenderSystem*> self_; // what the window-event listener in Input reaches this through
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // headless drawing surface
+    // In a window drawn by the software renderer: the window's own surface, which the renderer
+    // draws into and of which only what changed is shown.
+    SDL_Surface* windowSurface_ = nullptr;
+    bool windowSurfaceStale_ = false;
     bool videoInit_ = false;
     bool fullscreen_ = false;
     bool pausedByWindow_ = false;
