@@ -123,6 +123,10 @@ void RenderSystem::redrawWhole() {
     ctx_->forgetFrame();
 }
 
+uint64_t RenderSystem::turnedPicturesMade() const {
+    return blitter_->turnedMade();
+}
+
 void RenderSystem::createHeadlessTarget(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -472,6 +476,7 @@ void RenderSystem::gatherWorld(Scene& scene) {
             }
         }
     });
+    if (ctx_->software) blitter_->noteMotion(world_);
     std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
