@@ -21,6 +21,15 @@ bool lifted(const Touch& t) {
 }
 } // namespace
 
+void CameraGestures::start() {
+    engine().setHeldViewListener(this, this);
+}
+
+void CameraGestures::heldFrame(float) {
+    if (Display* d = Display::of(scene())) d->moveView();
+    update(0);
+}
+
 void CameraGestures::update(float) {
     if (!scene().mainCamera()) return;
     fingers();

@@ -9,11 +9,12 @@
 // it while two others pinch). The world point under the fingers' midpoint when two of them first
 // count stays under their midpoint, and the view's size follows their distance.
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
 namespace stickbox {
 
-class CameraGestures : public sb::Component {
+class CameraGestures : public sb::Component, public sb::HeldFrameListener {
   public:
     /// Declares the reflected fields and handlers (scene files, clones, state dumps).
     static void reflect(sb::TypeBuilder<CameraGestures>& t);
@@ -25,7 +26,11 @@ class CameraGestures : public sb::Component {
     /// A two-finger gesture is in progress.
     bool twoFingers = false;
 
+    void start() override;
     void update(float dt) override;
+    /// While time is held (paused) the view still answers: gestures, the wheel, and the toolbar's
+    /// zoom and pan mode through Display.
+    void heldFrame(float realDt) override;
 
   private:
     void wheel();

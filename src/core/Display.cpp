@@ -92,6 +92,10 @@ void Display::update(float dt) {
         adPacing.timer = 0;
     }
 
+    moveView();
+}
+
+void Display::moveView() {
     Camera* cam = scene().mainCamera();
     if (!cam) return;
     // Zoom runs step a fixed amount per frame; the frame pacing sets their speed.

@@ -127,6 +127,9 @@ class Display : public sb::Component, public FigureStage {
 
     void start() override;
     void update(float dt) override;
+    /// The toolbar's zoom run and pan mode's drag, one frame of them (every frame, and while time
+    /// is held: looking round a paused world moves no part of it).
+    void moveView();
 
     /// Dresses the current figure in armor skin `skinNum` (0 = none).
     void WearArmor(int skinNum);

@@ -11,6 +11,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRaster.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
 
 using namespace sb;
 
@@ -56,10 +57,15 @@ constexpr Vec2 kFrameCentre{640, 360};
 float backHill(float frameX) {
     return 600 - 30 * std::sin(frameX / 210 + 0.6f);
 }
+// The figure's picture is clear this far in from its left side (its left hand), as a share of
+// its width.
+constexpr float kFigureSide = 0.22f;
 // The figure's feet are this far up its picture, as a share of its height.
 constexpr float kFeet = 12.0f / 330.0f;
-// The panel picture's darker lip along its top, as a share of its height.
-constexpr float kLip = 10.0f / 200.0f;
+// Props may grow this much past their drawn size where a tall screen has the room.
+constexpr float kPropsMost = 1.25f;
+// The title picture's letters leave this share of its width free at each side.
+constexpr float kTitleSide = 66.0f / 900.0f;
 // The title picture's height to its width.
 constexpr float kTitleAspect = 166.0f / 680.0f;
 
@@ -72,6 +78,13 @@ struct View {
     float bgScale = 1;
     Vec2 world(Vec2 c) const { return {lo.x + c.x * perUnit, lo.y + c.y * perUnit}; }
     float canvasY(float worldY) const { return perUnit > 0 ? (worldY - lo.y) / perUnit : 0; }
+    // A rect of the backdrop's frame (pixels, y down) in canvas units.
+    Box fromFrame(float x0, float y0, float x1, float y1) const {
+        const float f = bgScale * kFrameWorld;
+        const Vec2 lo{bgAt.x + (x0 - kFrameCentre.x) * f, bgAt.y - (y1 - kFrameCentre.y) * f};
+        const float cx = perUnit > 0 ? (lo.x - this->lo.x) / perUnit : 0;
+        return {cx, canvasY(lo.y), (x1 - x0) * frameUnits, (y1 - y0) * frameUnits};
+    }
     // The hill's edge at canvas x, in canvas units.
     float hillAt(float x) const {
         const float f = bgScale * kFrameWorld;
@@ -102,10 +115,11 @@ void showOver(const ObjectRef& o, Box b, const View& v) {
     o->setLocalScale({k, k, 1});
 }
 
-// `size` made as large as `room` allows, never larger than drawn; placed at `anchor` in the room.
-Box fit(Vec2 size, Box room, Vec2 anchor) {
+// `size` made as large as `room` allows, never larger than `most` times drawn; placed at `anchor`
+// in the room.
+Box fit(Vec2 size, Box room, Vec2 anchor, float most = 1) {
     if (size.x <= 0 || size.y <= 0 || room.w <= 0 || room.h <= 0) return {room.x, room.y, 0, 0};
-    const float k = std::min({1.0f, room.w / size.x, room.h / size.y});
+    const float k = std::min({most, room.w / size.x, room.h / size.y});
     const float w = size.x * k, h = size.y * k;
     return {room.x + (room.w - w) * anchor.x, room.y + (room.h - h) * anchor.y, w, h};
 }
@@ -142,15 +156,26 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     put(modeButton, mode);
     put(settingsButton, gear);
 
-    // The save notice beside them on a wide screen, else above them.
+    // The save notice right of the figure's place: beside the corner buttons where it has the
+    // room, else above them (on more lines where it is narrow).
     Box notice;
-    if (!tall && gear.x - gap - L >= 420)
-        notice = {L, gear.y + (cb - 64) * 0.5f, std::min(640.0f, gear.x - gap - L), 64};
-    else {
+    const float figureW = drawnSize(figure, v).x;
+    const float figureRight =
+        tall ? std::max(L, W * 0.3f - figureW * 0.5f) + figureW : W * 0.18f + figureW * 0.5f;
+    const float noticeX = std::max(L, figureRight + gap);
+    if (!tall && gear.x - gap - noticeX >= 280) {
+        const float w = std::min(640.0f, gear.x - gap - noticeX), h = w >= 420 ? 64.0f : cb - 10;
+        notice = {noticeX, gear.y + (cb - h) * 0.5f, w, h};
+    } else if (R - noticeX >= 280) {
+        const float w = std::min(640.0f, R - noticeX);
+        notice = {R - w, mode.top() + 12, w, w >= 420 ? 64.0f : 96.0f};
+    } else {
         const float w = std::min(640.0f, R - L);
         notice = {(W - w) * 0.5f, mode.top() + 12, w, 64};
     }
     put(saveNotice, notice);
+    // Shown only when progress cannot be saved; the props then keep off it.
+    const bool noticeShown = saveNotice && saveNotice->activeSelf();
     const float clear = std::max(mode.top(), notice.top()) + gap;
 
     // The title along the top, Play below it.
@@ -181,6 +206,7 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     title.x = (W - title.w) * 0.5f;
     title.y = titleTop - title.h;
     put(this->title, title);
+    const Box letters{title.x + title.w * kTitleSide, title.y, title.w * (1 - 2 * kTitleSide), title.h};
     put(playButton, play);
     const float titleBottom = title.y;
 
@@ -207,31 +233,47 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         }
         fig.y = feet - fig.h * kFeet;
         const float rx = std::max(fig.right(), play.x) + gap;
-        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f});
+        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f},
+                    kPropsMost);
         // Left of Play, or in the grass below the figure's feet, whichever shows them larger.
         const Vec2 ls = drawnSize(propsLeft, v);
         const float ly = std::max(fig.top(), play.y) + gap;
-        const Box beside = fit(ls, {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f});
-        const Box grass = fit(ls, {L, B, gear.x - gap - L, fig.y - gap - B}, {0.3f, 0.5f});
+        const Box beside =
+            fit(ls, {L, ly, play.x - gap - L, titleBottom - gap - ly}, {0.5f, 0.5f}, kPropsMost);
+        const float grassTop = std::min(fig.y, noticeShown ? notice.y : fig.y) - gap;
+        const Box grass = fit(ls, {L, B, gear.x - gap - L, grassTop - B}, {0.3f, 0.5f}, kPropsMost);
         left = grass.h > beside.h ? grass : beside;
     } else {
         fig.x = std::max(L, std::min(W * 0.18f - fig.w * 0.5f, play.x - gap - fig.w));
         const float feet = v.hillAt(fig.cx());
-        const float roof = overlapX(fig, title) ? titleBottom - gap : T;
+        const float roof = overlapX(fig, letters) ? titleBottom - gap : T;
         if (fig.top() > roof - feet) {
             const float h = std::max(0.0f, roof - feet);
             fig.w *= h / fig.h;
             fig.h = h;
         }
         fig.y = feet - fig.h * kFeet;
-        left = fit(drawnSize(propsLeft, v), {L, B, std::min(fig.x, title.x) - gap - L, T - B}, {0.5f, 0.6f});
+        const float low = noticeShown && notice.x < fig.x ? notice.top() + gap : B;
+        left =
+            fit(drawnSize(propsLeft, v),
+                {L, low, std::min(fig.x + fig.w * kFigureSide, letters.x) - gap - L, T - low}, {0.5f, 0.6f});
+        // Where the 16:9 menu has them, when that is clear of everything; else in the room left.
+        const Box homeLeft = v.fromFrame(40, 30, 165, 460), homeRight = v.fromFrame(955, 120, 1240, 540);
+        auto clearOfAll = [&](const Box& b) {
+            const Box body{fig.x + fig.w * kFigureSide, fig.y, fig.w * (0.9f - kFigureSide), fig.h};
+            const Box taken[] = {letters, play, gear, mode, body, noticeShown ? notice : Box{}};
+            for (const Box& t : taken)
+                if (t.w > 0 && overlapX(b, t) && b.y < t.top() && t.y < b.top()) return false;
+            return b.x >= L && b.right() <= R && b.y >= B && b.top() <= T;
+        };
+        if (clearOfAll(homeLeft)) left = homeLeft;
         // Right of Play: beside the title or below it, whichever shows the props larger.
         const float rx = play.right() + gap;
         const Vec2 rs = drawnSize(propsRight, v);
         const Box below = fit(rs, {rx, clear, R - rx, titleBottom - gap - clear}, {1, 0.5f});
-        const float bx = std::max(rx, title.right() + gap);
+        const float bx = std::max(rx, letters.right() + gap);
         const Box beside = fit(rs, {bx, clear, R - bx, T - clear}, {0.5f, 0.5f});
-        right = beside.h >= below.h ? beside : below;
+        right = clearOfAll(homeRight) ? homeRight : beside.h >= below.h ? beside : below;
     }
     showOver(figure, fig, v);
     showOver(propsLeft, left, v);
@@ -246,9 +288,8 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin, T = H - a.top - margin;
     const float least = Canvas::kMinHitUnits;
-    const float pad = 16, head = 84, labelGap = 16, labelH = 32;
-    // Below the picture's lip, the header needs only a little room above it.
-    const float headTop = 6;
+    const float pad = 20, head = 84, labelGap = 16, labelH = 32;
+    const float headTop = 12;
     const int n = int(controls.size());
     auto rowGapOf = [](bool stacked) { return stacked ? 8.0f : 10.0f; };
     auto colGapOf = [](bool stacked) { return stacked ? 16.0f : 20.0f; };
@@ -265,8 +306,7 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
         Plan p{stacked, cols, rowH};
         const int rows = (n + cols - 1) / cols;
         const float cellH = stacked ? labelH + rowH : rowH;
-        p.h = (headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked)) /
-              (1 - kLip);
+        p.h = headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked);
         const float col = (room.w - 2 * pad - float(cols - 1) * colGapOf(stacked)) / float(cols);
         if (stacked) {
             p.controlW = p.labelW = std::min(col, 300.0f);
@@ -307,10 +347,15 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     // Centred on the screen where that keeps it in its room, else in the room.
     const float x = std::clamp((W - w) * 0.5f, room.x, room.right() - w);
     put(prt, {x, room.y + (room.h - h) * 0.5f, w, h});
+    // The card drawn nearer the panel's shape, so its corners stay round.
+    if (auto* card = panel->getComponent<UIImage>()) {
+        const SpritePtr& want = w > h * 1.3f ? cardWide : cardTall;
+        if (want && card->sprite != want) card->setSprite(want);
+    }
 
     // Inside the panel: the close button in its top-right corner, the title beside it.
-    const float top = h * (1 - kLip);
-    put(panelClose, {w - pad * 0.5f - head, top - headTop - head, head, head});
+    const float top = h;
+    put(panelClose, {w - pad - head + 4, top - headTop - head, head, head});
     put(panelTitle, {pad + head + gap, top - headTop - head, w - 2 * (pad + head + gap), head});
     const float controlH = std::min(best.rowH, 88.0f);
     const float colW = best.stacked ? best.controlW : best.labelW + labelGap + best.controlW;
@@ -377,6 +422,8 @@ void stickbox::MenuLayout::reflect(sb::TypeBuilder<MenuLayout>& t) {
         .field("volume", &MenuLayout::volume)
         .field("volumeDown", &MenuLayout::volumeDown)
         .field("volumeUp", &MenuLayout::volumeUp)
+        .field("cardTall", &MenuLayout::cardTall)
+        .field("cardWide", &MenuLayout::cardWide)
         .field("labels", &MenuLayout::labels)
         .field("controls", &MenuLayout::controls);
 }

@@ -75,11 +75,13 @@ struct Grid {
     float cell = 0, width = 0, height = 0;
 };
 
-Grid gridFor(int n, float width, float least, float most, float spacing) {
+Grid gridFor(int n, float width, float least, float most, float spacing, bool balanced = false) {
     Grid g;
     n = std::max(n, 1);
     g.cols = std::clamp(int(std::floor((width + spacing) / (least + spacing))), 1, n);
     g.rows = (n + g.cols - 1) / g.cols;
+    // Rows of equal length (eight go four and four rather than seven and one), the cells larger.
+    if (balanced) g.cols = (n + g.rows - 1) / g.rows;
     g.cell = std::clamp((width - float(g.cols - 1) * spacing) / float(g.cols), least, most);
     g.width = float(g.cols) * g.cell + float(g.cols - 1) * spacing;
     g.height = float(g.rows) * g.cell + float(g.rows - 1) * spacing;
@@ -134,12 +136,15 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     // Top bar: cash on the left, saves on the right, the watch-ad offer beside saves or below it.
     const float barH = sized(92);
     RectTransform* cash = rectOf(cashPlate);
-    const float cashW = cash ? std::min(cash->sizeDelta.x, width - barH - gap) : 0;
+    // The plate's own width, held a little narrower upright so the watch-ad offer fits beside it
+    // (not its last laid-out width, which a narrow screen would have kept small for good).
+    const bool tall = H > W;
+    const float cashW = cash ? std::min(tall ? 190.0f : 260.0f, width - barH - gap) : 0;
     if (cash) put(cash, {L, T - barH * 0.5f - 40, cashW, 80});
     put(rectOf(saves), {R - barH, T - barH, barH, barH});
     float rightEdge = R - barH - gap, topBottom = T - barH;
     if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
-        const float w = 240, h = 90;
+        const float w = std::clamp(rightEdge - (L + cashW + gap), 210.0f, 240.0f), h = 90;
         if (rightEdge - w >= L + cashW + gap) {
             put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
             rightEdge -= w + gap;
@@ -181,16 +186,18 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         else
             count = {L, bottomTop + gap, countW, countH};
     } else if (const float s1 =
-                   std::min(sized(92), (width - float(tools.size() - 1) * bgap) / float(tools.size())),
-               ts1 = std::min(timeS,
-                              (width - 110 - 2 * gap - float(times.size() - 1) * bgap) / float(times.size()));
+                   std::min(sized(92), (width - float(tools.size() - 1) * 5) / float(tools.size())),
+               ts1 =
+                   std::min(timeS, (width - least - gap - float(times.size() - 1) * 5) / float(times.size()));
                H > W && s1 >= least && ts1 >= least) {
         // Upright: the toolbar alone on the bottom row, over the ground below the floor; the time
         // bar goes up beside the drawer's arrow (placed with the drawer below).
         upright = true;
         uprightTimeS = ts1;
         // Low over the band of ground the upright arena shows below its floor.
-        const float w = rowWidth(tools.size(), s1, bgap), yb = a.bottom + 6;
+        // Closer together where the row is tight (a large UI size on a small phone).
+        const float sp = rowWidth(tools.size(), s1, bgap) <= width ? bgap : 5;
+        const float w = rowWidth(tools.size(), s1, sp), yb = a.bottom + 6;
         layRow(toolbar, tools, {L + (width - w) * 0.5f, yb, w, s1}, s1);
         bottomTop = yb + s1;
         const float free = rightEdge - (L + cashW + gap);
@@ -272,7 +279,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     float panelH = 0;
     for (const ObjectRef& page : pages) {
         std::vector<GameObject*> slots = buttonsOf(page.get(), false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap, true);
         if (page && page->activeSelf()) panelH = g.height + 2 * pad;
     }
     if (panelH <= 0) panelH = 120 + 2 * pad;
@@ -287,7 +294,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             rt->anchoredPosition = {0, 0};
         }
         std::vector<GameObject*> slots = buttonsOf(page, false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap, true);
         flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, slotGap, true);
         // The page's mark sits over its own tab (in the panel's units: from its bottom-left).
         if (p < tabBoxes.size())
@@ -311,7 +318,10 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     }
     // The arrow: a finger-sized button, centred under the open panel's right end; under the top
     // bar's right end when closed.
-    const Box arrowBox{0, 0, 110, least + 4};
+    // Upright the arrow shares the time bar's row while the drawer is closed: narrower where tight.
+    const float arrowW =
+        upright ? std::clamp(width - rowWidth(times.size(), uprightTimeS, 5) - gap, least, 110.0f) : 110.0f;
+    const Box arrowBox{0, 0, arrowW, least + 4};
     const float openY = panelTop, closedY = H + panelH + tabGrid.height + 2 * gap;
     if (inv) {
         inv->anchorMin = inv->anchorMax = {0, modal ? 4.0f : 0.0f};
@@ -329,7 +339,14 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     if (RectTransform* t = rectOf(toggle)) {
         Box b = arrowBox;
         const bool arrowBesideTabs = !tabsInBar && a.size.x > a.size.y;
-        if (open && arrowBesideTabs) {
+        // Upright, the open arrow takes the free cell that ends the last tab row.
+        const bool arrowInTabs = upright && open && !tabsInBar && tabCount % tabGrid.cols != 0;
+        if (arrowInTabs) {
+            const int row = tabCount / tabGrid.cols, col = tabCount % tabGrid.cols;
+            const float rowBottom = tabsTop - float(row + 1) * tabH - float(row) * 6;
+            b.x = tabsX + float(col) * (tabGrid.cell + 6) + (tabGrid.cell - b.w) * 0.5f - panelX;
+            b.y = rowBottom - (panelTop - panelH) + (tabH - b.h) * 0.5f;
+        } else if (open && arrowBesideTabs) {
             // On its side the arrow ends the tab row, which saves the screen a row.
             b.x = panelW - b.w;
             b.y = panelH + gap + (tabGrid.height - b.h) * 0.5f;
@@ -342,16 +359,21 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             b.y = (topBottom - gap - b.h) - (closedY - panelH);
         }
         putCentred(t, b);
-        drawerBottom = !open             ? topBottom - gap - b.h
-                       : arrowBesideTabs ? panelTop - panelH
-                                         : panelTop - panelH - b.h - gap;
+        drawerBottom = !open                            ? topBottom - gap - b.h
+                       : arrowBesideTabs || arrowInTabs ? panelTop - panelH
+                                                        : panelTop - panelH - b.h - gap;
         if (upright) {
             // The time bar on the arrow's row, at its left; the counter under it when the top
             // bar had no room.
             const float rowY = !open ? topBottom - gap - b.h : panelTop - panelH - gap * 0.5f - b.h;
-            const float tw = rowWidth(times.size(), uprightTimeS, bgap);
+            // Closely spaced: the row holds the arrow too while the drawer is closed.
+            const float tw = rowWidth(times.size(), uprightTimeS, 5);
             layRow(timeBar, times, {L, rowY + (b.h - uprightTimeS) * 0.5f, tw, uprightTimeS}, uprightTimeS);
             drawerBottom = std::min(drawerBottom, rowY + (b.h - uprightTimeS) * 0.5f);
+            // The counter beside the time bar where the row has room, else under it.
+            const float rowRight = arrowInTabs ? R : R - b.w - gap, cx = L + tw + gap;
+            if (count.w <= 0 && rowRight - cx >= 110)
+                count = {cx, rowY + (b.h - countH) * 0.5f, std::min(countW, rowRight - cx), countH};
             if (count.w <= 0) {
                 count = {L, drawerBottom - gap - countH, countW, countH};
                 drawerBottom = count.y;
@@ -363,16 +385,36 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     // Right column above the bottom bar: the Continue offer, then the detonation buttons, in
     // columns that wrap leftwards before they reach the drawer.
     float colTop = modal ? T : drawerBottom - gap;
+    float offersNeed = 0; // the room the offers need between the drawer and the bottom bar
     float y = aboveBottom;
     // The Continue offer, and above it the offer of a sandbox shared as a link; beside it, to the
     // left, where the column would reach the drawer. Upright they stay narrow, clear of the
     // figure in the middle.
     {
-        const float w = std::min(upright ? 0.4f * width : 260.0f, width), h = 92;
-        float ox = R - w, top = y;
+        const float w = std::min(upright ? 0.4f * width : 260.0f, width);
+        const float h = std::clamp(colTop - aboveBottom, least + 4, 92.0f);
+        const int offers = int(shown(continueButton)) + int(shown(sharedOffer));
+        const float barFree = rightEdge - gap - (L + cashW + gap);
+        // A short wide screen has no room between the drawer and the bottom bar: the offers go to
+        // the top bar's free middle (the tabs are in a row of their own then).
+        const bool inBar = !upright && (!tabsInBar || !open) && offers > 0 && colTop - aboveBottom < h &&
+                           (barFree - float(offers - 1) * gap) / float(offers) >= 170;
+        if (offers > 0 && !inBar) offersNeed = upright ? float(offers) * (h + gap) : h + gap;
+        const float bw = inBar ? std::min(260.0f, (barFree - float(offers - 1) * gap) / float(offers)) : w;
+        float ox = inBar ? L + cashW + gap : R - w, top = y;
         for (const ObjectRef* offer : {&continueButton, &sharedOffer})
             if (RectTransform* c = rectOf(*offer)) {
-                if (y + h > colTop && y > aboveBottom) {
+                if (modal) {
+                    // Under a modal panel the offers wait off screen, as the drawer does.
+                    put(c, {ox, H * 4, w, h});
+                    continue;
+                }
+                if (inBar) {
+                    put(c, {ox, T - barH * 0.5f - std::min(h, barH) * 0.5f, bw, std::min(h, barH)});
+                    if (shown(*offer)) ox += bw + gap;
+                    continue;
+                }
+                if (!upright && y + h > colTop && y > aboveBottom) {
                     y = aboveBottom;
                     ox -= w + gap;
                 }
@@ -406,14 +448,15 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     if (RectTransform* pr = rectOf(promo)) {
         const Vec2 full = promoSize;
         const float roomTop = (modal ? T : drawerBottom) - gap, roomBottom = aboveBottom;
-        const float kp = std::clamp(std::min({1.0f, (upright ? 0.42f * width : 0.3f * width) / full.x,
-                                              (roomTop - roomBottom) / full.y}),
-                                    0.4f, 1.0f);
-        const float px = L + 4, py = upright ? roomTop - full.y * kp : roomBottom + 4;
+        const float kp = std::min(
+            {1.0f, (upright ? 0.42f * width : 0.3f * width) / full.x, (roomTop - roomBottom - 4) / full.y});
+        // Never smaller than its frame takes a finger; with no room for that it waits off screen.
+        const bool room = kp >= promoLeast;
+        const float px = L + 4, py = !room ? H * 4 : upright ? roomTop - full.y * kp : roomBottom + 4;
         pr->anchorMin = pr->anchorMax = {0, 0};
         pr->pivot = {0, 0};
         pr->sizeDelta = full;
-        promo->setLocalScale({kp, kp, 1});
+        promo->setLocalScale({std::max(kp, promoLeast), std::max(kp, promoLeast), 1});
         if (auto* anim = promo->getComponent<Animator>()) {
             // The pop-in slides from off the left edge to its place, with a little overshoot.
             anim->setPositionKeys(
@@ -437,32 +480,45 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         for (const char* n : {"Replay", "ShareClip"})
             if (GameObject* b = panel->findChild(n); b && b->activeSelf()) extra.push_back(b);
         GameObject* next = panel->findChild("Next");
-        const float w = std::min(520.0f, width), h = 280;
+        const float w = std::min(520.0f, width);
+        // Three to a row leave a narrow panel's labels too little room: Replay and Share then take
+        // a row of their own above Next.
+        const bool twoRows = extra.size() > 1 && (w - 4 * 12) / 3 < 150;
+        const float h = twoRows ? 382 : 280;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
         // On a short screen it rises over the top bar (the veil covers that anyway).
         g->anchoredPosition = {L + width * 0.5f, std::max(B + h * 0.5f, topBottom - 4 - h * 0.5f)};
         // The buttons' labels beside their icons take what the row leaves them.
-        std::vector<GameObject*> row = extra;
-        if (next) row.push_back(next);
-        const float bw =
-            row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size()) : std::min(260.0f, w - 36);
-        float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
-        for (GameObject* b : row) {
-            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
-            if (b != next)
-                if (GameObject* label = b->findChild("Label"))
-                    if (auto* lr = label->getComponent<RectTransform>()) {
-                        lr->anchorMin = {0, 0};
-                        lr->anchorMax = {1, 1};
-                        lr->pivot = {0.5f, 0.5f};
-                        lr->sizeDelta = {-64, -16};
-                        lr->anchoredPosition = {26, 2};
-                        // Three to a row, the labels ask for a smaller size to begin with.
-                        if (auto* t = label->getComponent<UIText>()) t->fontSize = row.size() > 2 ? 22 : 28;
-                    }
-            bx += bw + 12;
+        auto layButtons = [&](const std::vector<GameObject*>& row, float y) {
+            const float bw = row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size())
+                                            : std::min(260.0f, w - 36);
+            float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
+            for (GameObject* b : row) {
+                put(b->getComponent<RectTransform>(), {bx, y, bw, 92});
+                if (b != next)
+                    if (GameObject* label = b->findChild("Label"))
+                        if (auto* lr = label->getComponent<RectTransform>()) {
+                            lr->anchorMin = {0, 0};
+                            lr->anchorMax = {1, 1};
+                            lr->pivot = {0.5f, 0.5f};
+                            lr->sizeDelta = {-64, -16};
+                            lr->anchoredPosition = {26, 2};
+                            // Three to a row, the labels ask for a smaller size to begin with.
+                            if (auto* t = label->getComponent<UIText>())
+                                t->fontSize = row.size() > 2 ? 22 : 28;
+                        }
+                bx += bw + 12;
+            }
+        };
+        if (twoRows) {
+            layButtons(extra, 14 + 92 + 10);
+            if (next) layButtons({next}, 14);
+        } else {
+            std::vector<GameObject*> row = extra;
+            if (next) row.push_back(next);
+            layButtons(row, 14);
         }
         if (GameObject* coin = panel->findChild("Coin"))
             putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});
@@ -548,7 +604,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             }
         }
     }
-    return modal || !open ? 0.0f : drawerBottom - aboveBottom;
+    return modal ? 0.0f : drawerBottom - aboveBottom - offersNeed;
 }
 
 void PlayLayout::update(float) {

@@ -25,6 +25,9 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     /// its size at full scale, in canvas units.
     sb::ObjectRef promo;
     sb::Vec2 promoSize{272, 212};
+    /// The least scale the promo picture is shown at (its frame, which takes the tap, stays at least
+    /// the least hit size); with less room it waits off screen.
+    float promoLeast = 0.56f;
     /// The drawer: the sliding panel (its Animator's "fadeIn" and "fadeOut" clips are rewritten to
     /// slide by its height), its tab row, its arrow (a child of the panel) and its pages.
     sb::ObjectRef inventory, tabs, toggle;

@@ -1,16 +1,18 @@
 // The camera's touch and mouse conventions in the play scene: two fingers pinch to zoom and drag to
 // pan at any time, within the toolbar's zoom limits and the pan's reach; a finger on the figure still
 // drags it, and one just beside a thin limb takes it; a finger on a control is the control's; pan
-// mode drags with the mouse; the wheel zooms about the mouse; and a recorded pinch replays to the
-// very same view.
+// mode drags with the mouse; the wheel zooms about the mouse; all of them while paused too, the world
+// standing still; and a recorded pinch replays to the very same view.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PlayFixture.h"
 #include "core/CameraGestures.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody2D.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -375,3 +377,76 @@ INSTANTIATE_TEST_SUITE_P(Table, FingerReach,
                                            ReachCase{"FingerFiveMillimetresOff", true, 63, false},
                                            ReachCase{"MouseJustBeside", false, 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Paused, the world stands still but the view still answers: a pinch, two fingers panning, the
+// wheel, the toolbar's zoom run and pan mode's mouse drag each move the camera, and no part of the
+// figure moves, its clock neither.
+TEST(Paused, TheViewStillAnswersWhileTheWorldStandsStill) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayScene&)> act;
+        bool zooms; // else it pans
+    };
+    const Case cases[] = {
+        {"pinch apart",
+         [](PlayScene& p) {
+             pinch(p, kCentre, 100, kCentre, 200);
+             lift(p, {1, 2});
+         },
+         true},
+        {"two fingers pan",
+         [](PlayScene& p) {
+             pinch(p, kCentre, 150, kCentre + sb::Vec2{-120, 60}, 150);
+             lift(p, {1, 2});
+         },
+         false},
+        {"wheel",
+         [](PlayScene& p) {
+             p.game.wheel(2, kCentre);
+             p.game.frames(1);
+         },
+         true},
+        {"toolbar zoom in",
+         [](PlayScene& p) {
+             ASSERT_TRUE(p.game.click("Toolbar/ZoomIn"));
+             p.game.frames(20);
+         },
+         true},
+        {"pan mode with the mouse",
+         [](PlayScene& p) {
+             ASSERT_TRUE(p.game.click("Toolbar/Move"));
+             p.game.pointerDown(kCentre);
+             p.game.frames(1);
+             p.game.pointerMove(kCentre + sb::Vec2{150, -80});
+             p.game.frames(1);
+             p.game.pointerUp(kCentre + sb::Vec2{150, -80});
+             p.game.frames(1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        PlayScene p;
+        ASSERT_TRUE(p.start());
+        // Thrown, so a world that ran on would move it.
+        for (int i = 0; i < p.figure()->childCount(); ++i)
+            if (auto* rb = p.part(i)->getComponent<sb::Rigidbody2D>()) rb->setVelocity({3, 8});
+        ASSERT_TRUE(p.game.click("TimeBar/Pause"));
+        ASSERT_TRUE(p.game.engine().timeHeld()) << c.name;
+        std::vector<sb::Vec3> parts;
+        for (int i = 0; i < p.figure()->childCount(); ++i)
+            parts.push_back(p.part(i)->position());
+        const float size = p.camera()->orthographicSize;
+        const sb::Vec2 at = cameraAt(p);
+        const double time = p.game.scene().time();
+
+        c.act(p);
+        if (c.zooms)
+            EXPECT_LT(p.camera()->orthographicSize, size - 0.3f) << c.name << ": zoomed in";
+        else
+            EXPECT_GT((cameraAt(p) - at).length(), 0.5f) << c.name << ": panned";
+        EXPECT_TRUE(p.game.engine().timeHeld()) << c.name;
+        EXPECT_EQ(p.game.scene().time(), time) << c.name << ": the clock stood still";
+        for (int i = 0; i < p.figure()->childCount(); ++i)
+            EXPECT_EQ(p.part(i)->position(), parts[size_t(i)]) << c.name << ": part " << i << " moved";
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRaster.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIText.h"
 
 using namespace stickbox;
 using namespace stickbox::test;
@@ -58,6 +59,10 @@ TEST(MenuLayout, EveryShapeSizeAndLanguageWithTheSettingsClosedAndOpen) {
     for (sb::GameObject* o : art)
         ASSERT_NE(o, nullptr);
     const char* controls[] = {"PlayButton", "SettingsButton", "ModeButton"};
+    // The frames are drawn for their texts: the world pictures (their places come from their
+    // transforms) would cost the software renderer most of each frame.
+    for (sb::GameObject* o : game.scene().allObjects())
+        if (auto* sr = o->getComponent<sb::SpriteRenderer>()) sr->setEnabled(false);
 
     for (const Shape& shape : kShapes)
         for (float ui : kUiSizes)
@@ -90,22 +95,35 @@ TEST(MenuLayout, EveryShapeSizeAndLanguageWithTheSettingsClosedAndOpen) {
                 EXPECT_TRUE(inside(taken[0].second, shape.px)) << base << ": the title is cut off";
                 EXPECT_GE(taken[0].second.h, 0.08f * std::min(shape.px.x, shape.px.y))
                     << base << ": the title is too small to read";
+                // The pictures keep off the title's letters, which leave 66 of its 900 pixels free
+                // at each side.
+                auto pictureTaken = taken;
+                pictureTaken[0].second.x += pictureTaken[0].second.w * 66 / 900;
+                pictureTaken[0].second.w *= 1 - 2 * 66.0f / 900;
                 for (sb::GameObject* o : art) {
                     const sb::ScreenRect r = drawnRect(o, *cam);
                     if (r.w <= 0.5f) continue; // put away where there is no room
                     EXPECT_TRUE(inside(r, shape.px)) << base << ": " << o->name() << " is cut off";
-                    for (auto& [name, t] : taken)
+                    for (auto& [name, t] : pictureTaken)
                         EXPECT_FALSE(overlaps(r, t)) << base << ": " << o->name() << " lies over " << name;
                 }
                 const sb::ScreenRect fig = drawnRect(art[0], *cam);
                 EXPECT_GE(fig.h, 0.25f * std::min(shape.px.x, shape.px.y)) << base << ": the figure is tiny";
 
                 // The notice shown when progress cannot be saved covers no control.
+                // The longer of its two sentences, in the run's language, as the game shows them.
+                const std::string saved(engine.text("noticeNotSaved")),
+                    saving(engine.text("noticeNotSaving"));
+                notice->getComponent<sb::UIText>()->setText(saved.size() > saving.size() ? saved : saving);
                 notice->setActive(true);
                 game.frames(1);
-                checkLayout(game, shape, base + " save notice", false);
+                checkLayout(game, shape, base + " save notice");
                 for (auto& [name, t] : taken)
                     EXPECT_FALSE(overlaps(rectOf(notice), t)) << base << ": the save notice covers " << name;
+                for (sb::GameObject* o : art)
+                    EXPECT_FALSE(overlaps(drawnRect(o, *cam), rectOf(notice)))
+                        << base << ": the save notice covers " << o->name();
+
                 notice->setActive(false);
 
                 settings->OnClickSettings();

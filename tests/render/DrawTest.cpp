@@ -182,15 +182,60 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheSizeItIsDrawn) {
 }
 
 TEST_F(RenderTest, HugeSvgIsCappedAt4096) {
+    // Turned, so it is rasterised whole (only upright pictures are cut to what shows).
     ASSERT_TRUE(loadText(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},
-      {"name": "Wall", "components": [{"type": "SpriteRenderer", "sprite": "big"}]}]})"));
+      {"name": "Wall", "rotation": 0.5, "components": [{"type": "SpriteRenderer", "sprite": "big"}]}]})"));
     frame();
     auto* rd = static_cast<SpriteRenderData*>(get<SpriteRenderer>("Wall")->sprite->renderData.get());
     ASSERT_NE(rd, nullptr);
     EXPECT_EQ(rd->tex.width, 4096);
     EXPECT_EQ(rd->tex.height, 2048);
     EXPECT_TRUE(near(render->pixel(640, 360), 128, 128, 128));
+}
+
+TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
+    // 30 x 15 units of four coloured quarters and a white mark at the right edge's middle, drawn at
+    // 360 pixels per unit (10800 x 5400): the texture holds the part that shows and a margin, at the
+    // size it is drawn, and follows the camera when it moves out of that.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},
+      {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "quarters"}]}]})"));
+    auto& cam = engine->scene()->mainCamera()->gameObject();
+    auto rd = [&] {
+        return static_cast<SpriteRenderData*>(get<SpriteRenderer>("Back")->sprite->renderData.get());
+    };
+    struct Probe {
+        int x, y;
+        std::array<int, 3> rgb;
+    };
+    struct Case {
+        float camX, camY;
+        std::vector<Probe> probes;
+    };
+    const std::array<int, 3> red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0},
+        white{255, 255, 255}, sky{140, 199, 242};
+    const Case cases[] = {
+        {0, 0, {{100, 100, red}, {1180, 100, green}, {100, 620, blue}, {1180, 620, yellow}}}, // the middle
+        {0.3f, 0, {{100, 100, red}, {1180, 620, yellow}}},                    // a small pan: the same texture
+        {-5, 0.5f, {{100, 100, red}, {1180, 620, blue}}},                     // left: red above blue
+        {13.8f, 0, {{100, 100, green}, {892, 360, white}, {1144, 360, sky}}}, // the right edge and beyond
+    };
+    uint64_t made = render->texturesCreated();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camX << ", " << c.camY);
+        cam.setLocalPosition({c.camX, c.camY, -10});
+        frame();
+        ASSERT_NE(rd(), nullptr);
+        EXPECT_LE(rd()->tex.width, 1280 * 1.25 + 2);
+        EXPECT_LE(rd()->tex.height, 720 * 1.25 + 2);
+        EXPECT_FLOAT_EQ(rd()->scale, 3.6f);
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(near(render->pixel(p.x, p.y), p.rgb[0], p.rgb[1], p.rgb[2])) << p.x << ", " << p.y;
+    }
+    // One for the first view and one for each far move: the small pan kept it, and every copy
+    // into the frame was a plain one (no scaled copy kept).
+    EXPECT_EQ(render->texturesCreated(), made + 3);
 }
 
 TEST(SpriteRaster, SvgIntrinsicSize) {

@@ -82,10 +82,10 @@ TEST(RasterCache, ASecondRunDrawsTheSameFrameFromTheFolder) {
     Drawn first = drawOnce(dir.string());
     EXPECT_GT(first.counts.made, 0);
     EXPECT_EQ(first.counts.stored, first.counts.made - 1); // all but the PNG
-    EXPECT_EQ(first.counts.hits, 0);
     EXPECT_EQ(int(entries(dir).size()), first.counts.stored);
     Drawn second = drawOnce(dir.string());
-    EXPECT_EQ(second.counts.hits, first.counts.stored);
+    // Turned sprites read their raster a second time for the software renderer's own turning.
+    EXPECT_GE(second.counts.hits, first.counts.stored);
     EXPECT_EQ(second.counts.made, 1); // the PNG is its own raster
     EXPECT_EQ(second.counts.rejected, 0);
     EXPECT_EQ(second.counts.stored, 0);
@@ -140,12 +140,13 @@ TEST(RasterCache, ABadEntryIsIgnoredAndMadeAgain) {
             if (fs::is_regular_file(fs::symlink_status(p))) writeAll(p, bytes);
         }
         Drawn damaged = drawOnce(dir.string());
-        EXPECT_EQ(damaged.counts.hits, 0);
+        EXPECT_GE(damaged.counts.made, int(made.size()) + 1); // every picture made again, and the PNG
         EXPECT_EQ(damaged.pixels, fresh.pixels);
         if (fs::is_directory(made[0])) continue; // nothing can be written over a folder
         EXPECT_EQ(damaged.counts.stored, int(made.size()));
         Drawn after = drawOnce(dir.string());
-        EXPECT_EQ(after.counts.hits, int(made.size()));
+        EXPECT_GE(after.counts.hits, int(made.size()));
+        EXPECT_EQ(after.counts.made, 1);
         EXPECT_EQ(after.pixels, fresh.pixels);
     }
 }

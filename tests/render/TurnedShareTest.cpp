@@ -125,3 +125,36 @@ TEST_F(RenderTest, CulledAndEdgeCrossingTurnedSpritesDrawTheSamePicture) {
     EXPECT_EQ(differing, 0);
     EXPECT_GT(coloured, 50);
 }
+
+TEST_F(RenderTest, SpinningItemsShareCoarserTurnsAndShowTheirExactAngleOnceAtRest) {
+    // Forty arrows spinning at different rates, as after a blast.
+    std::vector<Placed> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back({-8 + 0.4f * float(i), float(i % 5) - 2, float(i * 37 % 360)});
+    ASSERT_TRUE(loadText(arrows(items)));
+    frame();
+    auto spin = [&](int f) {
+        for (int i = 0; i < 40; ++i)
+            find(("a" + std::to_string(i)).c_str())
+                ->setLocalEulerAngles({0, 0, items[size_t(i)].angle + float(f) * (0.9f + 0.05f * float(i))});
+    };
+    const uint64_t before = render->turnedPicturesMade();
+    constexpr int kFrames = 90;
+    for (int f = 1; f <= kFrames; ++f) {
+        spin(f);
+        frame();
+    }
+    // At the fine step of a sprite at rest these frames turn 428 pictures; at the coarser step of a
+    // moving one, under 200 (each a pixel from exact at its farthest corner, which motion hides).
+    const uint64_t spinning = render->turnedPicturesMade() - before;
+    EXPECT_LT(spinning, 300u);
+
+    // Stopped: the frame after shows each at its exact angle, as a frame drawn afresh shows them.
+    frames(2);
+    std::vector<uint32_t> atRest = picture(*render);
+    for (int i = 0; i < 40; ++i)
+        items[size_t(i)].angle += float(kFrames) * (0.9f + 0.05f * float(i));
+    ASSERT_TRUE(loadText(arrows(items)));
+    frame();
+    EXPECT_TRUE(picture(*render) == atRest);
+}

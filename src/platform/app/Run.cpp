@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameTimes.h"
 #include "platform/app/StateDump.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
@@ -132,6 +134,22 @@ std::string noDisplayAdvice() {
            "xvfb-run -a ./play.sh";
 }
 
+/// True on a Linux desktop without a GPU (no DRM render node: a virtual machine, Xvfb, a remote
+/// desktop), where a window's OpenGL would be Mesa's software rasteriser. That costs about 80 MB
+/// (LLVM's code and the shaders it compiles) and, with a thousand items, nine times the processor
+/// time of SDL's own software renderer, which our drawing is built for (frames drawn only where
+/// they changed, kept turned copies).
+bool withoutGpu() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 /// SDL for the run: headless needs none of its subsystems (the renderer draws on a surface).
 struct SdlScope {
     bool ok = true;
@@ -206,6 +224,14 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
     }
     // Our own handlers, for headless runs too: SDL's would only queue a quit event for the window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a GPU, SDL's software renderer, and the window's pixels sent as they are (SDL would
+    // otherwise put them through an OpenGL texture). SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    bool softwareWindow = !cl.headless && withoutGpu();
+    if (softwareWindow) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     // Android's Back comes to us as AC_BACK (the menu, or a quit from the menu) instead of closing us.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     run.signals = std::make_shared<StopSignals>();
@@ -243,13 +269,16 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     try {
         // The scene is loaded below, once the ads SDK is in place.
-        run.engine = makeEngine(o, cl.headless, registerGame, -1, cl.window);
+        run.engine = makeEngine(o, cl.headless, registerGame, -1, cl.window, !cl.frameTimes.empty());
     } catch (const std::exception& e) {
         err << "stickbox: " << e.what() << "\n";
         if (!cl.headless) err << noDisplayAdvice() << "\n";
         return 1;
     }
     Engine& engine = *run.engine;
+    if (softwareWindow && !std::getenv("SDL_RENDER_DRIVER"))
+        engine.log().info(
+            "Renderer: no GPU (no render node in /dev/dri): drawing with SDL's software renderer");
     engine.addSubsystem(std::make_unique<StopOnSignal>(engine));
     if (cl.dpi) {
         engine.setDpi(*cl.dpi);
@@ -271,6 +300,7 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
         return 1;
     }
 
+    if (!cl.frameTimes.empty()) startFrameTimes(engine);
     run.input = engine.subsystem<InputSystem>();
     std::string error;
     if (!cl.record.empty() && !run.input->startRecording(cl.record, error)) {
@@ -313,6 +343,10 @@ int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::os
             err << "stickbox: cannot write the screenshot " << cl.screenshot << "\n";
             status = 1;
         }
+    }
+    if (!cl.frameTimes.empty() && !writeFrameTimes(engine, cl.frameTimes, error)) {
+        err << "stickbox: " << error << "\n";
+        status = 1;
     }
     // After the last frame's picture and before the dump, so that the dump shows what the game
     // saved on its way out (a gift on show is paid now).

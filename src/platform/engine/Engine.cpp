@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -209,6 +210,7 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
     stepRequested_ = false;
     timeScale_ = 1;
     setHeldFrameListener(nullptr, nullptr);
+    setHeldViewListener(nullptr, nullptr);
     std::string name = file.substr(file.find_last_of('/') + 1);
     scene_ = std::make_unique<Scene>(this, name, index);
     for (auto& sub : subsystems_)
@@ -218,6 +220,15 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 }
 
 void Engine::runFrame(float dt) {
+    // A measuring run hears of the whole frame, whichever way it ends.
+    struct Timed {
+        const std::function<void(double)>& observer;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Timed() {
+            if (observer)
+                observer(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    } timed{frameObserver_};
     ++frameCount_;
     // Saves that met a lock are retried every frame until they land.
     settings_->flushPending();
@@ -242,7 +253,10 @@ void Engine::runFrame(float dt) {
         // Input keeps real time, so a script's or the player's next line (resume, step) still comes.
         for (auto& sub : subsystems_)
             sub->input(s, dt);
-        if (heldListener_ && heldOwner_) heldListener_->heldFrame(dt);
+        if (heldListener_ && heldOwner_)
+            heldListener_->heldFrame(dt);
+        else if (viewListener_ && viewOwner_)
+            viewListener_->heldFrame(dt);
         inFrame_ = false;
         finishFrame();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: services shared by every scene (assets, prefabs, settings, random numbers, config),
 // the scene list, and the frame loop that calls the engine areas in a fixed order.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -210,6 +211,11 @@ class Engine {
     /// still takes 1/60 s of game time per frame but waits each one out in real time.
     int run(int maxFrames);
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
+    /// Called at the end of every runFrame with the frame's own wall time in seconds (what a
+    /// measuring run writes, --frame-times); none by default.
+    void setFrameObserver(std::function<void(double seconds)> observer) {
+        frameObserver_ = std::move(observer);
+    }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     /// The shared sandbox link the game was opened with (EngineOptions::openLink), handed out once:
@@ -248,6 +254,12 @@ class Engine {
     void setHeldFrameListener(HeldFrameListener* listener, const Component* owner) {
         heldListener_ = listener;
         heldOwner_ = ComponentRef(owner);
+    }
+    /// While time is held and no listener above plays, `listener` is called once per frame: the
+    /// camera's gestures, so the player can look round a paused world. The same rules otherwise.
+    void setHeldViewListener(HeldFrameListener* listener, const Component* owner) {
+        viewListener_ = listener;
+        viewOwner_ = ComponentRef(owner);
     }
 
     /// Multiplies every canvas's scale (the player's UI size), clamped to 0.5 to 2.
@@ -323,6 +335,7 @@ class Engine {
     std::unique_ptr<Haptics> haptics_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
+    std::function<void(double)> frameObserver_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
@@ -336,6 +349,8 @@ class Engine {
     float timeScale_ = 1;
     HeldFrameListener* heldListener_ = nullptr;
     ComponentRef heldOwner_;
+    HeldFrameListener* viewListener_ = nullptr;
+    ComponentRef viewOwner_;
     float uiScale_ = 1;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1280, 720};

@@ -9,9 +9,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderContextAtlas.h"
 #include "platform/render/RenderData.h"
 
 namespace sb {
+
+class SpriteRasterCache;
 
 /// A copy or a fill into the frame, as the frame's drawing asked for it.
 struct DrawCommand {
@@ -49,6 +52,8 @@ struct RenderContext {
     uint64_t frame = 0;          // frames drawn
     uint64_t sceneFrame = 0;     // the scene's frame being drawn (drawn once, twice or not at all)
     uint64_t texturesCreated = 0;
+    /// Sprite rasters, from the cache between runs where there is one (TextureCache's).
+    SpriteRasterCache* rasters = nullptr;
     // Texture changes between consecutive copies into this frame: what keeps a batching renderer
     // from drawing many copies at once.
     SDL_Texture* lastTexture = nullptr;
@@ -84,6 +89,11 @@ struct RenderContext {
     void forgetFrame() { lastValid_ = false; }
     /// Pixels drawn by the last finishFrame (the whole frame when it drew all of it).
     int64_t pixelsDrawn() const { return pixelsDrawn_; }
+    /// The last finishFrame drew the whole frame; else it drew only inside `damage`.
+    bool drewWhole() const { return drewWhole_; }
+
+    /// GPU renderers: small textures are copied from pages of an atlas (none: from their own).
+    std::unique_ptr<TextureAtlas> atlas;
 
     std::vector<DrawCommand> commands, lastCommands;
     std::vector<SDL_Rect> damage;
@@ -98,6 +108,7 @@ struct RenderContext {
     int lastW_ = 0, lastH_ = 0;
     Uint8 clear_[3]{}, lastClear_[3]{};
     int64_t pixelsDrawn_ = 0;
+    bool drewWhole_ = true;
 };
 
 inline Uint8 channel(float v) {

@@ -11,6 +11,14 @@ struct SDL_Surface;
 
 namespace sb {
 
+/// The part of a picture a raster holds, as fractions of its width and height from the top left;
+/// the whole picture by default.
+struct RasterPart {
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    bool whole() const { return x0 <= 0 && y0 <= 0 && x1 >= 1 && y1 >= 1; }
+    bool operator==(const RasterPart&) const = default;
+};
+
 struct OwnedTexture {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<void> owner;
@@ -31,7 +39,10 @@ struct OwnedTexture {
 struct SpriteRenderData {
     std::weak_ptr<void> owner;
     OwnedTexture tex;
-    float scale = 0;        ///< texture pixels per source pixel of `tex` (vector art)
+    float scale = 0;  ///< texture pixels per source pixel of `tex` (vector art)
+    RasterPart part;  ///< the part of the picture `tex` holds (of one far larger than the screen)
+    RasterPart shown; ///< the part of the picture that shows this frame (`shownFrame`)
+    uint64_t shownFrame = 0;
     uint64_t grewFrame = 0; ///< the last frame `tex` was made again because the sprite grew
     bool failed = false;    ///< loading failed once; reported once, never retried
     float need = 0;         ///< largest texture pixels per source pixel asked for this frame

@@ -66,10 +66,15 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 320, 180);
         // Frames are paced by the engine's loop, so no vsync here.
-        ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
+        if (!softwareAsked) ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!ctx_->renderer) {
-            engine_.log().info("Renderer: no hardware renderer (", SDL_GetError(), "), drawing in software");
-            ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!softwareAsked)
+                engine_.log().info("Renderer: no hardware renderer (", SDL_GetError(),
+                                   "), drawing in software");
+            if (!createWindowSurfaceRenderer())
+                ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!ctx_->renderer)
             throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -78,6 +83,8 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         ctx_->software =
             SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         syncScreenSize();
+        if (options_.atlas.value_or(!ctx_->software) && SDL_RenderTargetSupported(ctx_->renderer))
+            ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
     }
 
     // Input outlives this system: the listener reaches it through a pointer that the destructor clears.
@@ -90,6 +97,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
 
 RenderSystem::~RenderSystem() {
     *self_ = nullptr;
+    ctx_->atlas.reset();
     // Textures still held by sprites and texts see the expired token and leave the renderer alone.
     ctx_->token.reset();
     pausedText_.reset();
@@ -118,6 +126,10 @@ void RenderSystem::redrawWhole() {
     ctx_->forgetFrame();
 }
 
+uint64_t RenderSystem::turnedPicturesMade() const {
+    return blitter_->turnedMade();
+}
+
 void RenderSystem::createHeadlessTarget(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -135,12 +147,82 @@ void RenderSystem::createHeadlessTarget(int w, int h) {
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
     ctx_->software = true;
+    ctx_->atlas.reset();
+    if (options_.atlas.value_or(false))
+        ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
     engine_.setScreenSize({float(w), float(h)});
     drawnSinceChange_ = false;
     ctx_->forgetFrame();
 }
 
+bool RenderSystem::createWindowSurfaceRenderer() {
+#ifdef __EMSCRIPTEN__
+    return false; // the page's canvas takes the whole picture anyway
+#else
+    // SDL's software renderer for a window draws into the window's surface and shows all of it at
+    // each present. Drawn by us into the same surface, a frame drawn only where it changed is shown
+    // only there. The old renderer goes first: the surface it draws into dies with the old size.
+    ctx_->token = std::make_shared<int>(0);
+    pausedText_.reset();
+    statsText_.reset();
+    blitter_->clear();
+    if (ctx_->renderer) SDL_DestroyRenderer(ctx_->renderer);
+    ctx_->renderer = nullptr;
+    // The window's own pixels, shown by the windowing system, not a texture of a GPU renderer that
+    // SDL would upload whole at each update (and that is itself drawn in software without a GPU).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    if (windowSurface_) ctx_->renderer = SDL_CreateSoftwareRenderer(windowSurface_);
+    if (!ctx_->renderer) {
+        windowSurface_ = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
+    ctx_->software = true;
+    ctx_->atlas.reset();
+    if (options_.atlas.value_or(false))
+        ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
+    ctx_->forgetFrame();
+    return true;
+#endif
+}
+
+void RenderSystem::present() {
+    if (!windowSurface_) {
+        SDL_RenderPresent(ctx_->renderer);
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    SDL_RenderFlush(ctx_->renderer);
+    int failed = 0;
+    if (ctx_->drewWhole())
+        failed = SDL_UpdateWindowSurface(window_);
+    else if (!ctx_->damage.empty())
+        failed = SDL_UpdateWindowSurfaceRects(window_, ctx_->damage.data(), int(ctx_->damage.size()));
+    // SDL gave the window a new surface (it was resized and back): drawn whole into that one next.
+    if (failed) windowSurfaceStale_ = true;
+#endif
+}
+
 void RenderSystem::syncScreenSize() {
+#ifndef __EMSCRIPTEN__
+    if (windowSurface_) {
+        // A resized window has a new surface: a new renderer draws into it (else SDL's own).
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        if (windowSurfaceStale_ || pw != windowSurface_->w || ph != windowSurface_->h) {
+            windowSurfaceStale_ = false;
+            if (!createWindowSurfaceRenderer()) {
+                engine_.log().warning("Window: cannot draw into its new surface (", SDL_GetError(),
+                                      "), drawing through SDL's software renderer");
+                ctx_->renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                if (!ctx_->renderer)
+                    throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+                SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+#endif
     if (options_.headless) {
         // The headless frame follows the engine's screen size, so a test can try other windows.
         Vec2 s = engine_.screenSize();
@@ -214,6 +296,7 @@ void RenderSystem::onEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+            if (windowSurface_) windowSurfaceStale_ = true;
             if (!options_.headless) syncScreenSize();
             break;
         default:
@@ -319,7 +402,7 @@ void RenderSystem::draw(Scene& scene) {
         std::string path = prefShotPath();
         if (screenshotNow(path, lazy)) engine_.log().info("Screenshot: ", path);
     }
-    if (!options_.headless) SDL_RenderPresent(ctx_->renderer);
+    if (!options_.headless) present();
 }
 
 // ---- UI queries -----------------------------------------------------------------------------
@@ -397,10 +480,12 @@ void RenderSystem::gatherWorld(Scene& scene) {
                     -double(o->eulerAngles().z); // screen y points down: counter-clockwise is negative
                 item.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
                 item.color = sr->color;
+                textures_->noteShown(sp, item.dst, item.angle, item.flip);
                 world_.push_back(item);
             }
         }
     });
+    if (ctx_->software) blitter_->noteMotion(world_);
     std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
@@ -435,6 +520,7 @@ void RenderSystem::render(Scene& scene) {
     // SDL's software renderer keeps the frame's pixels (our surface headless, the window's surface
     // in a window); other renderers leave the back buffer undefined after a present.
     ctx_->finishFrame(ctx_->software && options_.keepFrames);
+    if (ctx_->atlas) ctx_->atlas->endFrame(ctx_->frame);
     if (options_.headless) SDL_RenderFlush(ctx_->renderer);
     drawnSinceChange_ = true;
     textureChanges_ = ctx_->textureChanges;
@@ -442,10 +528,12 @@ void RenderSystem::render(Scene& scene) {
 
 void RenderSystem::drawWorld() {
     spritesDrawn_ = 0;
-    for (const WorldItem& it : world_) {
+    for (WorldItem it : world_) {
         SDL_Texture* tex = textures_->texture(*it.sprite);
         if (!tex || it.color.a <= 0) continue;
         auto& rd = *static_cast<SpriteRenderData*>(it.sprite->renderData.get());
+        // A picture far larger than the screen holds only the part around what shows.
+        it.dst = TextureCache::placed(rd, it.dst, it.flip);
         if (ctx_->software && it.angle != 0 && blitter_->drawTurned(it, rd)) {
             ++spritesDrawn_;
             continue;

@@ -47,12 +47,17 @@ struct RenderOptions {
     /// With SDL's software renderer, which keeps the frame's pixels, a frame is drawn only where it
     /// differs from the last one. False draws every frame whole (to compare the two).
     bool keepFrames = true;
+    /// Small textures packed into atlas pages (see TextureAtlas): unset, where the renderer is a
+    /// GPU one; true also for the software renderer (to compare the pictures).
+    std::optional<bool> atlas;
 };
 
-/// What the F3 overlay reads besides its own clock, per engine (Engine::state): seconds spent in the
-/// physics phase, added up by whoever times it (the app layer wraps the physics system).
+/// What the F3 overlay and measuring runs read besides their own clocks, per engine (Engine::state):
+/// seconds spent in a phase, added up by whoever times it (the app layer wraps the systems).
 struct FrameStats {
     double physicsSeconds = 0;
+    /// The render system's whole draw phase, added up the same way.
+    double drawSeconds = 0;
 };
 
 /// An 8-bit RGBA colour read back from the last frame.
@@ -134,10 +139,14 @@ class RenderSystem : public Subsystem {
     int64_t pixelsDrawn() const;
     /// The next frame is drawn whole, not only where it differs from the last one.
     void redrawWhole();
+    /// Pictures turned by the software renderer so far: what turning sprites cost.
+    uint64_t turnedPicturesMade() const;
 
   private:
     void onEvent(const SDL_Event& e);
     void createHeadlessTarget(int w, int h);
+    bool createWindowSurfaceRenderer();
+    void present();
     void syncScreenSize();
     void pauseFromWindow();
     void resumeFromWindow();
@@ -161,6 +170,10 @@ class RenderSystem : public Subsystem {
     std::shared_ptr<RenderSystem*> self_; // what the window-event listener in Input reaches this through
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // headless drawing surface
+    // In a window drawn by the software renderer: the window's own surface, which the renderer
+    // draws into and of which only what changed is shown.
+    SDL_Surface* windowSurface_ = nullptr;
+    bool windowSurfaceStale_ = false;
     bool videoInit_ = false;
     bool fullscreen_ = false;
     bool pausedByWindow_ = false;

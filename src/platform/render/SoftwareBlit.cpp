@@ -6,6 +6,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/render/SoftwareTurn.h"
 #include "platform/render/SpriteRaster.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace sb {
 
@@ -32,7 +33,7 @@ bool visibleTexels(const SDL_FRect& dst, Vec2 screen, int w, int h, SDL_Rect& sr
 
 // A turned copy made by us is reused while every corner of the sprite stays within this many pixels
 // of where it should be (a body at rest still turns by a hair each step).
-constexpr double kTurnReuseError = 0.25;
+constexpr double kTurnReuseError = SoftwareBlitter::kRestTurnError;
 
 // Scaled sprites showing at least this many pixels are scaled once and kept while they stay put.
 constexpr float kScaledKeepArea = 256.0f * 256.0f;
@@ -79,6 +80,7 @@ size_t SoftwareBlitter::SharedKeyHash::operator()(const SharedKey& k) const {
     mix(uint64_t(uint16_t(k.w)) | uint64_t(uint16_t(k.h)) << 16 | uint64_t(uint16_t(k.cx)) << 32 |
         uint64_t(uint16_t(k.cy)) << 48);
     mix(uint64_t(uint32_t(k.step)) | uint64_t(uint32_t(k.flip)) << 32);
+    mix(uint64_t(uint32_t(k.steps)));
     mix(k.mod);
     return size_t(h ^ (h >> 32));
 }
@@ -242,7 +244,10 @@ SDL_Surface* SoftwareBlitter::spritePixels(const Sprite& s, SpriteRenderData& rd
     // Once per sprite: the texture's pixels cannot be read back, so the picture is loaded again at
     // the texture's size; TextureCache::texture() keeps them up to date from then on.
     std::string error;
-    SDL_Surface* img = rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
+    bool opaque = false;
+    SDL_Surface* img =
+        ctx_.rasters ? ctx_.rasters->raster(s, rd.tex.width, rd.tex.height, RasterPart{}, opaque, &error)
+                     : rasteriseSprite(s, rd.tex.width, rd.tex.height, &error);
     if (img && img->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(img);
@@ -345,6 +350,7 @@ bool SoftwareBlitter::drawTurned(const WorldItem& it, SpriteRenderData& rd) {
                             {static_cast<uint32_t*>(pixels), region.w, region.h, pitch}, place, parts);
         SDL_UnlockTexture(tc.tex.texture);
         ctx_.rewrote(tc.tex.texture);
+        ++largeMade_;
         tc.source = it.sprite->renderData;
         tc.sourceTex = rd.tex.texture;
         tc.region = region;
@@ -453,7 +459,8 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
     // The angle goes in whole steps of the sprite's own size: a step moves its farthest corner by
     // twice the error a kept copy may show, so the copy at the nearest step is within that error.
     const int half = int(std::ceil(reach)) + 1, side = 2 * half;
-    const int steps = std::max(8, int(std::ceil(2 * 3.14159265358979323846 * reach / (2 * kTurnReuseError))));
+    const double error = it.moving ? kMovingTurnError : kRestTurnError;
+    const int steps = std::max(8, int(std::ceil(2 * 3.14159265358979323846 * reach / (2 * error))));
     const double stepDeg = 360.0 / steps;
     double a = std::fmod(it.angle, 360.0);
     if (a < 0) a += 360.0;
@@ -465,6 +472,7 @@ bool SoftwareBlitter::drawShared(const WorldItem& it, SpriteRenderData& rd, SDL_
                   int(cx),
                   int(cy),
                   step,
+                  steps,
                   it.flip,
                   uint32_t(mod[0]) << 24 | uint32_t(mod[1]) << 16 | uint32_t(mod[2]) << 8 | mod[3]};
     auto found = shared_.find(key);

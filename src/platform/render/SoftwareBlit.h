@@ -27,6 +27,7 @@ struct WorldItem {
     double angle;
     int flip;
     Color color;
+    bool moving = false; ///< moving or turning visibly (SoftwareBlitter::noteMotion)
 };
 
 class SoftwareBlitter {
@@ -41,6 +42,11 @@ class SoftwareBlitter {
     /// copy crossing the frame's edge into a surface of the whole destination size.
     void copy(SDL_Texture* tex, const OwnedTexture& info, const SDL_FRect& dst, double angle,
               const SDL_FPoint* centre, int flip);
+    /// Marks the items that moved or turned visibly in each of the last kMovingAfter scene frames (a
+    /// frame drawn twice marks the same ones twice; a sprite set down somewhere is not moving):
+    /// their turned copies are shared at a coarser angle step while they move, and at rest they
+    /// show their exact angle again.
+    void noteMotion(std::vector<WorldItem>& items);
     /// Drops the copies of sprites not drawn this frame.
     void endFrame();
     /// Drops every copy (a new renderer, a closing scene).
@@ -49,9 +55,17 @@ class SoftwareBlitter {
     /// Shared turned copies kept, and how many were turned since the blitter was made.
     size_t sharedTurnedKept() const { return shared_.size(); }
     uint64_t sharedTurnedMade() const { return sharedMade_; }
+    /// Turned pictures made since the blitter was made, of every kind (shared, large, steady).
+    uint64_t turnedMade() const { return sharedMade_ + steadyMade_ + largeMade_; }
 
     /// Turned sprites whose whole turning circle fits in a square of this many pixels share copies.
     static constexpr int kSharedSide = 256;
+    /// The farthest corner of such a copy stands within this many pixels of its exact place while
+    /// the sprite moves (at rest: kRestTurnError).
+    static constexpr double kMovingTurnError = 1.0, kRestTurnError = 0.25;
+    /// Moving: turned by more than this many degrees, or moved by more than this many pixels.
+    static constexpr double kMovingDegrees = 0.5, kMovingPixels = 0.5;
+    static constexpr int kMovingAfter = 3;
     /// Shared copies not drawn for this many frames are dropped...
     static constexpr uint64_t kSharedKeepFrames = 120;
     /// ...and all those not drawn this frame once the kept ones hold more bytes than this.
@@ -86,7 +100,8 @@ class SoftwareBlitter {
         const void* source; // the sprite's render data
         SDL_Texture* sourceTex;
         int w, h, cx, cy;
-        int step; // the angle, in steps of the sprite's own angle step
+        int step;  // the angle, in steps of the sprite's own angle step
+        int steps; // of a whole turn (finer at rest than while moving)
         int flip;
         uint32_t mod;
         bool operator==(const SharedKey&) const = default;
@@ -127,6 +142,7 @@ class SoftwareBlitter {
     size_t sharedBytes_ = 0;
     uint64_t sharedMade_ = 0;
     uint64_t steadyMade_ = 0;
+    uint64_t largeMade_ = 0;
     std::unordered_map<SizedKey, SizedCopy, SizedKeyHash> sized_;
     size_t sizedBytes_ = 0;
     // The last size not kept of a texture, and in which scene frame: a texture asked for at a new size
@@ -137,6 +153,15 @@ class SoftwareBlitter {
         uint64_t sceneFrame, skippedFrame;
     };
     std::vector<Asked> asked_;
+    // Where each renderer's sprite stood: at the end of the last scene frame and in this one.
+    struct Placed {
+        const void* renderer = nullptr;
+        float x = 0, y = 0;
+        double angle = 0;
+        int movedFrames = 0; // scene frames in a row it moved in
+    };
+    std::vector<Placed> placedBefore_, placedNow_;
+    uint64_t placedFrame_ = ~uint64_t(0);
     static constexpr size_t kAskedKept = 64;
 };
 

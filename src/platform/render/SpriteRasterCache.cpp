@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/engine/StoredFile.h"
@@ -63,12 +62,23 @@ uint64_t checksum(const void* data, size_t n) {
 }
 
 bool readWhole(const std::string& file, size_t limit, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.resize(limit + 1);
-    in.read(out.data(), std::streamsize(limit + 1));
-    out.resize(size_t(in.gcount()));
-    return out.size() <= limit;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && size_t(st.st_size) <= limit;
+    if (ok) {
+        // Sized from the file, so a small picture costs its own bytes, not the limit's.
+        out.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (ok && done < out.size()) {
+            ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += size_t(n);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 // A cache entry's name: 16 lower-case hex digits and the suffix, nothing else.

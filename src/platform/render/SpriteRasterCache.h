@@ -14,18 +14,11 @@
 #include <unordered_map>
 
 #include "platform/engine/Assets.h"
+#include "platform/render/RenderData.h"
 
 struct SDL_Surface;
 
 namespace sb {
-
-/// The part of a picture a raster holds, as fractions of its width and height from the top left;
-/// the whole picture by default.
-struct RasterPart {
-    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
-    bool whole() const { return x0 <= 0 && y0 <= 0 && x1 >= 1 && y1 >= 1; }
-    bool operator==(const RasterPart&) const = default;
-};
 
 class SpriteRasterCache {
   public:

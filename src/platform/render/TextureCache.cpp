@@ -1,6 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -18,9 +19,17 @@ constexpr float kShrink = 1.5f;
 // every tenth.
 constexpr uint64_t kStillGrowing = 30;
 constexpr float kRoom = 1.5f;
+// A picture drawn with more than kPartScreens times the screen's pixels, of which at most
+// kPartShown shows (a background many screens wide), is rasterised only around what shows, with a
+// margin of kPartMargin of that on each side.
+constexpr double kPartScreens = 2;
+constexpr double kPartShown = 0.5;
+constexpr float kPartMargin = 0.125f;
 } // namespace
 
-TextureCache::TextureCache(RenderContext& ctx) : ctx_(ctx), rasters_(ctx.engine.options().rasterCacheDir) {}
+TextureCache::TextureCache(RenderContext& ctx) : ctx_(ctx), rasters_(ctx.engine.options().rasterCacheDir) {
+    ctx_.rasters = &rasters_;
+}
 
 void OwnedTexture::reset() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
@@ -92,46 +101,102 @@ void TextureCache::noteNeed(const Sprite& s, float scale) {
     }
 }
 
+void TextureCache::noteShown(const Sprite& s, const SDL_FRect& dst, double angle, int flip) {
+    SpriteRenderData* rd = renderData(s);
+    RasterPart p;
+    Vec2 screen = ctx_.engine.screenSize();
+    if (angle == 0 && dst.w > 0 && dst.h > 0) {
+        p = {clampf(-dst.x / dst.w, 0, 1), clampf(-dst.y / dst.h, 0, 1),
+             clampf((screen.x - dst.x) / dst.w, 0, 1), clampf((screen.y - dst.y) / dst.h, 0, 1)};
+        if (flip & SDL_FLIP_HORIZONTAL) p = {1 - p.x1, p.y0, 1 - p.x0, p.y1};
+        if (flip & SDL_FLIP_VERTICAL) p = {p.x0, 1 - p.y1, p.x1, 1 - p.y0};
+    }
+    if (rd->shownFrame == ctx_.frame) {
+        const RasterPart& q = rd->shown;
+        p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+    }
+    rd->shown = p;
+    rd->shownFrame = ctx_.frame;
+}
+
+SDL_FRect TextureCache::placed(const SpriteRenderData& rd, const SDL_FRect& dst, int flip) {
+    const RasterPart& p = rd.part;
+    if (p.whole()) return dst;
+    float x0 = flip & SDL_FLIP_HORIZONTAL ? 1 - p.x1 : p.x0, y0 = flip & SDL_FLIP_VERTICAL ? 1 - p.y1 : p.y0;
+    SDL_FRect r{dst.x + x0 * dst.w, dst.y + y0 * dst.h, (p.x1 - p.x0) * dst.w, (p.y1 - p.y0) * dst.h};
+    // Drawn at the size it was made, it is a plain copy: a pixel's rounding must not make it a
+    // (slow, and for the software renderer kept) scaled one.
+    if (std::fabs(r.w - float(rd.tex.width)) < 1) r.w = float(rd.tex.width);
+    if (std::fabs(r.h - float(rd.tex.height)) < 1) r.h = float(rd.tex.height);
+    return r;
+}
+
+RasterPart TextureCache::partFor(const Sprite& s, float scale, const RasterPart& shown) const {
+    if (shown.whole()) return {};
+    Vec2 screen = ctx_.engine.screenSize();
+    double whole = double(s.width) * scale * double(s.height) * scale;
+    double shownArea = double(shown.x1 - shown.x0) * double(shown.y1 - shown.y0);
+    if (whole <= kPartScreens * double(screen.x) * double(screen.y) || shownArea > kPartShown) return {};
+    // A margin around what shows, so that a small pan or zoom out still finds it inside.
+    float mx = std::max(shown.x1 - shown.x0, 1.0f / 64) * kPartMargin;
+    float my = std::max(shown.y1 - shown.y0, 1.0f / 64) * kPartMargin;
+    return {std::max(0.0f, shown.x0 - mx), std::max(0.0f, shown.y0 - my), std::min(1.0f, shown.x1 + mx),
+            std::min(1.0f, shown.y1 + my)};
+}
+
 SDL_Texture* TextureCache::texture(const Sprite& s) {
     SpriteRenderData* rd = renderData(s);
     if (rd->failed) return nullptr;
-    bool vector = isVectorSprite(s);
-    float scale = rd->scale;
-    if (vector) {
-        float want = rd->needFrame == ctx_.frame ? rd->need : 1.0f;
-        if (!(want > 0)) want = 1.0f / float(kMaxRasterSide);
-        if (rd->tex.texture && want <= rd->scale * kGrow && want * kShrink >= rd->scale)
-            return rd->tex.texture;
-        scale = want;
-        if (rd->tex.texture && want > rd->scale) {
-            if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
-            rd->grewFrame = ctx_.frame;
-        }
-    } else if (rd->tex.texture) {
-        return rd->tex.texture;
+    if (!isVectorSprite(s)) {
+        if (rd->tex.texture) return rd->tex.texture;
+        if (!measured(s)) return nullptr;
+        return make(s, *rd, 1, RasterPart{});
     }
     if (!measured(s)) return nullptr;
+    float want = rd->needFrame == ctx_.frame ? rd->need : 1.0f;
+    if (!(want > 0)) want = 1.0f / float(kMaxRasterSide);
+    RasterPart shown = rd->shownFrame == ctx_.frame ? rd->shown : RasterPart{};
+    const RasterPart& held = rd->part;
+    bool covers = partFor(s, want, shown).whole()
+                      ? held.whole()
+                      : !held.whole() && held.x0 <= shown.x0 && held.y0 <= shown.y0 && held.x1 >= shown.x1 &&
+                            held.y1 >= shown.y1;
+    if (rd->tex.texture && covers && want <= rd->scale * kGrow && want * kShrink >= rd->scale)
+        return rd->tex.texture;
+    float scale = want;
+    if (rd->tex.texture && want > rd->scale) {
+        if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
+        rd->grewFrame = ctx_.frame;
+    }
+    RasterPart part = partFor(s, scale, shown);
     int pw = 0, ph = 0;
-    rasterSize(s.width, s.height, scale, pw, ph);
-    if (rd->tex.texture && pw == rd->tex.width && ph == rd->tex.height) {
+    rasterSize(s.width * (part.x1 - part.x0), s.height * (part.y1 - part.y0), scale, pw, ph);
+    if (rd->tex.texture && pw == rd->tex.width && ph == rd->tex.height && part == rd->part) {
         // Capped at the largest side: the texture already made is the one it would be.
         rd->scale = scale;
         return rd->tex.texture;
     }
+    return make(s, *rd, scale, part, pw, ph);
+}
+
+SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part,
+                                int pw, int ph) {
+    if (pw <= 0) rasterSize(s.width, s.height, scale, pw, ph);
     std::string error;
     bool opaque = false;
     // ARGB8888: the software renderer's fast blitters need the channel order of the frame.
-    SDL_Surface* img = rasters_.raster(s, pw, ph, RasterPart{}, opaque, &error);
+    SDL_Surface* img = rasters_.raster(s, pw, ph, part, opaque, &error);
     SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(ctx_.renderer, img) : nullptr;
     opaque = opaque && tex;
-    // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now).
-    if (img && tex && rd->pixels) {
-        rd->pixels.reset(img, SDL_FreeSurface);
+    // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now); a
+    // part of a picture is never turned.
+    if (img && tex && rd.pixels && part.whole()) {
+        rd.pixels.reset(img, SDL_FreeSurface);
         img = nullptr;
     }
     if (img) SDL_FreeSurface(img);
     if (!tex) {
-        rd->failed = true;
+        rd.failed = true;
         ctx_.engine.log().error(error.empty() ? s.file + ": cannot make a texture (" + SDL_GetError() + ")"
                                               : error);
         return nullptr;
@@ -139,12 +204,13 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     ctx_.created(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    rd->tex.reset();
-    rd->tex.texture = tex;
-    rd->tex.owner = ctx_.token;
-    rd->tex.opaque = opaque;
-    SDL_QueryTexture(tex, nullptr, nullptr, &rd->tex.width, &rd->tex.height);
-    rd->scale = scale;
+    rd.tex.reset();
+    rd.tex.texture = tex;
+    rd.tex.owner = ctx_.token;
+    rd.tex.opaque = opaque;
+    SDL_QueryTexture(tex, nullptr, nullptr, &rd.tex.width, &rd.tex.height);
+    rd.scale = scale;
+    rd.part = part;
     return tex;
 }
 

@@ -18,12 +18,22 @@ class TextureCache {
     bool measured(const Sprite& s);
     /// This frame draws the sprite at `scale` texture pixels per source pixel (the largest counts).
     void noteNeed(const Sprite& s, float scale);
+    /// This frame draws the sprite at `dst` on the screen (turned by `angle` degrees, flipped by
+    /// SDL_RendererFlip bits): a picture far larger than the screen is then rasterised only around
+    /// the part that shows. Sprites never noted in a frame are rasterised whole.
+    void noteShown(const Sprite& s, const SDL_FRect& dst, double angle, int flip);
     /// The sprite's texture at the density this frame needs; nullptr when it cannot be made.
     SDL_Texture* texture(const Sprite& s);
+    /// Where the texture goes for a sprite drawn at `dst`: `dst` itself, or the part of it that
+    /// the texture holds.
+    static SDL_FRect placed(const SpriteRenderData& rd, const SDL_FRect& dst, int flip);
 
     const SpriteRasterCache& rasters() const { return rasters_; }
 
   private:
+    RasterPart partFor(const Sprite& s, float scale, const RasterPart& shown) const;
+    SDL_Texture* make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part, int pw = 0,
+                      int ph = 0);
     RenderContext& ctx_;
     SpriteRasterCache rasters_;
 };
