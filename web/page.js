@@ -5,7 +5,8 @@
 //   stickbox.html?args=--scene%201&script=<an --input script, URL-encoded>
 //   stickbox.html?args=...&scriptFile=session.txt   the script from a file beside the page
 //   stickbox.html?maxPixelRatio=3                    draw at up to 3 device pixels per CSS pixel
-// A test may also set window.stickboxScript before this file runs (no length limit).
+// A test may also set window.stickboxScript before this file runs (no length limit), and
+// window.stickboxFiles (files under /tmp written before the start).
 (function () {
   'use strict';
   var query = new URLSearchParams(window.location.search);
@@ -115,6 +116,19 @@
     setStatus: status,
     preRun: [function () {
       FS.mkdirTree('/tmp');
+      // Files a test puts in place before the start (window.stickboxFiles = {PATH: TEXT}), such as a
+      // saved sandbox beside a --settings database of its own. Only under /tmp, the page's memory:
+      // never the player's saves.
+      var files = window.stickboxFiles;
+      if (files && typeof files === 'object') Object.keys(files).forEach(function (p) {
+        var parts = p.split('/');
+        if (p.indexOf('/tmp/') !== 0 || parts.indexOf('..') >= 0 || typeof files[p] !== 'string') {
+          console.warn('stickbox: ' + p + ' not written (only text files under /tmp/)');
+          return;
+        }
+        FS.mkdirTree(parts.slice(0, -1).join('/'));
+        FS.writeFile(p, files[p]);
+      });
       if (script !== null) FS.writeFile('/tmp/session.txt', script);
       if (scriptFile !== null) {
         // Only a file of this page's own site.

@@ -56,12 +56,17 @@ constexpr Vec2 kFrameCentre{640, 360};
 float backHill(float frameX) {
     return 600 - 30 * std::sin(frameX / 210 + 0.6f);
 }
+// The figure's picture is clear this far in from its left side (its left hand), as a share of
+// its width.
+constexpr float kFigureSide = 0.22f;
 // The figure's feet are this far up its picture, as a share of its height.
 constexpr float kFeet = 12.0f / 330.0f;
 // Props may grow this much past their drawn size where a tall screen has the room.
 constexpr float kPropsMost = 1.25f;
 // The panel picture's darker lip along its top, as a share of its height.
 constexpr float kLip = 10.0f / 200.0f;
+// The title picture's letters leave this share of its width free at each side.
+constexpr float kTitleSide = 66.0f / 900.0f;
 // The title picture's height to its width.
 constexpr float kTitleAspect = 166.0f / 680.0f;
 
@@ -74,6 +79,13 @@ struct View {
     float bgScale = 1;
     Vec2 world(Vec2 c) const { return {lo.x + c.x * perUnit, lo.y + c.y * perUnit}; }
     float canvasY(float worldY) const { return perUnit > 0 ? (worldY - lo.y) / perUnit : 0; }
+    // A rect of the backdrop's frame (pixels, y down) in canvas units.
+    Box fromFrame(float x0, float y0, float x1, float y1) const {
+        const float f = bgScale * kFrameWorld;
+        const Vec2 lo{bgAt.x + (x0 - kFrameCentre.x) * f, bgAt.y - (y1 - kFrameCentre.y) * f};
+        const float cx = perUnit > 0 ? (lo.x - this->lo.x) / perUnit : 0;
+        return {cx, canvasY(lo.y), (x1 - x0) * frameUnits, (y1 - y0) * frameUnits};
+    }
     // The hill's edge at canvas x, in canvas units.
     float hillAt(float x) const {
         const float f = bgScale * kFrameWorld;
@@ -195,6 +207,7 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     title.x = (W - title.w) * 0.5f;
     title.y = titleTop - title.h;
     put(this->title, title);
+    const Box letters{title.x + title.w * kTitleSide, title.y, title.w * (1 - 2 * kTitleSide), title.h};
     put(playButton, play);
     const float titleBottom = title.y;
 
@@ -234,7 +247,7 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     } else {
         fig.x = std::max(L, std::min(W * 0.18f - fig.w * 0.5f, play.x - gap - fig.w));
         const float feet = v.hillAt(fig.cx());
-        const float roof = overlapX(fig, title) ? titleBottom - gap : T;
+        const float roof = overlapX(fig, letters) ? titleBottom - gap : T;
         if (fig.top() > roof - feet) {
             const float h = std::max(0.0f, roof - feet);
             fig.w *= h / fig.h;
@@ -243,14 +256,25 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         fig.y = feet - fig.h * kFeet;
         const float low = noticeShown && notice.x < fig.x ? notice.top() + gap : B;
         left =
-            fit(drawnSize(propsLeft, v), {L, low, std::min(fig.x, title.x) - gap - L, T - low}, {0.5f, 0.6f});
+            fit(drawnSize(propsLeft, v),
+                {L, low, std::min(fig.x + fig.w * kFigureSide, letters.x) - gap - L, T - low}, {0.5f, 0.6f});
+        // Where the 16:9 menu has them, when that is clear of everything; else in the room left.
+        const Box homeLeft = v.fromFrame(40, 30, 165, 460), homeRight = v.fromFrame(955, 120, 1240, 540);
+        auto clearOfAll = [&](const Box& b) {
+            const Box body{fig.x + fig.w * kFigureSide, fig.y, fig.w * (0.9f - kFigureSide), fig.h};
+            const Box taken[] = {letters, play, gear, mode, body, noticeShown ? notice : Box{}};
+            for (const Box& t : taken)
+                if (t.w > 0 && overlapX(b, t) && b.y < t.top() && t.y < b.top()) return false;
+            return b.x >= L && b.right() <= R && b.y >= B && b.top() <= T;
+        };
+        if (clearOfAll(homeLeft)) left = homeLeft;
         // Right of Play: beside the title or below it, whichever shows the props larger.
         const float rx = play.right() + gap;
         const Vec2 rs = drawnSize(propsRight, v);
         const Box below = fit(rs, {rx, clear, R - rx, titleBottom - gap - clear}, {1, 0.5f});
-        const float bx = std::max(rx, title.right() + gap);
+        const float bx = std::max(rx, letters.right() + gap);
         const Box beside = fit(rs, {bx, clear, R - bx, T - clear}, {0.5f, 0.5f});
-        right = beside.h >= below.h ? beside : below;
+        right = clearOfAll(homeRight) ? homeRight : beside.h >= below.h ? beside : below;
     }
     showOver(figure, fig, v);
     showOver(propsLeft, left, v);

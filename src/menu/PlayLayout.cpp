@@ -75,11 +75,13 @@ struct Grid {
     float cell = 0, width = 0, height = 0;
 };
 
-Grid gridFor(int n, float width, float least, float most, float spacing) {
+Grid gridFor(int n, float width, float least, float most, float spacing, bool balanced = false) {
     Grid g;
     n = std::max(n, 1);
     g.cols = std::clamp(int(std::floor((width + spacing) / (least + spacing))), 1, n);
     g.rows = (n + g.cols - 1) / g.cols;
+    // Rows of equal length (eight go four and four rather than seven and one), the cells larger.
+    if (balanced) g.cols = (n + g.rows - 1) / g.rows;
     g.cell = std::clamp((width - float(g.cols - 1) * spacing) / float(g.cols), least, most);
     g.width = float(g.cols) * g.cell + float(g.cols - 1) * spacing;
     g.height = float(g.rows) * g.cell + float(g.rows - 1) * spacing;
@@ -277,7 +279,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     float panelH = 0;
     for (const ObjectRef& page : pages) {
         std::vector<GameObject*> slots = buttonsOf(page.get(), false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap, true);
         if (page && page->activeSelf()) panelH = g.height + 2 * pad;
     }
     if (panelH <= 0) panelH = 120 + 2 * pad;
@@ -292,7 +294,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             rt->anchoredPosition = {0, 0};
         }
         std::vector<GameObject*> slots = buttonsOf(page, false);
-        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap);
+        Grid g = gridFor(int(slots.size()), panelW - 2 * pad, slotLeast, slotMost, slotGap, true);
         flow(slots, g, {pad + (panelW - 2 * pad - g.width) * 0.5f, panelH - pad}, g.cell, slotGap, true);
         // The page's mark sits over its own tab (in the panel's units: from its bottom-left).
         if (p < tabBoxes.size())
@@ -478,32 +480,45 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         for (const char* n : {"Replay", "ShareClip"})
             if (GameObject* b = panel->findChild(n); b && b->activeSelf()) extra.push_back(b);
         GameObject* next = panel->findChild("Next");
-        const float w = std::min(520.0f, width), h = 280;
+        const float w = std::min(520.0f, width);
+        // Three to a row leave a narrow panel's labels too little room: Replay and Share then take
+        // a row of their own above Next.
+        const bool twoRows = extra.size() > 1 && (w - 4 * 12) / 3 < 150;
+        const float h = twoRows ? 382 : 280;
         g->anchorMin = g->anchorMax = {0, 0};
         g->pivot = {0.5f, 0.5f};
         g->sizeDelta = {w, h};
         // On a short screen it rises over the top bar (the veil covers that anyway).
         g->anchoredPosition = {L + width * 0.5f, std::max(B + h * 0.5f, topBottom - 4 - h * 0.5f)};
         // The buttons' labels beside their icons take what the row leaves them.
-        std::vector<GameObject*> row = extra;
-        if (next) row.push_back(next);
-        const float bw =
-            row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size()) : std::min(260.0f, w - 36);
-        float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
-        for (GameObject* b : row) {
-            put(b->getComponent<RectTransform>(), {bx, 14, bw, 92});
-            if (b != next)
-                if (GameObject* label = b->findChild("Label"))
-                    if (auto* lr = label->getComponent<RectTransform>()) {
-                        lr->anchorMin = {0, 0};
-                        lr->anchorMax = {1, 1};
-                        lr->pivot = {0.5f, 0.5f};
-                        lr->sizeDelta = {-64, -16};
-                        lr->anchoredPosition = {26, 2};
-                        // Three to a row, the labels ask for a smaller size to begin with.
-                        if (auto* t = label->getComponent<UIText>()) t->fontSize = row.size() > 2 ? 22 : 28;
-                    }
-            bx += bw + 12;
+        auto layButtons = [&](const std::vector<GameObject*>& row, float y) {
+            const float bw = row.size() > 1 ? (w - float(row.size() + 1) * 12) / float(row.size())
+                                            : std::min(260.0f, w - 36);
+            float bx = row.size() > 1 ? 12 : (w - bw) * 0.5f;
+            for (GameObject* b : row) {
+                put(b->getComponent<RectTransform>(), {bx, y, bw, 92});
+                if (b != next)
+                    if (GameObject* label = b->findChild("Label"))
+                        if (auto* lr = label->getComponent<RectTransform>()) {
+                            lr->anchorMin = {0, 0};
+                            lr->anchorMax = {1, 1};
+                            lr->pivot = {0.5f, 0.5f};
+                            lr->sizeDelta = {-64, -16};
+                            lr->anchoredPosition = {26, 2};
+                            // Three to a row, the labels ask for a smaller size to begin with.
+                            if (auto* t = label->getComponent<UIText>())
+                                t->fontSize = row.size() > 2 ? 22 : 28;
+                        }
+                bx += bw + 12;
+            }
+        };
+        if (twoRows) {
+            layButtons(extra, 14 + 92 + 10);
+            if (next) layButtons({next}, 14);
+        } else {
+            std::vector<GameObject*> row = extra;
+            if (next) row.push_back(next);
+            layButtons(row, 14);
         }
         if (GameObject* coin = panel->findChild("Coin"))
             putCentred(coin->getComponent<RectTransform>(), {w * 0.5f - 110, h - 165, 60, 60});

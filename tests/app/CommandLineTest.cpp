@@ -12,7 +12,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* opt : {"--headless", "--scene N", "--frames N", "--seed N", "--input FILE",
                             "--record FILE", "--dump-state FILE", "--screenshot FILE", "--window WxH",
                             "--dpi N", "--settings PATH", "--assets DIR", "--set KEY=VALUE", "--check-assets",
-                            "--mute", "--realtime", "--log-level LEVEL", "--help"})
+                            "--mute", "--realtime", "--log-level LEVEL", "--frame-times FILE", "--help"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
     EXPECT_TRUE(r.err.empty());
 }
@@ -81,6 +81,31 @@ TEST(CommandLine, DumpShowsTheScreenAndItsDensity) {
         EXPECT_GT(w, 0);
         EXPECT_NEAR(h / w, 1280.0 / 720.0, 1e-3);
     }
+}
+
+// A measuring run writes one entry per frame for the whole and for each phase, every frame drawn
+// (a headless run otherwise draws only what something looks at); the parts never exceed the whole.
+// Only the shape and those sums are checked: the times themselves are the machine's.
+TEST(CommandLine, FrameTimesHoldEveryFrameWithItsPhasesAndEveryFrameIsDrawn) {
+    std::string times = tempPath("times.json");
+    RunResult r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "5",
+                       "--frame-times", times});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json t = readJson(times);
+    EXPECT_EQ(t["frames"], 5);
+    for (const char* key : {"total", "physics", "draw"})
+        ASSERT_EQ(t[key].size(), 5u) << key;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const double total = t["total"][i], physics = t["physics"][i], draw = t["draw"][i];
+        EXPECT_GE(physics, 0);
+        EXPECT_GT(draw, 0);
+        EXPECT_LE(physics + draw, total + 1e-3);
+    }
+    r = run({"--headless", "--assets", fixtureAssets(), "--settings", ":memory:", "--frames", "1",
+             "--frame-times", "/nonexistent/dir/times.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/nonexistent/dir/times.json"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, CheckAssetsReportsEveryProblemWithFileAndJsonPath) {

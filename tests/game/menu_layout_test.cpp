@@ -95,11 +95,16 @@ TEST(MenuLayout, EveryShapeSizeAndLanguageWithTheSettingsClosedAndOpen) {
                 EXPECT_TRUE(inside(taken[0].second, shape.px)) << base << ": the title is cut off";
                 EXPECT_GE(taken[0].second.h, 0.08f * std::min(shape.px.x, shape.px.y))
                     << base << ": the title is too small to read";
+                // The pictures keep off the title's letters, which leave 66 of its 900 pixels free
+                // at each side.
+                auto pictureTaken = taken;
+                pictureTaken[0].second.x += pictureTaken[0].second.w * 66 / 900;
+                pictureTaken[0].second.w *= 1 - 2 * 66.0f / 900;
                 for (sb::GameObject* o : art) {
                     const sb::ScreenRect r = drawnRect(o, *cam);
                     if (r.w <= 0.5f) continue; // put away where there is no room
                     EXPECT_TRUE(inside(r, shape.px)) << base << ": " << o->name() << " is cut off";
-                    for (auto& [name, t] : taken)
+                    for (auto& [name, t] : pictureTaken)
                         EXPECT_FALSE(overlaps(r, t)) << base << ": " << o->name() << " lies over " << name;
                 }
                 const sb::ScreenRect fig = drawnRect(art[0], *cam);

@@ -283,6 +283,97 @@ if (findComponent(openedShared.objects, 'SandboxShare')?.sharedOffered !== false
   fail('the shared sandbox was not taken: ' + JSON.stringify(findComponent(openedShared.objects, 'SandboxShare')));
 pass(`a sandbox shared as a ${sharedLink.length}-character link in one page was offered and loaded in another`);
 
+// ---- 1,000 items: the engine's time per frame in the page against the native build's ------------
+// The same saved sandbox (tools/make_sandbox.py) is continued in the page and in a headless native
+// run on this machine, at the page's canvas size and density, both measuring every frame
+// (--frame-times) from a second and a half after Continue, while the heap settles, to the end. The
+// figure is the median frame, the page's over the native build's. The page's drawing is its WebGL
+// calls (SwiftShader draws the pixels outside the engine's frame), the native one SDL's software
+// renderer: both are printed with their parts.
+const heavyFrames = 420;
+const heavyFrom = 90;
+const heavyDir = fs.mkdtempSync(path.join(os.tmpdir(), 'stickbox-heavy-'));
+execFileSync('python3', [path.join(root, 'tools/make_sandbox.py'), path.join(heavyDir, 'sandbox.json'), '--items', '1000']);
+const heavySandbox = fs.readFileSync(path.join(heavyDir, 'sandbox.json'), 'utf8');
+const heavyScript = '0.30 click @SaveCanvas/Continue\n';
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[s.length >> 1] : NaN; };
+const summary = (t) => {
+  const part = (k) => t[k].slice(heavyFrom);
+  const draw = part('draw');
+  return { frames: part('total').length, total: median(part('total')), physics: median(part('physics')),
+    draw: median(draw), undrawn: median(part('total').map((x, i) => x - draw[i])), worst: Math.max(...part('total')) };
+};
+const heavyArgs = `--scene 1 --seed 3 --frames ${heavyFrames} --settings /tmp/heavy/settings.db --frame-times /tmp/heavy/times.json`;
+// The saved sandbox goes in before the start; the browser's own frame interval (its animation frames,
+// which wait for SwiftShader's drawing of the last one) is sampled over the same frames.
+const filesHook = (await send('Page.addScriptToEvaluateOnNewDocument', {
+  source: `window.stickboxFiles = ${JSON.stringify({ '/tmp/heavy/settings.sandbox.json': heavySandbox })};
+    window.stickboxIntervals = [];
+    (function () {
+      var last = 0;
+      var tick = function (t) {
+        var f = window.Module && Module.stickboxFrames;
+        if (f > ${heavyFrom} && f < ${heavyFrames} && last) window.stickboxIntervals.push(t - last);
+        last = t;
+        if (!(f >= ${heavyFrames})) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    })();` })).identifier;
+const profiling = process.env.STICKBOX_BROWSER_PROFILE;
+if (profiling) { await send('Profiler.enable'); await send('Profiler.setSamplingInterval', { interval: 200 }); await send('Profiler.start'); }
+const heavyDump = (await play(q(heavyArgs + ' --dump-state /tmp/dump.json'), 'heavy', heavyScript)).dump;
+if (profiling) {
+  const { profile } = await send('Profiler.stop');
+  fs.writeFileSync(profiling, JSON.stringify(profile));
+  console.log(`heavy: CPU profile of the page written to ${profiling}`);
+}
+await send('Page.removeScriptToEvaluateOnNewDocument', { identifier: filesHook });
+const heavyItems = (heavyDump.objects || []).filter((o) => o.name?.endsWith('(Clone)') && !o.name.startsWith('Stick')).length;
+if (heavyItems < 1000) fail(`the page continued ${heavyItems} items, not 1,000\n` + consoleLines.join('\n'));
+const pageTimes = JSON.parse(await evaluate('FS.readFile("/tmp/heavy/times.json", { encoding: "utf8" })'));
+const pageInterval = median(await evaluate('window.stickboxIntervals'));
+// Kept beside the screenshots, frame by frame, for a closer look.
+fs.writeFileSync(path.join(dir, 'browser-heavy-page.json'), JSON.stringify(pageTimes));
+const screen = await evaluate('Module.stickboxScreen');
+const dpi = heavyDump.screen?.dpi;
+
+const native = process.env.STICKBOX_NATIVE || path.join(root, 'build', 'stickbox');
+if (!fs.existsSync(native)) fail(`no native build at ${native} to measure against (build it, or set STICKBOX_NATIVE)`);
+fs.writeFileSync(path.join(heavyDir, 'continue.txt'), heavyScript);
+// The native run, from the same saved sandbox each time; `extra` adds options.
+const runNative = (name, extra) => {
+  fs.copyFileSync(path.join(heavyDir, 'sandbox.json'), path.join(heavyDir, 'settings.sandbox.json'));
+  for (const f of fs.readdirSync(heavyDir)) if (f.startsWith('settings.db')) fs.rmSync(path.join(heavyDir, f));
+  execFileSync(native, ['--headless', '--scene', '1', '--seed', '3', '--frames', String(heavyFrames),
+    '--settings', path.join(heavyDir, 'settings.db'), '--input', path.join(heavyDir, 'continue.txt'),
+    '--window', `${screen.width}x${screen.height}`, '--dpi', String(dpi), ...extra,
+    '--frame-times', path.join(heavyDir, name + '.json'), '--dump-state', path.join(heavyDir, name + '-dump.json')],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  fs.copyFileSync(path.join(heavyDir, name + '.json'), path.join(dir, `browser-heavy-${name}.json`));
+  const items = JSON.parse(fs.readFileSync(path.join(heavyDir, name + '-dump.json'), 'utf8')).objects
+    .filter((o) => o.name?.endsWith('(Clone)') && !o.name.startsWith('Stick')).length;
+  if (items !== heavyItems) fail(`the native run continued ${items} items, the page ${heavyItems}`);
+  return summary(JSON.parse(fs.readFileSync(path.join(heavyDir, name + '.json'), 'utf8')));
+};
+// Paced (--realtime) to the page's own frame rate: between its frames the machine does other work
+// as it does between the page's, and a frame starts with caches as cold. A loop of frames run back to
+// back, which keeps the heap in the cache, is printed beside it.
+const pageRate = Math.max(1, Math.min(60, Math.round(1000 / pageInterval)));
+const nat = runNative('native', ['--realtime', '--set', `targetFrameRate=${pageRate}`]);
+const loop = runNative('native-loop', []);
+fs.rmSync(heavyDir, { recursive: true, force: true });
+const inPage = summary(pageTimes);
+const ratio = inPage.total / nat.total;
+const fmt = (s) => `${s.total.toFixed(2)} ms (physics ${s.physics.toFixed(2)}, drawing ${s.draw.toFixed(2)}, ` +
+  `the rest ${(s.undrawn - s.physics).toFixed(2)}, worst ${s.worst.toFixed(1)})`;
+console.log(`heavy: ${heavyItems} items at ${screen.width}x${screen.height}, median of frames ${heavyFrom}-${heavyFrames}: ` +
+  `page ${fmt(inPage)}, the browser's frame interval ${pageInterval.toFixed(1)} ms; native at ${pageRate} frames a second ` +
+  `${fmt(nat)}; native frames back to back ${fmt(loop)}`);
+if (!(ratio <= 2)) fail(`with 1,000 items the page's frame takes ${ratio.toFixed(2)}x the native build's, more than 2x`);
+pass(`1,000 items: the page's engine takes ${inPage.total.toFixed(2)} ms a frame, ${ratio.toFixed(2)}x the native ` +
+  `build's ${nat.total.toFixed(2)} ms at the same ${pageRate} frames a second on this machine (without the drawing ` +
+  `${(inPage.undrawn / nat.undrawn).toFixed(2)}x)`);
+
 // ---- later starts: nothing but what changed; then none at all -----------------------------------
 sent = [];
 await send('Page.navigate', { url: q('--scene 0') });
@@ -310,10 +401,13 @@ await until('!!(Module.SDL2 && Module.SDL2.audioContext)', 10000, 'the game open
 await sleep(300);
 const soundBefore = await evaluate('Module.SDL2.audioContext.state');
 if (soundBefore === 'running') fail('sound was running before any tap');
-const touchTap = async (x, y, holdMs = 40) => {
-  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await sleep(holdMs);
-  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+// A tap as a phone reports it: each event stamped with the moment the finger went down or up, `holdMs`
+// apart; the release reaches the page `deliverMs` after the press (later when the page is busy).
+const touchTap = async (x, y, holdMs = 40, deliverMs = holdMs) => {
+  const down = Date.now() / 1000;
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }], timestamp: down });
+  await sleep(Math.max(0, deliverMs - (Date.now() / 1000 - down) * 1000));
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: down + holdMs / 1000 });
 };
 await touchTap(30, 420);
 await until('Module.SDL2.audioContext.state === "running"', 5000, 'sound did not start on the first touch tap');
@@ -367,7 +461,9 @@ await until(firstFrame + ` && Module.canvas.width === ${3 * phone.width}`, 30000
 pass('ratio 3 draws at 2 (780x1688 for 390x844, then 1688x780 turned), maxPixelRatio=3 lifts it to 1170x2532');
 
 // A quick touch tap on the figure at about 13 frames a second punches: the page's frames are held
-// back to one every 77 ms, the tap lasts 60 ms and may span two of them.
+// back to one every 77 ms, the tap lasts 60 ms and may span two of them. Its release reaches the
+// page 150 ms after its press, as on a phone whose page was busy (or a loaded test machine): the
+// game measures the tap by the events' own times, not by when the page handled them.
 const slow = (await send('Page.addScriptToEvaluateOnNewDocument', { source:
   'window.requestAnimationFrame = ((raf) => (cb) => setTimeout(() => raf(cb), 62))(window.requestAnimationFrame.bind(window));' })).identifier;
 consoleLines.length = 0;
@@ -383,7 +479,7 @@ await until(firstFrame + ' && Module.stickboxFrames >= 14', 30000, 'the slow gam
 // Where the figure's body is on screen, by the game's own camera.
 const at = await evaluate('Module.stickboxScreenOf("Stick(Clone)/telo1")');
 if (!at) fail('the page cannot tell where the figure is');
-await touchTap(at.x, at.y, 60);
+await touchTap(at.x, at.y, 60, 150);
 const status13 = await Promise.race([slowEnded, sleep(30000).then(() => 'timeout')]);
 await send('Page.removeScriptToEvaluateOnNewDocument', { identifier: slow });
 if (status13 !== 0) fail('the slow run did not end: ' + status13 + '\n' + consoleLines.join('\n'));
@@ -392,7 +488,8 @@ const slowMs = await evaluate('(performance.now() - Module.stickboxFirstFrameMs)
 const stick = slowDump.objects.find((o) => o.name === 'Stick(Clone)')?.components?.Stick;
 if (!stick?.hitPointKnown) fail(`the tap at ${JSON.stringify(at)} did not punch at ${(1000 / slowMs).toFixed(1)} frames a second: ` +
   JSON.stringify(stick) + '\n' + consoleLines.join('\n'));
-pass(`a 60 ms touch tap on the figure punched at ${(1000 / slowMs).toFixed(1)} frames a second (health ${stick.health})`);
+pass(`a 60 ms touch tap on the figure, its release delivered 150 ms after its press, punched at ` +
+  `${(1000 / slowMs).toFixed(1)} frames a second (health ${stick.health})`);
 
 console.log(`${passed} passed, 0 failed`);
 done = true;

@@ -159,7 +159,8 @@ def _menu_scene(c, x0, y0, x1, y1):
                 c.line(dx, 0, dx + lean, -h, stroke="#2C8A40", sw=3)
     # a few small props float high in the sky and low in the grass, out of every layout's way
     for fn, x, y, sc, r in ((icon_star, 330, 40, 0.4, 18), (icon_star, 960, 70, 0.4, -6), (icon_star, -60, 150, 0.5, 8),
-                            (icon_star, 1380, 290, 0.45, -20), (icon_star, 640, 930, 0.45, 12)):
+                            (icon_star, 1380, 290, 0.45, -20), (icon_star, 640, 930, 0.45, 12),
+                            (icon_star, 900, 540, 0.45, -12)):
         with c.at(x, y, sc, rot=r, stroke=1):
             fn(c)
 
@@ -181,11 +182,13 @@ def draw_menu_figure(c):
 
 # Each cluster is laid out in its own frame; (x, y, scale, turn) as on the 1280x720 menu.
 _PROPS_LEFT = [(icon_lightning, 80, 90, 0.8, 14), (icon_knife, 100, 210, 0.85, 20),
-               (icon_grenade, 70, 340, 0.75, -18), (icon_star, 150, 420, 0.45, 10)]
+               (icon_grenade, 84, 340, 0.75, -18), (icon_star, 130, 425, 0.45, 10)]
 _PROPS_RIGHT = [(icon_bomb, 1180, 190, 0.9, -14), (icon_c4, 1170, 330, 0.75, 10), (icon_pistol, 1000, 330, 0.85, 12),
-                (icon_anvil, 1070, 470, 0.8, 8), (icon_fire, 1205, 455, 0.7, -8), (icon_star, 930, 470, 0.45, -12)]
-MENU_PROPS_LEFT = (180, 470, 0, 30)  # w, h, and where the 1280x720 frame's origin lies in the picture
-MENU_PROPS_RIGHT = (330, 420, -910, -120)
+                (icon_anvil, 1070, 470, 0.8, 8), (icon_fire, 1205, 455, 0.7, -8)]
+# w, h, and where the 1280x720 frame's origin lies in the picture: the left one covers the frame's
+# x 40..165, y 30..460, the right one x 955..1240, y 120..540 (MenuLayout puts them there when it can)
+MENU_PROPS_LEFT = (125, 430, -40, -30)
+MENU_PROPS_RIGHT = (285, 420, -955, -120)
 
 
 def _draw_props(c, props, frame):

@@ -267,24 +267,29 @@ class TimeKeys : public Subsystem {
     Engine& engine_;
 };
 
-/// Times the physics phase for the F3 overlay: one goes just before the physics system, the other
-/// just after it, so the difference is the physics system's own time.
-class PhysicsClock : public Subsystem {
+/// Times one phase for the F3 overlay and measuring runs: one goes just before the physics (or the
+/// render) system, the other just after it, so the difference is that system's own time.
+class PhaseClock : public Subsystem {
   public:
-    PhysicsClock(Engine& engine, bool start, std::shared_ptr<uint64_t> mark)
-        : engine_(engine), start_(start), mark_(std::move(mark)) {}
+    PhaseClock(Engine& engine, bool start, bool draw, std::shared_ptr<uint64_t> mark)
+        : engine_(engine), start_(start), draw_(draw), mark_(std::move(mark)) {}
     void physics(Scene&, float) override {
+        if (!draw_) tick(engine_.state<FrameStats>().physicsSeconds);
+    }
+    void draw(Scene&) override {
+        if (draw_) tick(engine_.state<FrameStats>().drawSeconds);
+    }
+
+  private:
+    void tick(double& total) {
         uint64_t now = SDL_GetPerformanceCounter();
         if (start_)
             *mark_ = now;
         else if (*mark_ != 0)
-            engine_.state<FrameStats>().physicsSeconds +=
-                double(now - *mark_) / double(SDL_GetPerformanceFrequency());
+            total += double(now - *mark_) / double(SDL_GetPerformanceFrequency());
     }
-
-  private:
     Engine& engine_;
-    bool start_;
+    bool start_, draw_;
     std::shared_ptr<uint64_t> mark_;
 };
 
@@ -319,7 +324,7 @@ void applyStoredPlayerSettings(Engine& engine) {
 }
 
 std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame, int scene,
-                                   AppWindow window) {
+                                   AppWindow window, bool drawEveryFrame) {
     options.headless = headless;
     if (options.assetsDir.empty()) options.assetsDir = findAssetsDir();
     if (options.assetsDir.empty()) {
@@ -364,20 +369,24 @@ std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, Registe
     engine->addSubsystem(std::make_unique<BackKey>(*engine));
     engine->addSubsystem(std::make_unique<TimeKeys>(*engine));
     auto physicsMark = std::make_shared<uint64_t>(0);
-    engine->addSubsystem(std::make_unique<PhysicsClock>(*engine, true, physicsMark));
+    engine->addSubsystem(std::make_unique<PhaseClock>(*engine, true, false, physicsMark));
     engine->addSubsystem(std::make_unique<PhysicsSystem>());
-    engine->addSubsystem(std::make_unique<PhysicsClock>(*engine, false, physicsMark));
+    engine->addSubsystem(std::make_unique<PhaseClock>(*engine, false, false, physicsMark));
     // Animation steps whether or not anything is drawn: its events pay gameplay results.
     engine->addSubsystem(std::make_unique<AnimationSystem>());
     RenderOptions ro;
     ro.headless = headless;
+    ro.drawEveryFrame = drawEveryFrame;
     if (headless && window.width > 0) {
         ro.width = window.width;
         ro.height = window.height;
     } else if (!headless) {
         chooseWindow(*engine, window, ro);
     }
+    auto drawMark = std::make_shared<uint64_t>(0);
+    engine->addSubsystem(std::make_unique<PhaseClock>(*engine, true, true, drawMark));
     engine->addSubsystem(std::make_unique<RenderSystem>(*engine, ro));
+    engine->addSubsystem(std::make_unique<PhaseClock>(*engine, false, true, drawMark));
     engine->addSubsystem(std::make_unique<AudioSystem>(*engine));
     applyStoredPlayerSettings(*engine);
     engine->addSubsystem(std::make_unique<SaveNoticeSystem>(*engine));

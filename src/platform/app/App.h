@@ -59,8 +59,10 @@ void rememberWindow(Engine& engine);
 /// Windowed engines get a frame pacer. With `scene` >= 0 that scene is loaded; a failed load is logged and
 /// leaves engine->scene() empty. Throws std::runtime_error when the engine cannot be made. Escape and
 /// Android's Back (AC_BACK) go back to the menu (scene 0); in the menu they quit.
+/// `drawEveryFrame`: a headless engine draws each frame as a window does (measuring runs), not only
+/// when something looks at the picture.
 std::unique_ptr<Engine> makeEngine(EngineOptions options, bool headless, RegisterFn registerGame = nullptr,
-                                   int scene = -1, AppWindow window = {});
+                                   int scene = -1, AppWindow window = {}, bool drawEveryFrame = false);
 
 /// The folders where the game looks for its assets, in order: <exe>/assets, <exe>/../assets (a
 /// build folder inside the source tree) and <exe>/../share/stickbox/assets (an installed game).

@@ -59,6 +59,8 @@ std::string stickboxUsage() {
            "                      --platform says otherwise)\n"
            "  --clip-dir DIR      write kill-cam clips into DIR (default: the pictures folder)\n"
            "  --open-link URL     start with the offer to load the sandbox a shared link holds\n"
+           "  --frame-times FILE  write each frame's time (whole, physics, drawing; ms) to FILE as JSON\n"
+           "                      at the end (a headless run then draws every frame, as a window does)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Exit status: 0 on success, 1 when a scene, the config, the input script or an output file\n"
@@ -133,17 +135,18 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             *flag = true;
             continue;
         }
-        std::string* text = arg == "--input"        ? &cl.input
-                            : arg == "--record"     ? &cl.record
-                            : arg == "--dump-state" ? &cl.dumpState
-                            : arg == "--screenshot" ? &cl.screenshot
-                            : arg == "--settings"   ? &cl.settings
-                            : arg == "--assets"     ? &cl.assets
-                            : arg == "--platform"   ? &cl.platform
-                            : arg == "--window"     ? &cl.windowSize
-                            : arg == "--clip-dir"   ? &cl.clipDir
-                            : arg == "--open-link"  ? &cl.openLink
-                                                    : nullptr;
+        std::string* text = arg == "--input"         ? &cl.input
+                            : arg == "--record"      ? &cl.record
+                            : arg == "--dump-state"  ? &cl.dumpState
+                            : arg == "--screenshot"  ? &cl.screenshot
+                            : arg == "--settings"    ? &cl.settings
+                            : arg == "--assets"      ? &cl.assets
+                            : arg == "--platform"    ? &cl.platform
+                            : arg == "--window"      ? &cl.windowSize
+                            : arg == "--clip-dir"    ? &cl.clipDir
+                            : arg == "--open-link"   ? &cl.openLink
+                            : arg == "--frame-times" ? &cl.frameTimes
+                                                     : nullptr;
         bool numeric = arg == "--scene" || arg == "--frames" || arg == "--seed" || arg == "--dpi";
         if (!text && !numeric && arg != "--set" && arg != "--log-level") {
             error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument \"" + arg + "\"";

@@ -21,7 +21,7 @@ struct CommandLine {
     std::optional<float> dpi;
     AppWindow window;
     std::string input, record, dumpState, screenshot, settings, assets, platform, windowSize, clipDir,
-        openLink;
+        openLink, frameTimes;
     std::vector<std::string> sets;
     LogLevel logLevel = LogLevel::Info;
 };

@@ -17,6 +17,7 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameTimes.h"
 #include "platform/app/StateDump.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/app/WebMain.h"
@@ -287,7 +288,7 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     try {
         // The scene is loaded below, once the ads SDK is in place.
-        run.engine = makeEngine(o, cl.headless, registerGame, -1, cl.window);
+        run.engine = makeEngine(o, cl.headless, registerGame, -1, cl.window, !cl.frameTimes.empty());
     } catch (const std::exception& e) {
         err << "stickbox: " << e.what() << "\n";
         if (!cl.headless) err << noDisplayAdvice() << "\n";
@@ -319,6 +320,7 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
         return 1;
     }
 
+    if (!cl.frameTimes.empty()) startFrameTimes(engine);
     run.input = engine.subsystem<InputSystem>();
     std::string error;
     if (!cl.record.empty() && !run.input->startRecording(cl.record, error)) {
@@ -361,6 +363,10 @@ int finishRun(Engine& engine, const CommandLine& cl, InputSystem& input, std::os
             err << "stickbox: cannot write the screenshot " << cl.screenshot << "\n";
             status = 1;
         }
+    }
+    if (!cl.frameTimes.empty() && !writeFrameTimes(engine, cl.frameTimes, error)) {
+        err << "stickbox: " << error << "\n";
+        status = 1;
     }
     // After the last frame's picture and before the dump, so that the dump shows what the game
     // saved on its way out (a gift on show is paid now).

@@ -108,6 +108,39 @@ void report(Engine& engine, int frames) {
 // The game of this page, for the page's own calls (stickbox_open_url).
 BrowserRun* gRun = nullptr;
 
+// How long ago the browser received the input event it is dispatching now (its own timeStamp), in
+// milliseconds; 0 outside a pointer, mouse or touch event.
+// clang-format off
+EM_JS(double, domInputEventAgeMs, (), {
+    var e = typeof window !== 'undefined' ? window.event : null;
+    if (!e || typeof e.timeStamp !== 'number' || !/^(touch|mouse|pointer)/.test(e.type || '')) return 0;
+    var age = performance.now() - e.timeStamp;
+    return age > 0 && age < 10000 ? age : 0;
+});
+// clang-format on
+
+// SDL stamps an event when the page's handler runs. A page busy with a long frame handles a tap's
+// down and up late, and perhaps one on each side of that frame: stamped then, a 60-ms tap could
+// look like a 150-ms press and lose its punch. Stamped with the time the browser received each one,
+// the tap keeps its own length. Watchers see an event before SDL queues it.
+int stampWithInputTime(void*, SDL_Event* ev) {
+    switch (ev->type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        const auto age = Uint32(domInputEventAgeMs());
+        if (age > 0 && age < ev->common.timestamp) ev->common.timestamp -= age;
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
 // A hidden page pauses the game as a lost focus does (the same pause and overlay, undone by the
 // same resume). The window's listeners hear it at once: a hidden page gets no animation frames,
 // so nothing would read SDL's queue until it is shown again.
@@ -204,6 +237,7 @@ void runInBrowser(std::unique_ptr<Engine> engine, int frames, bool fixedStep,
     gRun = run;
     saveFilesState(run->engine->settings().path(), run->savedSize, run->savedMtimeNs);
     emscripten_set_visibilitychange_callback(run, false, onVisibility);
+    SDL_AddEventWatch(stampWithInputTime, nullptr);
     // A link from the page itself goes through the game's opener: its rules, its log line.
     // clang-format off
     EM_ASM({

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -219,6 +220,15 @@ bool Engine::loadSceneFile(const std::string& file, int index) {
 }
 
 void Engine::runFrame(float dt) {
+    // A measuring run hears of the whole frame, whichever way it ends.
+    struct Timed {
+        const std::function<void(double)>& observer;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Timed() {
+            if (observer)
+                observer(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    } timed{frameObserver_};
     ++frameCount_;
     // Saves that met a lock are retried every frame until they land.
     settings_->flushPending();

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: services shared by every scene (assets, prefabs, settings, random numbers, config),
 // the scene list, and the frame loop that calls the engine areas in a fixed order.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -210,6 +211,11 @@ class Engine {
     /// still takes 1/60 s of game time per frame but waits each one out in real time.
     int run(int maxFrames);
     void setFramePacer(std::unique_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }
+    /// Called at the end of every runFrame with the frame's own wall time in seconds (what a
+    /// measuring run writes, --frame-times); none by default.
+    void setFrameObserver(std::function<void(double seconds)> observer) {
+        frameObserver_ = std::move(observer);
+    }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     /// The shared sandbox link the game was opened with (EngineOptions::openLink), handed out once:
@@ -329,6 +335,7 @@ class Engine {
     std::unique_ptr<Haptics> haptics_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<FramePacer> pacer_;
+    std::function<void(double)> frameObserver_;
     std::vector<std::string> sceneList_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;

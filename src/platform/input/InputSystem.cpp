@@ -139,7 +139,11 @@ std::optional<Vec2> InputSystem::uiClickPoint(Scene& scene, std::string_view pat
 
 void InputSystem::input(Scene& scene, float dt) {
     clock_ += dt;
-    frameDt_ = dt;
+    const uint32_t ticks = SDL_GetTicks();
+    // The first frame has no last one: it is taken to have lasted its own length on both clocks.
+    lastMark_ = marked_ ? mark_ : FrameMark{clock_ - dt, ticks - uint32_t(dt * 1000)};
+    mark_ = {clock_, ticks};
+    marked_ = true;
     Input& in = engine_.input();
     in.beginFrame();
 
@@ -207,11 +211,6 @@ void InputSystem::fail(std::string message) {
     next_ = script_.events.size();
     delayed_.clear();
     engine_.quit();
-}
-
-double InputSystem::sdlTime(unsigned timestamp) const {
-    const double ago = double(SDL_GetTicks() - timestamp) / 1000.0;
-    return clock_ - (ago < 0 ? 0 : ago > frameDt_ ? frameDt_ : ago);
 }
 
 std::string InputSystem::apply(const InputEvent& e, bool fromSdl) {

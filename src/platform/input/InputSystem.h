@@ -19,6 +19,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"
+#include "platform/input/EventClock.h"
 #include "platform/input/InputScript.h"
 
 namespace sb {
@@ -103,9 +104,8 @@ class InputSystem : public Subsystem {
     void record(const InputEvent& e);
     /// An event's time on the input clock.
     double timeOf(const InputEvent& e) const { return e.time >= 0 && e.time <= clock_ ? e.time : clock_; }
-    /// A live event's time on the input clock: this frame's time less how long ago SDL stamped it
-    /// (at most a frame's length, so a stall before the frame cannot move it into the last one).
-    double sdlTime(unsigned timestamp) const;
+    /// A live event's time on the input clock, from SDL's stamp (eventClockTime).
+    double sdlTime(unsigned timestamp) const { return eventClockTime(timestamp, lastMark_, mark_); }
     void flushRecording();
 
     Engine& engine_;
@@ -126,7 +126,8 @@ class InputSystem : public Subsystem {
     long long primaryTouch_ = 0; ///< the touch that drives the pointer
     bool primaryTouchDown_ = false;
     bool pointerKnown_ = false; ///< the pointer has a position (nothing is hovered before it has)
-    double frameDt_ = 0;        ///< the current frame's length
+    FrameMark lastMark_, mark_; ///< the last frame and this one on both clocks
+    bool marked_ = false;       ///< mark_ holds a frame
     ObjectRef hovered_;
 
     std::FILE* recordFile_ = nullptr;

@@ -49,10 +49,12 @@ struct RenderOptions {
     bool keepFrames = true;
 };
 
-/// What the F3 overlay reads besides its own clock, per engine (Engine::state): seconds spent in the
-/// physics phase, added up by whoever times it (the app layer wraps the physics system).
+/// What the F3 overlay and measuring runs read besides their own clocks, per engine (Engine::state):
+/// seconds spent in a phase, added up by whoever times it (the app layer wraps the systems).
 struct FrameStats {
     double physicsSeconds = 0;
+    /// The render system's whole draw phase, added up the same way.
+    double drawSeconds = 0;
 };
 
 /// An 8-bit RGBA colour read back from the last frame.
