@@ -1,8 +1,8 @@
 // A C4 set off among resting items: the frame of the blast (whose routines set it off and whose
-// step carries its pushes) and the 60 frames after it, with 1,000
-// and 2,000 items piled around the charge. The play scene headless at 1280x720, every frame drawn
-// by the software renderer, frames of 1/60 s. Reported, not asserted; the goals are no frame over
-// 16.7 ms at 1,000 items and physics under 8 ms a frame at 2,000.
+// step carries its pushes) and the 60 frames after it, with 1,000 and 2,000 items piled around the
+// charge. The play scene headless at 1280x720, every frame drawn by the software renderer, frames
+// of 1/60 s. Reported, not asserted; the goals at 2,000 items are a physics p95 of 6 ms and a frame
+// p95 of 12 ms over those 61 frames.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 

@@ -11,6 +11,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRaster.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
 
 using namespace sb;
 
@@ -63,8 +64,6 @@ constexpr float kFigureSide = 0.22f;
 constexpr float kFeet = 12.0f / 330.0f;
 // Props may grow this much past their drawn size where a tall screen has the room.
 constexpr float kPropsMost = 1.25f;
-// The panel picture's darker lip along its top, as a share of its height.
-constexpr float kLip = 10.0f / 200.0f;
 // The title picture's letters leave this share of its width free at each side.
 constexpr float kTitleSide = 66.0f / 900.0f;
 // The title picture's height to its width.
@@ -177,7 +176,10 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     put(saveNotice, notice);
     // Shown only when progress cannot be saved; the props then keep off it.
     const bool noticeShown = saveNotice && saveNotice->activeSelf();
+    // Play keeps its place whether or not the notice shows; the pictures take its room while it
+    // does not.
     const float clear = std::max(mode.top(), notice.top()) + gap;
+    const float artClear = noticeShown ? clear : mode.top() + gap;
 
     // The title along the top, Play below it.
     Box title;
@@ -234,7 +236,7 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         }
         fig.y = feet - fig.h * kFeet;
         const float rx = std::max(fig.right(), play.x) + gap;
-        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f},
+        right = fit(drawnSize(propsRight, v), {rx, artClear, R - rx, play.y - gap - artClear}, {0.5f, 0.5f},
                     kPropsMost);
         // Left of Play, or in the grass below the figure's feet, whichever shows them larger.
         const Vec2 ls = drawnSize(propsLeft, v);
@@ -271,9 +273,9 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         // Right of Play: beside the title or below it, whichever shows the props larger.
         const float rx = play.right() + gap;
         const Vec2 rs = drawnSize(propsRight, v);
-        const Box below = fit(rs, {rx, clear, R - rx, titleBottom - gap - clear}, {1, 0.5f});
+        const Box below = fit(rs, {rx, artClear, R - rx, titleBottom - gap - artClear}, {1, 0.5f});
         const float bx = std::max(rx, letters.right() + gap);
-        const Box beside = fit(rs, {bx, clear, R - bx, T - clear}, {0.5f, 0.5f});
+        const Box beside = fit(rs, {bx, artClear, R - bx, T - artClear}, {0.5f, 0.5f});
         right = clearOfAll(homeRight) ? homeRight : beside.h >= below.h ? beside : below;
     }
     showOver(figure, fig, v);
@@ -289,9 +291,8 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     const float W = a.size.x, H = a.size.y;
     const float L = a.left + margin, R = W - a.right - margin, B = a.bottom + margin, T = H - a.top - margin;
     const float least = Canvas::kMinHitUnits;
-    const float pad = 16, head = 84, labelGap = 16, labelH = 32;
-    // Below the picture's lip, the header needs only a little room above it.
-    const float headTop = 6;
+    const float pad = 20, head = 84, labelGap = 16, labelH = 32;
+    const float headTop = 12;
     const int n = int(controls.size());
     auto rowGapOf = [](bool stacked) { return stacked ? 8.0f : 10.0f; };
     auto colGapOf = [](bool stacked) { return stacked ? 16.0f : 20.0f; };
@@ -308,8 +309,7 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
         Plan p{stacked, cols, rowH};
         const int rows = (n + cols - 1) / cols;
         const float cellH = stacked ? labelH + rowH : rowH;
-        p.h = (headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked)) /
-              (1 - kLip);
+        p.h = headTop + pad + head + gap + float(rows) * cellH + float(rows - 1) * rowGapOf(stacked);
         const float col = (room.w - 2 * pad - float(cols - 1) * colGapOf(stacked)) / float(cols);
         if (stacked) {
             p.controlW = p.labelW = std::min(col, 300.0f);
@@ -350,10 +350,15 @@ void MenuLayout::arrangePanel(const UiArea& a, float buttonsTop, float buttonsLe
     // Centred on the screen where that keeps it in its room, else in the room.
     const float x = std::clamp((W - w) * 0.5f, room.x, room.right() - w);
     put(prt, {x, room.y + (room.h - h) * 0.5f, w, h});
+    // The card drawn nearer the panel's shape, so its corners stay round.
+    if (auto* card = panel->getComponent<UIImage>()) {
+        const SpritePtr& want = w > h * 1.3f ? cardWide : cardTall;
+        if (want && card->sprite != want) card->setSprite(want);
+    }
 
     // Inside the panel: the close button in its top-right corner, the title beside it.
-    const float top = h * (1 - kLip);
-    put(panelClose, {w - pad * 0.5f - head, top - headTop - head, head, head});
+    const float top = h;
+    put(panelClose, {w - pad - head + 4, top - headTop - head, head, head});
     put(panelTitle, {pad + head + gap, top - headTop - head, w - 2 * (pad + head + gap), head});
     const float controlH = std::min(best.rowH, 88.0f);
     const float colW = best.stacked ? best.controlW : best.labelW + labelGap + best.controlW;
@@ -420,6 +425,8 @@ void stickbox::MenuLayout::reflect(sb::TypeBuilder<MenuLayout>& t) {
         .field("volume", &MenuLayout::volume)
         .field("volumeDown", &MenuLayout::volumeDown)
         .field("volumeUp", &MenuLayout::volumeUp)
+        .field("cardTall", &MenuLayout::cardTall)
+        .field("cardWide", &MenuLayout::cardWide)
         .field("labels", &MenuLayout::labels)
         .field("controls", &MenuLayout::controls);
 }

@@ -6,6 +6,7 @@
 // it can. No control that takes presses gets under the canvas's least hit size.
 #include <vector>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/render/UiArranger.h"
@@ -26,6 +27,8 @@ class MenuLayout : public sb::Component, public sb::UiArranger {
     /// shows the value, the volume's value standing between its two buttons.
     sb::ObjectRef panel, panelTitle, panelClose, volume, volumeDown, volumeUp;
     std::vector<sb::ObjectRef> labels, controls;
+    /// The panel's card drawn upright and wide: the panel shows the nearer to its shape.
+    sb::SpritePtr cardTall, cardWide;
 
     void arrangeUi(const sb::UiArea& area) override;
     void validate(std::vector<std::string>& problems) const override;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,3 +71,64 @@ TEST(KeptWindowFrames, AWindowDrawnWhereItChangedShowsWhatItShowsDrawnWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene drawn by the software renderer with and without the atlas, after a few frames.
+ClipImage drawnWith(const std::string& scene, bool atlas, int* changes) {
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = (tempDir() / (atlas ? "atlas.db" : "no-atlas.db")).string();
+    Engine engine(o);
+    registerAll(engine.registry());
+    RenderOptions ro;
+    ro.drawEveryFrame = true;
+    ro.atlas = atlas;
+    auto r = std::make_unique<RenderSystem>(engine, ro);
+    RenderSystem* render = r.get();
+    engine.addSubsystem(std::move(r));
+    EXPECT_TRUE(engine.loadSceneFile(scene));
+    for (int i = 0; i < 3; ++i)
+        engine.runFrame(1 / 60.f);
+    ClipImage out;
+    EXPECT_TRUE(render->captureFrame(out));
+    *changes = render->textureChanges();
+    return out;
+}
+
+} // namespace
+
+TEST(TextureAtlas, PackedTexturesDrawTheSamePictureFromFewerTextures) {
+    // What GPU renderers do, tried on the software renderer, whose pictures can be compared: the
+    // fixture scene (sprites upright, scaled, mirrored, turned; UI pictures and text), and rows of
+    // three kinds of sprite in turn, each copy from another texture than the one before.
+    std::string rows =
+        R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]})";
+    const char* kinds[] = {"red", "green", "blue"};
+    for (int i = 0; i < 60; ++i)
+        rows += R"(, {"name": "s)" + std::to_string(i) + R"(", "position": [)" +
+                std::to_string(-8 + 0.27f * float(i)) + ", " + std::to_string(float(i % 7) - 3) +
+                R"(], "scale": [0.3, 0.3, 1], "components": [{"type": "SpriteRenderer", "sprite": ")" +
+                kinds[i % 3] + R"("}]})";
+    rows += "]}";
+    const std::string rowsFile = (tempDir() / "atlas-rows.json").string();
+    FILE* f = std::fopen(rowsFile.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs(rows.c_str(), f);
+    std::fclose(f);
+    for (const std::string& scene : {fixtureScene("draw"), rowsFile}) {
+        SCOPED_TRACE(scene);
+        int plainChanges = 0, packedChanges = 0;
+        const ClipImage plain = drawnWith(scene, false, &plainChanges);
+        const ClipImage packed = drawnWith(scene, true, &packedChanges);
+        ASSERT_EQ(plain.width, packed.width);
+        int worst = 0;
+        for (size_t i = 0; i < plain.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(int(plain.rgba[i]) - int(packed.rgba[i])));
+        EXPECT_EQ(worst, 0);
+        if (scene == rowsFile) {
+            EXPECT_GE(plainChanges, 60);
+            EXPECT_LE(packedChanges, 2);
+        }
+    }
+}

@@ -198,6 +198,26 @@ def _draw_props(c, props, frame):
             fn(c)
 
 
+def draw_settings_card(W, H):
+    """The settings panel's card: the saves panel's look without its title ribbon. Drawn at two
+    shapes (MenuLayout takes the nearer), so stretching it keeps its corners round."""
+
+    def draw(c):
+        c.rect(2, 2, W - 4, H - 4, rx=36, fill=c.lin([(0, PANEL_HI), (1, PANEL_DK)]), stroke=INK, sw=U_LINE)
+        inner = rrect_poly(16, 16, W - 32, H - 32, 26)
+        for x in range(-H, W + H, 72):
+            band = [(x, H), (x + 26, H), (x + 26 + H * 0.4, 0), (x + H * 0.4, 0)]
+            cut = clip_convex(band, inner)
+            if len(cut) >= 3:
+                c.poly(cut, fill=WHITE, op=0.035)
+        c.rect(12, 12, W - 24, H - 24, rx=28, stroke=YELLOW, sw=4)
+        c.rect(18, 18, W - 36, H - 36, rx=23, stroke=WHITE, sw=1.5, op=0.35)
+
+    return draw
+
+
+sprite("ui/settings_panel", 680, 860, draw_settings_card(680, 860), UI)
+sprite("ui/settings_panel_wide", 1240, 520, draw_settings_card(1240, 520), UI)
 sprite("ui/menu_figure", MENU_FIGURE_W, MENU_FIGURE_H, draw_menu_figure, UI)
 sprite("ui/menu_props_left", MENU_PROPS_LEFT[0], MENU_PROPS_LEFT[1], lambda c: _draw_props(c, _PROPS_LEFT, MENU_PROPS_LEFT), UI)
 sprite("ui/menu_props_right", MENU_PROPS_RIGHT[0], MENU_PROPS_RIGHT[1],

@@ -95,6 +95,8 @@ USES = {
     "ui/gift_box": "gift box", "ui/button_next": "Next button", "ui/button_watch_ad": "watch-ad-for-cash button",
     "ui/button_play": "menu Play button", "ui/mode_on": "sound on", "ui/mode_off": "sound off",
     "ui/title": "game title", "ui/menu_bg": "menu backdrop (sky, hills, clouds), a world sprite of 24 x 20 u (75 px/u) with a 1280x720 frame in its middle; MenuLayout grows it past 9:16 to cover the view",
+    "ui/settings_panel": "settings panel's card, upright (MenuLayout picks it or the wide one by the panel's shape)",
+    "ui/settings_panel_wide": "settings panel's card, wide",
     "ui/menu_figure": "menu's waving figure on its shadow, drawn at the backdrop frame's scale; MenuLayout stands it on the back hill",
     "ui/menu_props_left": "menu's left cluster of props (lightning, knife, grenade), drawn at the backdrop frame's scale",
     "ui/menu_props_right": "menu's right cluster of props (bomb, pistol, C4, anvil, fire), drawn at the backdrop frame's scale", "ui/panel": "inventory panel",

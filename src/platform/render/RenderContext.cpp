@@ -54,11 +54,14 @@ void RenderContext::beginFrame(Color clear) {
 
 void RenderContext::copy(SDL_Texture* t, const SDL_Rect* source, const SDL_FRect& dst) {
     if (!t) return;
-    drawing(t);
     DrawCommand& c = commands.emplace_back();
     c.kind = DrawCommand::Copy;
     c.tex = t;
     c.version = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
+    // From its place in an atlas page, with its own colour and blending.
+    SDL_Rect packed;
+    if (atlas && !source && atlas->find(t, c.version, c.tex, packed, frame)) source = &packed;
+    drawing(c.tex);
     SDL_GetTextureColorMod(t, &c.r, &c.g, &c.b);
     SDL_GetTextureAlphaMod(t, &c.a);
     SDL_GetTextureBlendMode(t, &c.blend);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderContextAtlas.h"
 #include "platform/render/RenderData.h"
 
 namespace sb {
@@ -90,6 +91,9 @@ struct RenderContext {
     int64_t pixelsDrawn() const { return pixelsDrawn_; }
     /// The last finishFrame drew the whole frame; else it drew only inside `damage`.
     bool drewWhole() const { return drewWhole_; }
+
+    /// GPU renderers: small textures are copied from pages of an atlas (none: from their own).
+    std::unique_ptr<TextureAtlas> atlas;
 
     std::vector<DrawCommand> commands, lastCommands;
     std::vector<SDL_Rect> damage;

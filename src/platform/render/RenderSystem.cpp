@@ -83,6 +83,8 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
         ctx_->software =
             SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         syncScreenSize();
+        if (options_.atlas.value_or(!ctx_->software) && SDL_RenderTargetSupported(ctx_->renderer))
+            ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
     }
 
     // Input outlives this system: the listener reaches it through a pointer that the destructor clears.
@@ -95,6 +97,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderOptions options)
 
 RenderSystem::~RenderSystem() {
     *self_ = nullptr;
+    ctx_->atlas.reset();
     // Textures still held by sprites and texts see the expired token and leave the renderer alone.
     ctx_->token.reset();
     pausedText_.reset();
@@ -144,6 +147,9 @@ void RenderSystem::createHeadlessTarget(int w, int h) {
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
     ctx_->software = true;
+    ctx_->atlas.reset();
+    if (options_.atlas.value_or(false))
+        ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
     engine_.setScreenSize({float(w), float(h)});
     drawnSinceChange_ = false;
     ctx_->forgetFrame();
@@ -173,6 +179,9 @@ bool RenderSystem::createWindowSurfaceRenderer() {
     }
     SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
     ctx_->software = true;
+    ctx_->atlas.reset();
+    if (options_.atlas.value_or(false))
+        ctx_->atlas = std::make_unique<TextureAtlas>(ctx_->renderer, ctx_->token);
     ctx_->forgetFrame();
     return true;
 #endif
@@ -511,6 +520,7 @@ void RenderSystem::render(Scene& scene) {
     // SDL's software renderer keeps the frame's pixels (our surface headless, the window's surface
     // in a window); other renderers leave the back buffer undefined after a present.
     ctx_->finishFrame(ctx_->software && options_.keepFrames);
+    if (ctx_->atlas) ctx_->atlas->endFrame(ctx_->frame);
     if (options_.headless) SDL_RenderFlush(ctx_->renderer);
     drawnSinceChange_ = true;
     textureChanges_ = ctx_->textureChanges;

@@ -47,6 +47,9 @@ struct RenderOptions {
     /// With SDL's software renderer, which keeps the frame's pixels, a frame is drawn only where it
     /// differs from the last one. False draws every frame whole (to compare the two).
     bool keepFrames = true;
+    /// Small textures packed into atlas pages (see TextureAtlas): unset, where the renderer is a
+    /// GPU one; true also for the software renderer (to compare the pictures).
+    std::optional<bool> atlas;
 };
 
 /// What the F3 overlay and measuring runs read besides their own clocks, per engine (Engine::state):
