@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Arena.h"
 #include "core/CameraButton.h"
 #include "menu/Admob.h"
 #include "platform/ads/SimulatedAdView.h"
 #include "platform/ads/SimulatedAds.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -143,11 +145,16 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     if (cash) put(cash, {L, T - barH * 0.5f - 40, cashW, 80});
     put(rectOf(saves), {R - barH, T - barH, barH, barH});
     float rightEdge = R - barH - gap, topBottom = T - barH;
+    // Upright, a watch-ad offer with no room in the bar joins the offers' column at the right
+    // instead of taking a row of its own under the bar (the drawer would reach the figure).
+    bool watchAdLow = false;
     if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
         const float w = std::clamp(rightEdge - (L + cashW + gap), 210.0f, 240.0f), h = 90;
         if (rightEdge - w >= L + cashW + gap) {
             put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
             rightEdge -= w + gap;
+        } else if (tall) {
+            watchAdLow = true;
         } else {
             put(wa, {R - w, T - barH - gap - h, w, h});
             topBottom = T - barH - gap - h;
@@ -402,6 +409,12 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         if (offers > 0 && !inBar) offersNeed = upright ? float(offers) * (h + gap) : h + gap;
         const float bw = inBar ? std::min(260.0f, (barFree - float(offers - 1) * gap) / float(offers)) : w;
         float ox = inBar ? L + cashW + gap : R - w, top = y;
+        if (watchAdLow) {
+            put(rectOf(watchAd), {R - w, modal ? H * 4 : y, w, least});
+            y += least + gap;
+            top = y;
+            offersNeed += least + gap;
+        }
         for (const ObjectRef* offer : {&continueButton, &sharedOffer})
             if (RectTransform* c = rectOf(*offer)) {
                 if (modal) {
@@ -604,7 +617,15 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             }
         }
     }
-    return modal ? 0.0f : drawerBottom - aboveBottom - offersNeed;
+    float room = drawerBottom - aboveBottom - offersNeed;
+    // Upright the open drawer also keeps clear of the standing figure's place.
+    if (upright && open)
+        if (Camera* cam = scene().mainCamera())
+            if (Arena* arena = Arena::of(scene())) {
+                const float y = cam->worldToScreen({0, arena->floorTop() + figureClear}).y;
+                room = std::min(room, drawerBottom - (H - y / a.scale));
+            }
+    return modal ? 0.0f : room;
 }
 
 void PlayLayout::update(float) {
@@ -635,6 +656,10 @@ void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
         .field("itemCount", &PlayLayout::itemCount)
         .field("promo", &PlayLayout::promo)
         .field("promoSize", &PlayLayout::promoSize)
+        .field("promoLeast", &PlayLayout::promoLeast)
+        .range(0.1f, 1)
+        .field("figureClear", &PlayLayout::figureClear)
+        .range(0, 10)
         .field("inventory", &PlayLayout::inventory)
         .field("tabs", &PlayLayout::tabs)
         .field("toggle", &PlayLayout::toggle)
