@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Windowed start-up and memory of the game under a private Xvfb display.
 
-Start-up: the time from launching the game on the menu (`--frames 1`) until it has drawn its first
-frame and exited again, the median of several runs (an upper bound of launch to first frame: it
-includes closing down), on a cold raster cache (an empty folder each run: every picture is
+Start-up: the time from launching the game on the menu until its first frame was shown (the game
+says when, on the same monotonic clock, at `--log-level debug`), and until it has exited again
+after that one frame (`--frames 1`), the medians of several runs, on a cold raster cache (an empty folder each run: every picture is
 rasterised) and on a warm one (the folder a first run filled). Memory: the peak resident set of the
 game alone (not the X server) in the play scene with N items brought back through Continue from a
 saved sandbox, after 4 s of frames, on a warm cache.
@@ -16,6 +16,7 @@ Each run starts from fresh settings in a scratch folder of its own, and its rast
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -59,8 +60,16 @@ def start_xvfb(width, height):
     sys.exit("cannot start Xvfb")
 
 
+def first_frame(err, t0):
+    """Seconds from t0 to the first frame the game says it showed."""
+    m = re.search(r"first frame shown at monotonic (\d+) us", err)
+    if not m:
+        sys.exit("the game did not say when it showed its first frame:\n" + err[-2000:])
+    return int(m.group(1)) / 1e6 - t0
+
+
 def run(cmd, env):
-    """Wall seconds and peak resident megabytes of one run of the game."""
+    """Wall seconds, peak resident megabytes, the error output and the launch time of one run."""
     t0 = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(proc.pid, 0)
@@ -69,7 +78,7 @@ def run(cmd, env):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         sys.exit("%s failed (%d):\n%s" % (" ".join(cmd), proc.returncode, err[-2000:]))
-    return seconds, usage.ru_maxrss / 1024.0, err
+    return seconds, usage.ru_maxrss / 1024.0, err, t0
 
 
 def main():
@@ -89,10 +98,10 @@ def main():
             env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
             def start(folder, cache):
                 os.makedirs(folder)
-                secs, _, _ = run([binary, "--window", window, "--frames", "1", "--seed", "1", "--mute",
-                                  "--settings", os.path.join(folder, "settings.db")],
-                                 dict(env, STICKBOX_CACHE=cache))
-                return secs
+                secs, _, err, t0 = run([binary, "--window", window, "--frames", "1", "--seed", "1", "--mute",
+                                        "--log-level", "debug", "--settings", os.path.join(folder, "settings.db")],
+                                       dict(env, STICKBOX_CACHE=cache))
+                return first_frame(err, t0), secs
             warm = os.path.join(scratch, "warm-cache")
             start(os.path.join(scratch, "fill"), warm)  # also warms the disk cache; not counted
             colds, warms = [], []
@@ -108,7 +117,7 @@ def main():
                 script = os.path.join(folder, "continue.txt")
                 with open(script, "w") as f:
                     f.write("0.30 click @SaveCanvas/Continue\n")
-                _, peak, err = run([binary, "--window", window, "--scene", "1", "--frames", "240", "--seed", "1",
+                _, peak, err, _ = run([binary, "--window", window, "--scene", "1", "--frames", "240", "--seed", "1",
                                     "--mute", "--settings", os.path.join(folder, "settings.db"), "--input", script],
                                    dict(env, STICKBOX_CACHE=warm))
                 if "saved sandbox" in err and "ignored" in err:
@@ -117,10 +126,11 @@ def main():
                     peaks.append(peak)
             def spread(v, unit, fmt):
                 return ("%s %s (" + fmt + "-" + fmt + ")") % (fmt % statistics.median(v), unit, min(v), max(v))
-            print("%s: start-up to the first frame and out again, median of %d: warm cache %s, cold cache %s; "
-                  "peak memory with %d items: %s" %
-                  (window, args.runs, spread(warms, "s", "%.3f"), spread(colds, "s", "%.3f"), args.items,
-                   spread(peaks, "MB", "%.0f")))
+            print("%s, medians of %d: first frame shown after a warm-cache start %s, cold %s; "
+                  "launch to exit after one frame warm %s, cold %s; peak memory with %d items: %s" %
+                  (window, args.runs, spread([w[0] for w in warms], "s", "%.3f"),
+                   spread([c[0] for c in colds], "s", "%.3f"), spread([w[1] for w in warms], "s", "%.3f"),
+                   spread([c[1] for c in colds], "s", "%.3f"), args.items, spread(peaks, "MB", "%.0f")))
         finally:
             xvfb.kill()
             xvfb.wait()

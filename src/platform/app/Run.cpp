@@ -95,6 +95,25 @@ class StopOnSignal : public Subsystem {
     Engine& engine_;
 };
 
+/// Says (at the debug level) when the first frame was shown, on the system's monotonic clock, so a
+/// script that launched the game can tell its start-up without counting the way out
+/// (tools/startup_memory.py).
+class FirstFrameClock : public Subsystem {
+  public:
+    explicit FirstFrameClock(Engine& engine) : engine_(engine) {}
+    void endFrame(Scene&) override {
+        if (said_) return;
+        said_ = true;
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        engine_.log().debug("first frame shown at monotonic ",
+                            std::chrono::duration_cast<std::chrono::microseconds>(now).count(), " us");
+    }
+
+  private:
+    Engine& engine_;
+    bool said_ = false;
+};
+
 /// Our handlers for the run's lifetime, the previous ones back afterwards (tests run many in one
 /// process).
 struct StopSignals {
@@ -280,6 +299,7 @@ std::optional<int> buildRun(RunRequest& req, RegisterFn registerGame, BuiltRun& 
         engine.log().info(
             "Renderer: no GPU (no render node in /dev/dri): drawing with SDL's software renderer");
     engine.addSubsystem(std::make_unique<StopOnSignal>(engine));
+    if (!cl.headless) engine.addSubsystem(std::make_unique<FirstFrameClock>(engine));
     if (cl.dpi) {
         engine.setDpi(*cl.dpi);
         engine.setDpiFixed(true);

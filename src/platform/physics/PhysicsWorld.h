@@ -91,7 +91,7 @@ class PhysicsWorld : public SceneExtension {
     static constexpr float kSettleSpin = 0.5f;      ///< radians/s
     static constexpr float kSettleCreep = 0.5f;     ///< units/s
     static constexpr float kSettleCreepSpin = 1.0f; ///< radians/s
-    static constexpr float kSettleDrift = 0.1f;     ///< units
+    static constexpr float kSettleDrift = 0.15f;    ///< units
     static constexpr float kSettleTurn = 0.3f;      ///< radians
     static constexpr float kSettleTime = 1.0f;      ///< seconds
     static constexpr int kSettleEvery = 10;         ///< steps between looks for groups to put to sleep

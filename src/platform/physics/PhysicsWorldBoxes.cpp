@@ -3,8 +3,6 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
-
 #include "platform/physics/PhysicsWorldInternal.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -67,21 +65,14 @@ void PhysicsWorld::fitBoxes() {
                 loose.lowerBound -= keep;
                 loose.upperBound += keep;
                 if (contains(loose, held)) continue;
-                // Too large for the path (stretched ahead of a speed it has lost, or of one it never had).
-                // Box2D keeps a box that holds the shape and is not much larger than its own margin
-                // allows; a box reaching just past the held one, on the side where that one is
-                // tightest, makes it fit a new one.
-                const float gap[4] = {
-                    path.lowerBound.x - held.lowerBound.x, path.lowerBound.y - held.lowerBound.y,
-                    held.upperBound.x - path.upperBound.x, held.upperBound.y - path.upperBound.y};
-                const int side = int(std::min_element(gap, gap + 4) - gap);
-                constexpr float kPast = 1e-3f; // units: past the held box, well above float rounding here
-                b2AABB past = path;
-                if (side == 0) past.lowerBound.x = held.lowerBound.x - kPast;
-                if (side == 1) past.lowerBound.y = held.lowerBound.y - kPast;
-                if (side == 2) past.upperBound.x = held.upperBound.x + kPast;
-                if (side == 3) past.upperBound.y = held.upperBound.y + kPast;
-                broad.MoveProxy(proxy->proxyId, past, b2Vec2(0, 0));
+                // Too large for the path (stretched ahead of a speed it has lost). Box2D keeps a box
+                // that holds the shape and is not much larger than its own margin allows: handed a box
+                // beside the held one first, it lets that go, and then fits the path.
+                b2AABB beside;
+                beside.lowerBound = held.upperBound + b2Vec2(1, 1);
+                beside.upperBound = beside.lowerBound;
+                broad.MoveProxy(proxy->proxyId, beside, b2Vec2(0, 0));
+                broad.MoveProxy(proxy->proxyId, path, b2Vec2(0, 0));
             }
     }
 }

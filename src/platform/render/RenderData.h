@@ -43,9 +43,10 @@ struct SpriteRenderData {
     RasterPart part;  ///< the part of the picture `tex` holds (of one far larger than the screen)
     RasterPart shown; ///< the part of the picture that shows this frame (`shownFrame`)
     uint64_t shownFrame = 0;
-    uint64_t grewFrame = 0; ///< the last frame `tex` was made again because the sprite grew
-    bool failed = false;    ///< loading failed once; reported once, never retried
-    float need = 0;         ///< largest texture pixels per source pixel asked for this frame
+    uint64_t turnedFrame = 0; ///< the last frame it was drawn turned
+    uint64_t grewFrame = 0;   ///< the last frame `tex` was made again because the sprite grew
+    bool failed = false;      ///< loading failed once; reported once, never retried
+    float need = 0;           ///< largest texture pixels per source pixel asked for this frame
     uint64_t needFrame = ~uint64_t(0);
     /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
     std::shared_ptr<SDL_Surface> pixels;

@@ -46,18 +46,22 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
 }
 constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
 
-// Of the pixels read back: catches a torn or zeroed file behind a good header. Word by word, so a
-// full-screen picture costs a few milliseconds, not tens.
+// Of the pixels read back: catches a torn or zeroed file behind a good header. Four words at a
+// time in lanes of their own, so a full-screen picture costs a millisecond or two.
 uint64_t checksum(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ n, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull,
+                        0x27d4eb2f165667c5ull};
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 29;
-    }
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ w) * 0xff51afd7ed558ccdull;
+            lane[k] ^= lane[k] >> 29;
+        }
+    uint64_t h = kFnvStart;
+    h = fnv(h, lane, sizeof lane);
     return fnv(h, p + i, n - i);
 }
 
@@ -187,8 +191,17 @@ SDL_Surface* SpriteRasterCache::load(uint64_t key, int width, int height, bool& 
     const int64_t pixelBytes = good ? int64_t(h.width) * h.height * 4 : 0;
     good = good && int64_t(st.st_size) == int64_t(sizeof(Header)) + pixelBytes;
     if (good) {
-        img = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, SDL_PIXELFORMAT_ARGB8888);
-        good = img && int64_t(img->pitch) == int64_t(h.width) * 4;
+        // Pixels of our own that the file fills (SDL would clear a new surface's first), handed to
+        // the surface to free as its own.
+        void* pixels = SDL_malloc(size_t(pixelBytes));
+        img = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(h.width), int(h.height), 32,
+                                                          int(h.width) * 4, SDL_PIXELFORMAT_ARGB8888)
+                     : nullptr;
+        if (img)
+            img->flags &= ~Uint32(SDL_PREALLOC);
+        else
+            SDL_free(pixels);
+        good = img != nullptr;
         auto* p = good ? static_cast<char*>(img->pixels) : nullptr;
         for (int64_t done = 0; good && done < pixelBytes;) {
             ssize_t n = ::read(fd, p + done, size_t(std::min<int64_t>(pixelBytes - done, 1 << 24)));

@@ -111,6 +111,7 @@ void TextureCache::noteShown(const Sprite& s, const SDL_FRect& dst, double angle
         if (flip & SDL_FLIP_HORIZONTAL) p = {1 - p.x1, p.y0, 1 - p.x0, p.y1};
         if (flip & SDL_FLIP_VERTICAL) p = {p.x0, 1 - p.y1, p.x1, 1 - p.y0};
     }
+    if (angle != 0) rd->turnedFrame = ctx_.frame;
     if (rd->shownFrame == ctx_.frame) {
         const RasterPart& q = rd->shown;
         p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
@@ -121,11 +122,14 @@ void TextureCache::noteShown(const Sprite& s, const SDL_FRect& dst, double angle
 
 SDL_FRect TextureCache::placed(const SpriteRenderData& rd, const SDL_FRect& dst, int flip) {
     const RasterPart& p = rd.part;
-    if (p.whole()) return dst;
-    float x0 = flip & SDL_FLIP_HORIZONTAL ? 1 - p.x1 : p.x0, y0 = flip & SDL_FLIP_VERTICAL ? 1 - p.y1 : p.y0;
-    SDL_FRect r{dst.x + x0 * dst.w, dst.y + y0 * dst.h, (p.x1 - p.x0) * dst.w, (p.y1 - p.y0) * dst.h};
-    // Drawn at the size it was made, it is a plain copy: a pixel's rounding must not make it a
-    // (slow, and for the software renderer kept) scaled one.
+    SDL_FRect r = dst;
+    if (!p.whole()) {
+        float x0 = flip & SDL_FLIP_HORIZONTAL ? 1 - p.x1 : p.x0, y0 = flip & SDL_FLIP_VERTICAL ? 1 - p.y1 : p.y0;
+        r = {dst.x + x0 * dst.w, dst.y + y0 * dst.h, (p.x1 - p.x0) * dst.w, (p.y1 - p.y0) * dst.h};
+    }
+    // Made at the size it is drawn but for the rounding up to whole pixels: drawn at its own size it
+    // is a plain copy, where a fraction of a pixel would make it a (slow, and for the software
+    // renderer kept at the frame's size) scaled one.
     if (std::fabs(r.w - float(rd.tex.width)) < 1) r.w = float(rd.tex.width);
     if (std::fabs(r.h - float(rd.tex.height)) < 1) r.h = float(rd.tex.height);
     return r;
@@ -188,9 +192,11 @@ SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float sca
     SDL_Surface* img = rasters_.raster(s, pw, ph, part, opaque, &error);
     SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(ctx_.renderer, img) : nullptr;
     opaque = opaque && tex;
-    // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now); a
-    // part of a picture is never turned.
-    if (img && tex && rd.pixels && part.whole()) {
+    // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now), and
+    // are kept at once for a sprite drawn turned (else they would be read again); a part of a
+    // picture is never turned.
+    bool turns = rd.pixels || (ctx_.software && rd.turnedFrame == ctx_.frame);
+    if (img && tex && turns && part.whole()) {
         rd.pixels.reset(img, SDL_FreeSurface);
         img = nullptr;
     }

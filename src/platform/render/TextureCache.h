@@ -24,8 +24,8 @@ class TextureCache {
     void noteShown(const Sprite& s, const SDL_FRect& dst, double angle, int flip);
     /// The sprite's texture at the density this frame needs; nullptr when it cannot be made.
     SDL_Texture* texture(const Sprite& s);
-    /// Where the texture goes for a sprite drawn at `dst`: `dst` itself, or the part of it that
-    /// the texture holds.
+    /// Where the texture goes for a sprite drawn at `dst`: `dst`, or the part of it that the
+    /// texture holds, at the texture's own size where that is within a pixel of it.
     static SDL_FRect placed(const SpriteRenderData& rd, const SDL_FRect& dst, int flip);
 
     const SpriteRasterCache& rasters() const { return rasters_; }
