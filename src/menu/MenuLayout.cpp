@@ -176,7 +176,10 @@ void MenuLayout::arrangeUi(const UiArea& a) {
     put(saveNotice, notice);
     // Shown only when progress cannot be saved; the props then keep off it.
     const bool noticeShown = saveNotice && saveNotice->activeSelf();
+    // Play keeps its place whether or not the notice shows; the pictures take its room while it
+    // does not.
     const float clear = std::max(mode.top(), notice.top()) + gap;
+    const float artClear = noticeShown ? clear : mode.top() + gap;
 
     // The title along the top, Play below it.
     Box title;
@@ -233,7 +236,7 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         }
         fig.y = feet - fig.h * kFeet;
         const float rx = std::max(fig.right(), play.x) + gap;
-        right = fit(drawnSize(propsRight, v), {rx, clear, R - rx, play.y - gap - clear}, {0.5f, 0.5f},
+        right = fit(drawnSize(propsRight, v), {rx, artClear, R - rx, play.y - gap - artClear}, {0.5f, 0.5f},
                     kPropsMost);
         // Left of Play, or in the grass below the figure's feet, whichever shows them larger.
         const Vec2 ls = drawnSize(propsLeft, v);
@@ -270,9 +273,9 @@ void MenuLayout::arrangeUi(const UiArea& a) {
         // Right of Play: beside the title or below it, whichever shows the props larger.
         const float rx = play.right() + gap;
         const Vec2 rs = drawnSize(propsRight, v);
-        const Box below = fit(rs, {rx, clear, R - rx, titleBottom - gap - clear}, {1, 0.5f});
+        const Box below = fit(rs, {rx, artClear, R - rx, titleBottom - gap - artClear}, {1, 0.5f});
         const float bx = std::max(rx, letters.right() + gap);
-        const Box beside = fit(rs, {bx, clear, R - bx, T - clear}, {0.5f, 0.5f});
+        const Box beside = fit(rs, {bx, artClear, R - bx, T - artClear}, {0.5f, 0.5f});
         right = clearOfAll(homeRight) ? homeRight : beside.h >= below.h ? beside : below;
     }
     showOver(figure, fig, v);

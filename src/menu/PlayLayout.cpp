@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Arena.h"
 #include "core/CameraButton.h"
 #include "menu/Admob.h"
 #include "platform/ads/SimulatedAdView.h"
@@ -143,11 +144,16 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     if (cash) put(cash, {L, T - barH * 0.5f - 40, cashW, 80});
     put(rectOf(saves), {R - barH, T - barH, barH, barH});
     float rightEdge = R - barH - gap, topBottom = T - barH;
+    // Upright, a watch-ad offer with no room in the bar joins the offers' column at the right
+    // instead of taking a row of its own under the bar (the drawer would reach the figure).
+    bool watchAdLow = false;
     if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
         const float w = std::clamp(rightEdge - (L + cashW + gap), 210.0f, 240.0f), h = 90;
         if (rightEdge - w >= L + cashW + gap) {
             put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
             rightEdge -= w + gap;
+        } else if (tall) {
+            watchAdLow = true;
         } else {
             put(wa, {R - w, T - barH - gap - h, w, h});
             topBottom = T - barH - gap - h;
@@ -402,6 +408,12 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         if (offers > 0 && !inBar) offersNeed = upright ? float(offers) * (h + gap) : h + gap;
         const float bw = inBar ? std::min(260.0f, (barFree - float(offers - 1) * gap) / float(offers)) : w;
         float ox = inBar ? L + cashW + gap : R - w, top = y;
+        if (watchAdLow) {
+            put(rectOf(watchAd), {R - w, modal ? H * 4 : y, w, least});
+            y += least + gap;
+            top = y;
+            offersNeed += least + gap;
+        }
         for (const ObjectRef* offer : {&continueButton, &sharedOffer})
             if (RectTransform* c = rectOf(*offer)) {
                 if (modal) {
@@ -604,7 +616,13 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             }
         }
     }
-    return modal ? 0.0f : drawerBottom - aboveBottom - offersNeed;
+    float room = drawerBottom - aboveBottom - offersNeed;
+    // Upright the open drawer also keeps clear of the standing figure's place on the default view
+    // (not on the view of the moment: a zoom must not change the UI's sizes).
+    if (upright && open)
+        if (Arena* arena = Arena::of(scene()); arena && arena->defaultViewShare(0) > 0)
+            room = std::min(room, drawerBottom - H * arena->defaultViewShare(figureClear));
+    return modal ? 0.0f : room;
 }
 
 void PlayLayout::update(float) {
@@ -635,6 +653,10 @@ void stickbox::PlayLayout::reflect(sb::TypeBuilder<PlayLayout>& t) {
         .field("itemCount", &PlayLayout::itemCount)
         .field("promo", &PlayLayout::promo)
         .field("promoSize", &PlayLayout::promoSize)
+        .field("promoLeast", &PlayLayout::promoLeast)
+        .range(0.1f, 1)
+        .field("figureClear", &PlayLayout::figureClear)
+        .range(0, 10)
         .field("inventory", &PlayLayout::inventory)
         .field("tabs", &PlayLayout::tabs)
         .field("toggle", &PlayLayout::toggle)

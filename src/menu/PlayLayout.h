@@ -28,6 +28,9 @@ class PlayLayout : public sb::Component, public sb::UiArranger {
     /// The least scale the promo picture is shown at (its frame, which takes the tap, stays at least
     /// the least hit size); with less room it waits off screen.
     float promoLeast = 0.56f;
+    /// Upright, the open drawer keeps clear of this much above the floor (world units: the standing
+    /// figure), taking smaller sizes where it would not.
+    float figureClear = 2.1f;
     /// The drawer: the sliding panel (its Animator's "fadeIn" and "fadeOut" clips are rewritten to
     /// slide by its height), its tab row, its arrow (a child of the panel) and its pages.
     sb::ObjectRef inventory, tabs, toggle;

@@ -42,9 +42,8 @@ struct Shape {
     /// The display's safe area: a notch, rounded corners, a home bar (drawing pixels).
     sb::Engine::Insets safe{};
     /// From this UI size on the screen is known to be short of room (see the notes of the play
-    /// layout): the open drawer with two rows of slots reaches the standing figure's head, and with
-    /// both offers up the drawer's slots and the offers overlap. Such a screen walks its states
-    /// without the offers and without the figure's check.
+    /// layout): with both offers up, the open drawer's two rows of slots and the offers overlap.
+    /// Such a screen walks its states without the offers.
     float shortFrom = 9;
 };
 
@@ -56,7 +55,7 @@ const Shape kShapes[] = {
     {"1280x720 desktop", {1280, 720}, 96},
     {"2560x1080 desktop", {2560, 1080}, 96},
     {"1024x768 desktop", {1024, 768}, 96},
-    {"4-inch phone", {640, 1136}, 326, {}, 1.0f},
+    {"4-inch phone", {640, 1136}, 326, {}, 1.25f},
     {"4-inch phone on its side", {1136, 640}, 326, {}, 0.8f},
     {"13-inch tablet", {2732, 2048}, 264},
     {"13-inch tablet upright", {2048, 2732}, 264},
@@ -255,7 +254,7 @@ TEST(Layout, EveryShapeSizeLanguageAndState) {
     // its side at the largest UI size the open drawer may reach the figure's head.
     bool tight = false;
     auto inPlay = [&] {
-        if (tight || engine.screenSize().x > engine.screenSize().y) return PlayArea{};
+        if (engine.screenSize().x > engine.screenSize().y) return PlayArea{};
         return PlayArea{true, toggle->panelShown() ? drawer->getComponent<sb::RectTransform>()->screenRect()
                                                    : sb::ScreenRect{}};
     };

@@ -179,3 +179,45 @@ TEST(MenuLayout, APressOffTheOpenPanelClosesItAndOneOnARowChangesIt) {
         }
     }
 }
+
+// The installed web app's first screen on a phone with a notch and a home bar (390x844 CSS pixels
+// at ratio 3, insets 47 and 34 CSS pixels), upright and on its side: every control of the menu and
+// of the open settings stays out of the insets.
+TEST(MenuLayout, ControlsKeepOutOfTheSafeAreaInsets) {
+    struct Case {
+        sb::Vec2 px;
+        sb::Engine::Insets insets;
+    };
+    const Case cases[] = {{{1170, 2532}, {141, 0, 102, 0}}, {{2532, 1170}, {0, 141, 63, 141}}};
+    for (const Case& c : cases)
+        for (float ui : kUiSizes) {
+            PlayScene p;
+            sb::TestGame& game = p.game;
+            game.engine().setScreenSize(c.px);
+            game.engine().setDpi(480);
+            game.engine().setUiScale(ui);
+            game.engine().setSafeArea(c.insets);
+            ASSERT_TRUE(game.loadScene(0));
+            game.frames(1);
+            const std::string where = std::to_string(int(c.px.x)) + "x" + std::to_string(int(c.px.y)) +
+                                      " ui " + std::to_string(int(ui * 100));
+            for (bool open : {false, true}) {
+                if (open) {
+                    ASSERT_TRUE(game.click("SettingsButton")) << where;
+                }
+                game.frames(1);
+                for (const sb::UiHit& h : sb::UiLayout::of(game.scene()).hits()) {
+                    if (!h.button || !h.button->isActiveAndEnabled()) continue;
+                    if (h.rect.w >= c.px.x - 1 && h.rect.h >= c.px.y - 1) continue; // the veil
+                    const std::string name =
+                        where + (open ? " settings: " : " menu: ") + h.button->gameObject().path();
+                    EXPECT_GE(h.rect.y, c.insets.top - 0.5f) << name << " is under the notch";
+                    EXPECT_LE(h.rect.y + h.rect.h, c.px.y - c.insets.bottom + 0.5f)
+                        << name << " is on the home bar";
+                    EXPECT_GE(h.rect.x, c.insets.left - 0.5f) << name << " is under the left inset";
+                    EXPECT_LE(h.rect.x + h.rect.w, c.px.x - c.insets.right + 0.5f)
+                        << name << " is under the right inset";
+                }
+            }
+        }
+}

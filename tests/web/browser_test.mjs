@@ -8,7 +8,8 @@
 //   - sound: suspended before any gesture, running after a touch tap;
 //   - a quick touch tap on the figure punches at about 13 frames a second;
 //   - links (https only, through window.open), a hidden tab pauses, the pixel ratio is capped at 2
-//     and the canvas follows the viewport; the engine's time per frame with 1,000 items.
+//     and the canvas follows the viewport;
+//   - the engine's time per frame with 1,000 items against the native build's on this machine.
 // Drives the browser over its DevTools protocol on a pipe (--remote-debugging-pipe), with nothing
 // but Debian 12's own node (18): no WebSocket, no fetch.
 //
