@@ -90,6 +90,8 @@ double p95(std::vector<double> v) {
 struct PhysicsMark {
     std::chrono::steady_clock::time_point wall;
     double cpu = 0;
+    long long allocs = 0;
+    long long allocsInside = 0; // heap allocations inside the physics system, summed
 };
 
 /// Two of these bracket the physics system: the second adds the time since the first ran, as wall
@@ -101,12 +103,15 @@ class PhysicsClock : public sb::Subsystem {
     void physics(sb::Scene&, float) override {
         const auto now = std::chrono::steady_clock::now();
         const double cpu = threadMs();
+        const long long allocs = g_allocs.load(std::memory_order_relaxed);
         if (start_) {
             mark_->wall = now;
             mark_->cpu = cpu;
+            mark_->allocs = allocs;
         } else {
             *total_ += std::chrono::duration<double, std::milli>(now - mark_->wall).count();
             *totalCpu_ += cpu - mark_->cpu;
+            mark_->allocsInside += allocs - mark_->allocs;
         }
     }
 
@@ -225,9 +230,11 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         perfControl("enable"); // for the 60 frames after the blast's
         const size_t frames = 61;
         const long long allocs0 = g_allocs.load(std::memory_order_relaxed);
+        const long long physicsAllocs0 = s.mark->allocsInside;
         while (times.size() < frames)
             times.push_back(s.frame());
         const long long allocsAfter = g_allocs.load(std::memory_order_relaxed) - allocs0;
+        const long long physicsAllocsAfter = s.mark->allocsInside - physicsAllocs0;
         perfControl("disable");
         state.PauseTiming();
         auto column = [&](double BlastScene::Times::*m) {
@@ -258,6 +265,7 @@ void BM_C4AmongRestingItems(benchmark::State& state) {
         state.counters["moving_after"] = double(s.awake());
         // Over the 60 frames after the blast's, as the thrown heap comes down and settles.
         state.counters["allocs_per_frame_after"] = double(allocsAfter) / double(frames - 1);
+        state.counters["physics_allocs_per_frame_after"] = double(physicsAllocsAfter) / double(frames - 1);
         if (std::getenv("STICKBOX_BLAST_FRAMES")) {
             // Every frame: where its time went.
             std::fprintf(

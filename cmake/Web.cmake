@@ -122,8 +122,10 @@ set(STICKBOX_WEB_EXTRA_TESTS_threads ${CMAKE_SOURCE_DIR}/tests/web/node/InPlaceJ
 set(STICKBOX_WEB_GTEST_EXCLUDE_engine ContentFileTest.OnlyRegularFilesOfBoundedSizeAreRead
   EngineTest.APrefabThatIsAPipeOrDeviceIsAnErrorNotAHang)
 set(STICKBOX_WEB_GTEST_EXCLUDE_input InputScript.DevicesAndPipesAreRefusedByName)
-# the desktop's pref path (XDG folders);
-set(STICKBOX_WEB_GTEST_EXCLUDE_render RenderTest.F12WritesAScreenshotIntoThePrefPath)
+# the desktop's pref path (XDG folders), and a window's way back from fullscreen (a page's; node has
+# no page: the browser test goes through the page's);
+set(STICKBOX_WEB_GTEST_EXCLUDE_render RenderTest.F12WritesAScreenshotIntoThePrefPath
+  KeptWindowFrames.AWindowDrawnWhereItChangedShowsWhatItShowsDrawnWhole)
 # a second connection, a lock or a killed process (one page holds one exclusive connection);
 set(STICKBOX_WEB_GTEST_EXCLUDE_settings Settings.ASaveThatMeetsALockIsRetriedOnLaterFramesAndAtExit
   Settings.FailedWriteIsLoggedKeptAndSavedLater Settings.SetIntsStoresAllOrNothing
