@@ -8,7 +8,6 @@
 #include "menu/Admob.h"
 #include "platform/ads/SimulatedAdView.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -618,13 +617,11 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         }
     }
     float room = drawerBottom - aboveBottom - offersNeed;
-    // Upright the open drawer also keeps clear of the standing figure's place.
+    // Upright the open drawer also keeps clear of the standing figure's place on the default view
+    // (not on the view of the moment: a zoom must not change the UI's sizes).
     if (upright && open)
-        if (Camera* cam = scene().mainCamera())
-            if (Arena* arena = Arena::of(scene())) {
-                const float y = cam->worldToScreen({0, arena->floorTop() + figureClear}).y;
-                room = std::min(room, drawerBottom - (H - y / a.scale));
-            }
+        if (Arena* arena = Arena::of(scene()); arena && arena->defaultViewShare(0) > 0)
+            room = std::min(room, drawerBottom - H * arena->defaultViewShare(figureClear));
     return modal ? 0.0f : room;
 }
 
