@@ -106,6 +106,8 @@ void Arena::fitCamera() {
     const Vec2 half = viewHalfExtents(viewport, s);
     // Deep enough below the floor for the bottom bar, which stands on the safe area's bottom edge.
     const float ground = std::max(groundShown, fittedReserve_ * 2 * half.y / viewport.y);
+    fittedGround_ = ground;
+    fittedHeight_ = 2 * half.y;
     const Vec2 at = Display::clampPan({0, floorTop() - ground + half.y});
     GameObject& o = cam->gameObject();
     o.setPosition({at.x, at.y, o.position().z});

@@ -65,6 +65,11 @@ class Arena : public sb::Component {
 
     /// The floor's top, in world units.
     float floorTop() const;
+    /// On the default view for the current screen, where a height of `aboveFloor` world units over
+    /// the floor stands: a share of the view's height from its bottom (0 before the first fit).
+    float defaultViewShare(float aboveFloor) const {
+        return fittedHeight_ > 0 ? (fittedGround_ + aboveFloor) / fittedHeight_ : 0;
+    }
 
   private:
     void placeWalls();
@@ -74,6 +79,7 @@ class Arena : public sb::Component {
     float reservedBottom() const;
     sb::Vec2 fittedFor_{-1, -1};
     float fittedReserve_ = -1;
+    float fittedGround_ = 0, fittedHeight_ = 0;
 };
 
 } // namespace stickbox

@@ -8,7 +8,6 @@
 #include "menu/Admob.h"
 #include "platform/ads/SimulatedAdView.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
@@ -146,11 +145,17 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     put(rectOf(saves), {R - barH, T - barH, barH, barH});
     float rightEdge = R - barH - gap, topBottom = T - barH;
     // Upright, a watch-ad offer with no room in the bar joins the offers' column at the right
-    // instead of taking a row of its own under the bar (the drawer would reach the figure).
+    // instead of taking a row of its own under the bar (the drawer would reach the figure); on a
+    // wide screen it goes there too where it alone keeps the tabs out of the bar.
     bool watchAdLow = false;
     if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
         const float w = std::clamp(rightEdge - (L + cashW + gap), 210.0f, 240.0f), h = 90;
-        if (rightEdge - w >= L + cashW + gap) {
+        const float n = float(std::max<size_t>(buttonsOf(tabs.get(), false).size(), 1));
+        auto tabsFit = [&](float free) { return (free - (n - 1) * 6) / n >= sized(96); };
+        const float freeWithout = rightEdge - (L + cashW + gap);
+        if (!tall && !tabsFit(freeWithout - w - gap) && tabsFit(freeWithout)) {
+            watchAdLow = true;
+        } else if (rightEdge - w >= L + cashW + gap) {
             put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
             rightEdge -= w + gap;
         } else if (tall) {
@@ -329,6 +334,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     const float arrowW =
         upright ? std::clamp(width - rowWidth(times.size(), uprightTimeS, 5) - gap, least, 110.0f) : 110.0f;
     const Box arrowBox{0, 0, arrowW, least + 4};
+    Box arrowOnCanvas; // where the arrow stands, in canvas units
     const float openY = panelTop, closedY = H + panelH + tabGrid.height + 2 * gap;
     if (inv) {
         inv->anchorMin = inv->anchorMax = {0, modal ? 4.0f : 0.0f};
@@ -366,6 +372,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             b.y = (topBottom - gap - b.h) - (closedY - panelH);
         }
         putCentred(t, b);
+        arrowOnCanvas = {b.x + panelX, b.y + (open ? openY : closedY) - panelH, b.w, b.h};
         drawerBottom = !open                            ? topBottom - gap - b.h
                        : arrowBesideTabs || arrowInTabs ? panelTop - panelH
                                                         : panelTop - panelH - b.h - gap;
@@ -409,7 +416,11 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         if (offers > 0 && !inBar) offersNeed = upright ? float(offers) * (h + gap) : h + gap;
         const float bw = inBar ? std::min(260.0f, (barFree - float(offers - 1) * gap) / float(offers)) : w;
         float ox = inBar ? L + cashW + gap : R - w, top = y;
-        if (watchAdLow) {
+        if (watchAdLow && !upright) {
+            // Wide: on the arrow's row, left of it (the row is the drawer's anyway).
+            const Box& ab = arrowOnCanvas;
+            put(rectOf(watchAd), {ab.x - gap - 240, ab.y + (ab.h - 90) * 0.5f, 240, 90});
+        } else if (watchAdLow) {
             put(rectOf(watchAd), {R - w, modal ? H * 4 : y, w, least});
             y += least + gap;
             top = y;
@@ -618,13 +629,11 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         }
     }
     float room = drawerBottom - aboveBottom - offersNeed;
-    // Upright the open drawer also keeps clear of the standing figure's place.
+    // Upright the open drawer also keeps clear of the standing figure's place on the default view
+    // (not on the view of the moment: a zoom must not change the UI's sizes).
     if (upright && open)
-        if (Camera* cam = scene().mainCamera())
-            if (Arena* arena = Arena::of(scene())) {
-                const float y = cam->worldToScreen({0, arena->floorTop() + figureClear}).y;
-                room = std::min(room, drawerBottom - (H - y / a.scale));
-            }
+        if (Arena* arena = Arena::of(scene()); arena && arena->defaultViewShare(0) > 0)
+            room = std::min(room, drawerBottom - H * arena->defaultViewShare(figureClear));
     return modal ? 0.0f : room;
 }
 

@@ -37,6 +37,10 @@ void SettingsScreen::OnClickSettings() {
     showValues();
 }
 
+void SettingsScreen::OnClickVeil() {
+    if (GameObject* p = panel.get(); p && p->activeSelf()) OnClickSettings();
+}
+
 void SettingsScreen::OnClickSound() {
     // The menu's switch does the storing and the muting, and shows it on its own button too.
     if (MenuButton* mode = modeButton.get()) mode->OnClickMode();
@@ -109,6 +113,7 @@ void stickbox::SettingsScreen::reflect(sb::TypeBuilder<SettingsScreen>& t) {
         .field("healthBarValue", &SettingsScreen::healthBarValue)
         .field("hapticsValue", &SettingsScreen::hapticsValue)
         .handler("OnClickSettings", &SettingsScreen::OnClickSettings)
+        .handler("OnClickVeil", &SettingsScreen::OnClickVeil)
         .handler("OnClickSound", &SettingsScreen::OnClickSound)
         .handler("OnClickVolumeDown", &SettingsScreen::OnClickVolumeDown)
         .handler("OnClickVolumeUp", &SettingsScreen::OnClickVolumeUp)

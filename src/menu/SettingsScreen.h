@@ -37,6 +37,9 @@ class SettingsScreen : public sb::Component {
     static constexpr UiSize uiSizes[] = {{"small", 80}, {"normal", 100}, {"large", 125}};
 
     void OnClickSettings();
+    /// A press on the veil, off the open panel: closes it as the gear does (its own handler, so
+    /// whoever looks for the gear by its handler finds the gear and the panel's close only).
+    void OnClickVeil();
     void OnClickSound();
     void OnClickVolumeDown() { changeVolume(-volumeStep); }
     void OnClickVolumeUp() { changeVolume(volumeStep); }

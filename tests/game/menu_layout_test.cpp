@@ -134,7 +134,7 @@ TEST(MenuLayout, EveryShapeSizeAndLanguageWithTheSettingsClosedAndOpen) {
                 const sb::ScreenRect pr = rectOf(panel);
                 EXPECT_TRUE(inside(pr, shape.px)) << base << ": the settings panel is cut off";
                 // The gear stays uncovered, or the panel has its own close (the veil beneath it
-                // takes presses off the panel, the gear's among them, to the same handler).
+                // closes it on a press off the panel, the gear's place among them).
                 const sb::ScreenRect close = rectOf(game.find("SettingsPanel/Close"));
                 if (overlaps(pr, rectOf(game.find("SettingsButton")))) {
                     EXPECT_GT(close.w, 0) << base << ": the panel covers the gear and has no close";

@@ -580,6 +580,8 @@ TEST(Save, FilesAreWrittenAtomicallyAndALeftoverTemporaryFileBreaksNothing) {
     writeText(leftover, "{\"format\": 1, \"items\": [");
     writeText(older, "{\"format\": 1, \"items\": [");
     writeText(victim, "keep me");
+    // Under node every run has the same process id, so a run that stopped half way left the link.
+    std::filesystem::remove(linked);
     std::filesystem::create_symlink(victim, linked);
     {
         PlayScene p(gameOptions(7, runs.file.path()));

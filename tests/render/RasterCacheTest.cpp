@@ -232,3 +232,33 @@ TEST(RasterCache, APartOfAPictureIsRasterisedAlone) {
     EXPECT_FALSE(svgPart("<g/>", RasterPart{0, 0, 0.5f, 1}, out));
     EXPECT_FALSE(svgPart("<svg>", RasterPart{0, 0, 0.5f, 1}, out));
 }
+
+TEST(RasterCache, OfAPictureCutToWhatShowsOnlyTheFirstViewIsKept) {
+    // A background many screens wide: the start's view comes back next run, the views a pan moves
+    // to seldom do, and each is the size of the screen.
+    fs::path dir = freshDir("parts");
+    EngineOptions o;
+    o.assetsDir = fixtureAssets();
+    o.settingsPath = ":memory:";
+    o.rasterCacheDir = dir.string();
+    Engine engine(o);
+    registerAll(engine.registry());
+    RenderOptions ro;
+    ro.drawEveryFrame = true;
+    auto r = std::make_unique<RenderSystem>(engine, ro);
+    RenderSystem* render = r.get();
+    engine.addSubsystem(std::move(r));
+    std::string scene = (tempDir() / "parts.json").string();
+    std::ofstream(scene) << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},
+      {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "quarters"}]}]})";
+    ASSERT_TRUE(engine.loadSceneFile(scene));
+    engine.runFrame(1 / 60.f);
+    for (float x : {-6.0f, 6.0f, 12.0f}) {
+        engine.scene()->mainCamera()->gameObject().setLocalPosition({x, 0, -10});
+        engine.runFrame(1 / 60.f);
+    }
+    EXPECT_EQ(render->rasters().counts().made, 4);
+    EXPECT_EQ(render->rasters().counts().stored, 1);
+    EXPECT_EQ(entries(dir).size(), 1u);
+}

@@ -345,11 +345,15 @@ fs.writeFileSync(path.join(heavyDir, 'continue.txt'), heavyScript);
 const runNative = (name, extra) => {
   fs.copyFileSync(path.join(heavyDir, 'sandbox.json'), path.join(heavyDir, 'settings.sandbox.json'));
   for (const f of fs.readdirSync(heavyDir)) if (f.startsWith('settings.db')) fs.rmSync(path.join(heavyDir, f));
-  execFileSync(native, ['--headless', '--scene', '1', '--seed', '3', '--frames', String(heavyFrames),
+  const args = ['--headless', '--scene', '1', '--seed', '3', '--frames', String(heavyFrames),
     '--settings', path.join(heavyDir, 'settings.db'), '--input', path.join(heavyDir, 'continue.txt'),
     '--window', `${screen.width}x${screen.height}`, '--dpi', String(dpi), ...extra,
-    '--frame-times', path.join(heavyDir, name + '.json'), '--dump-state', path.join(heavyDir, name + '-dump.json')],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--frame-times', path.join(heavyDir, name + '.json'), '--dump-state', path.join(heavyDir, name + '-dump.json')];
+  try {
+    execFileSync(native, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    fail(`the native run failed: ${native} ${args.join(' ')}\n${e.stderr || e.message}`);
+  }
   fs.copyFileSync(path.join(heavyDir, name + '.json'), path.join(dir, `browser-heavy-${name}.json`));
   const items = JSON.parse(fs.readFileSync(path.join(heavyDir, name + '-dump.json'), 'utf8')).objects
     .filter((o) => o.name?.endsWith('(Clone)') && !o.name.startsWith('Stick')).length;

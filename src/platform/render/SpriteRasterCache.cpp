@@ -139,7 +139,7 @@ uint64_t SpriteRasterCache::keyOf(std::string_view svg, int width, int height, c
 }
 
 SDL_Surface* SpriteRasterCache::raster(const Sprite& s, int width, int height, const RasterPart& part,
-                                       bool& opaque, std::string* error) {
+                                       bool& opaque, std::string* error, bool keep) {
     std::string svg;
     bool vector = !s.pixels && isVectorSprite(s);
     if (vector && (!readWhole(s.file, kMaxSvgBytes, svg) || svg.empty())) {
@@ -171,7 +171,7 @@ SDL_Surface* SpriteRasterCache::raster(const Sprite& s, int width, int height, c
     opaque = allOpaque(img);
     // Stored under the size asked for: that is what the next run asks for again. (The rasteriser
     // may round a side up by a pixel.)
-    if (vector && !dir_.empty() && fitsAsked(img->w, img->h, width, height)) store(key, img, opaque);
+    if (keep && vector && !dir_.empty() && fitsAsked(img->w, img->h, width, height)) store(key, img, opaque);
     return img;
 }
 

@@ -33,10 +33,11 @@ class SpriteRasterCache {
 
     /// The sprite's picture (or `part` of it) rasterised at `width` x `height`, as ARGB8888 with
     /// `opaque` telling whether every pixel is opaque; from the folder when a good entry is there.
-    /// PNG and in-memory sprites are loaded as they are (at their own size, whole). The caller frees
-    /// the surface. nullptr with `error` set when the picture cannot be made.
+    /// PNG and in-memory sprites are loaded as they are (at their own size, whole). A raster made
+    /// afresh is written to the folder unless `keep` is false (one a next run is unlikely to ask
+    /// for). The caller frees the surface. nullptr with `error` set when the picture cannot be made.
     SDL_Surface* raster(const Sprite& sprite, int width, int height, const RasterPart& part, bool& opaque,
-                        std::string* error);
+                        std::string* error, bool keep = true);
 
     const std::string& dir() const { return dir_; }
     struct Counts {

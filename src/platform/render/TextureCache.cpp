@@ -124,7 +124,8 @@ SDL_FRect TextureCache::placed(const SpriteRenderData& rd, const SDL_FRect& dst,
     const RasterPart& p = rd.part;
     SDL_FRect r = dst;
     if (!p.whole()) {
-        float x0 = flip & SDL_FLIP_HORIZONTAL ? 1 - p.x1 : p.x0, y0 = flip & SDL_FLIP_VERTICAL ? 1 - p.y1 : p.y0;
+        float x0 = flip & SDL_FLIP_HORIZONTAL ? 1 - p.x1 : p.x0,
+              y0 = flip & SDL_FLIP_VERTICAL ? 1 - p.y1 : p.y0;
         r = {dst.x + x0 * dst.w, dst.y + y0 * dst.h, (p.x1 - p.x0) * dst.w, (p.y1 - p.y0) * dst.h};
     }
     // Made at the size it is drawn but for the rounding up to whole pixels: drawn at its own size it
@@ -189,7 +190,10 @@ SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float sca
     std::string error;
     bool opaque = false;
     // ARGB8888: the software renderer's fast blitters need the channel order of the frame.
-    SDL_Surface* img = rasters_.raster(s, pw, ph, part, opaque, &error);
+    // Of a picture cut to what shows, only the first view is kept between runs (the one a start
+    // shows again); the views a pan or zoom moves to seldom come back, and are large.
+    bool keep = part.whole() || !rd.tex.texture;
+    SDL_Surface* img = rasters_.raster(s, pw, ph, part, opaque, &error, keep);
     SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(ctx_.renderer, img) : nullptr;
     opaque = opaque && tex;
     // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now), and
