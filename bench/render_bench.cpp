@@ -355,6 +355,9 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
             engine.runFrame(1.0f / 60.0f);
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs, frameCpuMs, drawnMs, stepMs;
+        // Room for every frame first: the lists' own growth is not the frame's.
+        for (auto* v : {&frameMs, &frameCpuMs, &drawnMs, &stepMs})
+            v->reserve(size_t(state.max_iterations));
         long long allocs = 0;
         const long long drawAllocs0 = drawAllocs;
         for (auto _ : state) {
@@ -363,8 +366,8 @@ void BM_PlaySceneItemsDrawn(benchmark::State& state) {
             auto t0 = Clock::now();
             engine.runFrame(1.0f / 60.0f);
             auto t1 = Clock::now();
-            frameCpuMs.push_back(threadCpuMs() - c0);
             allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+            frameCpuMs.push_back(threadCpuMs() - c0);
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawnMs.push_back(drawMs - d0);
             stepMs.push_back(physicsMs - p0);
