@@ -145,11 +145,17 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     put(rectOf(saves), {R - barH, T - barH, barH, barH});
     float rightEdge = R - barH - gap, topBottom = T - barH;
     // Upright, a watch-ad offer with no room in the bar joins the offers' column at the right
-    // instead of taking a row of its own under the bar (the drawer would reach the figure).
+    // instead of taking a row of its own under the bar (the drawer would reach the figure); on a
+    // wide screen it goes there too where it alone keeps the tabs out of the bar.
     bool watchAdLow = false;
     if (RectTransform* wa = rectOf(watchAd); wa && shown(watchAd)) {
         const float w = std::clamp(rightEdge - (L + cashW + gap), 210.0f, 240.0f), h = 90;
-        if (rightEdge - w >= L + cashW + gap) {
+        const float n = float(std::max<size_t>(buttonsOf(tabs.get(), false).size(), 1));
+        auto tabsFit = [&](float free) { return (free - (n - 1) * 6) / n >= sized(96); };
+        const float freeWithout = rightEdge - (L + cashW + gap);
+        if (!tall && !tabsFit(freeWithout - w - gap) && tabsFit(freeWithout)) {
+            watchAdLow = true;
+        } else if (rightEdge - w >= L + cashW + gap) {
             put(wa, {rightEdge - w, T - barH * 0.5f - h * 0.5f, w, h});
             rightEdge -= w + gap;
         } else if (tall) {
@@ -328,6 +334,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
     const float arrowW =
         upright ? std::clamp(width - rowWidth(times.size(), uprightTimeS, 5) - gap, least, 110.0f) : 110.0f;
     const Box arrowBox{0, 0, arrowW, least + 4};
+    Box arrowOnCanvas; // where the arrow stands, in canvas units
     const float openY = panelTop, closedY = H + panelH + tabGrid.height + 2 * gap;
     if (inv) {
         inv->anchorMin = inv->anchorMax = {0, modal ? 4.0f : 0.0f};
@@ -365,6 +372,7 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
             b.y = (topBottom - gap - b.h) - (closedY - panelH);
         }
         putCentred(t, b);
+        arrowOnCanvas = {b.x + panelX, b.y + (open ? openY : closedY) - panelH, b.w, b.h};
         drawerBottom = !open                            ? topBottom - gap - b.h
                        : arrowBesideTabs || arrowInTabs ? panelTop - panelH
                                                         : panelTop - panelH - b.h - gap;
@@ -408,7 +416,11 @@ float PlayLayout::arrangeAt(const UiArea& a, float k) {
         if (offers > 0 && !inBar) offersNeed = upright ? float(offers) * (h + gap) : h + gap;
         const float bw = inBar ? std::min(260.0f, (barFree - float(offers - 1) * gap) / float(offers)) : w;
         float ox = inBar ? L + cashW + gap : R - w, top = y;
-        if (watchAdLow) {
+        if (watchAdLow && !upright) {
+            // Wide: on the arrow's row, left of it (the row is the drawer's anyway).
+            const Box& ab = arrowOnCanvas;
+            put(rectOf(watchAd), {ab.x - gap - 240, ab.y + (ab.h - 90) * 0.5f, 240, 90});
+        } else if (watchAdLow) {
             put(rectOf(watchAd), {R - w, modal ? H * 4 : y, w, least});
             y += least + gap;
             top = y;

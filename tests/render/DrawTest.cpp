@@ -7,6 +7,7 @@
 #include "platform/render/RenderData.h"
 #include "platform/render/SpriteRaster.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 
 using namespace sb;
@@ -236,6 +237,27 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
     // One for the first view and one for each far move: the small pan kept it, and every copy
     // into the frame was a plain one (no scaled copy kept).
     EXPECT_EQ(render->texturesCreated(), made + 3);
+}
+
+TEST_F(RenderTest, AUiPictureIsRasterisedAtTheSizeItIsDrawn) {
+    // A 100x100 picture in a 300x150 box: stretched it fills 300 wide, keeping its aspect it is
+    // drawn 150 by 150, and its texture is no larger than that.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Kept", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [300, 150]},
+          {"type": "UIImage", "sprite": "red", "preserveAspect": true}]},
+        {"name": "Stretched", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 150]},
+          {"type": "UIImage", "sprite": "green"}]}]}]})"));
+    frame();
+    auto width = [&](const char* path) {
+        auto* rd = static_cast<SpriteRenderData*>(get<UIImage>(path)->sprite->renderData.get());
+        return rd ? rd->tex.width : 0;
+    };
+    EXPECT_NEAR(width("Canvas/Kept"), 150, 1);
+    EXPECT_NEAR(width("Canvas/Stretched"), 300, 1);
 }
 
 TEST(SpriteRaster, SvgIntrinsicSize) {

@@ -503,9 +503,13 @@ void RenderSystem::render(Scene& scene) {
     layout.ensure(canvases_, engine_.screenSize());
     for (const UiItem& it : layout.items()) {
         if (it.kind != UiItem::Image || it.rect.w <= 0 || it.rect.h <= 0) continue;
-        const Sprite* sp = static_cast<UIImage*>(it.comp)->sprite.get();
-        if (sp && textures_->measured(*sp))
-            textures_->noteNeed(*sp, std::max(it.rect.w / sp->width, it.rect.h / sp->height));
+        const auto* image = static_cast<UIImage*>(it.comp);
+        const Sprite* sp = image->sprite.get();
+        // A picture that keeps its aspect is drawn at the smaller of the two ratios.
+        if (sp && textures_->measured(*sp)) {
+            float kx = it.rect.w / sp->width, ky = it.rect.h / sp->height;
+            textures_->noteNeed(*sp, image->preserveAspect ? std::min(kx, ky) : std::max(kx, ky));
+        }
     }
 
     Color bg{0, 0, 0, 1};
