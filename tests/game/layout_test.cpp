@@ -63,7 +63,7 @@ const Shape kShapes[] = {
     {"9:21", {1080, 2520}, 420},
     {"21:9", {2520, 1080}, 420},
     {"1080x2400 with a notch and a home bar", {1080, 2400}, 420, {126, 0, 55, 0}},
-    {"2400x1080 on its side with a notch and a home bar", {2400, 1080}, 420, {0, 0, 55, 126}},
+    {"2400x1080 on its side with a notch and a home bar", {2400, 1080}, 420, {0, 0, 55, 126}, 1.25f},
 };
 
 const float kUiSizes[] = {0.8f, 1.0f, 1.25f};

@@ -170,13 +170,23 @@ void PhysicsWorld::step() {
     if (continuous_ == ContinuousPolicy::FastBodies) sweepFastBodies();
     if (fittedBoxes_) fitBoxes();
     begins_.clear();
-    world_->Step(kStep, kVelocityIterations, kPositionIterations);
+    world_->Step(kStep, kVelocityIterations, positionIterationsNow());
     ++steps_;
     restoreSwept();
     if (settleRule_) settle();
     writePoses();
     sweepPairs();
     deliver();
+}
+
+int PhysicsWorld::positionIterationsNow() {
+    // A finger on a body may whip the figure about: its joints get every iteration.
+    if (!drags_.empty()) return positionIterations_ = kPositionIterations;
+    int flying = 0;
+    for (b2Body* b = world_->GetBodyList(); b && flying <= kCrowdBodies; b = b->GetNext())
+        flying += b->GetType() == b2_dynamicBody && b->IsAwake() &&
+                  b->GetLinearVelocity().LengthSquared() > kCrowdSpeed * kCrowdSpeed;
+    return positionIterations_ = flying > kCrowdBodies ? kCrowdPositionIterations : kPositionIterations;
 }
 
 void PhysicsWorld::applyMoves() {

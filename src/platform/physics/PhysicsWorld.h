@@ -64,6 +64,17 @@ class PhysicsWorld : public SceneExtension {
     /// Position iterations stop early once everything fits, so a resting world pays for one; a
     /// figure whipped about needs the rest to keep its joints closed.
     static constexpr int kPositionIterations = 8;
+    /// While a crowd flies (more than kCrowdBodies bodies faster than kCrowdSpeed: a heap thrown by
+    /// a blast, a pile poured in) and nothing is held, kCrowdPositionIterations. In a C4 among 800
+    /// items the heap's touching points then lie 0.021 units deep on average (0.020 with eight) and
+    /// the figure's joints at most 0.008 units apart (0.003), a third of a pixel at 720p; a finger on
+    /// a body brings every iteration back for the whip. A thrown heap of 2,000 steps about 0.8 ms
+    /// sooner.
+    static constexpr int kCrowdPositionIterations = 4;
+    static constexpr int kCrowdBodies = 500;
+    static constexpr float kCrowdSpeed = 1.0f; ///< units/s
+    /// Position iterations of the last step.
+    int positionIterations() const { return positionIterations_; }
     /// dragTo: the pull's stiffness (Hz), damping ratio and force limit (acceleration of the held
     /// body alone, units/s², times its mass). Stiff enough to follow a finger within a few frames;
     /// limited so that a light limb cannot be pulled harder than the joints behind it hold.
@@ -178,6 +189,7 @@ class PhysicsWorld : public SceneExtension {
     void applyDrags();
     void sweepFastBodies();
     void fitBoxes();
+    int positionIterationsNow();
     void restoreSwept();
     void settle();
     void writePoses();
@@ -204,6 +216,7 @@ class PhysicsWorld : public SceneExtension {
     uint64_t swept_ = 0;
     bool settleRule_ = true;
     bool fittedBoxes_ = true;
+    int positionIterations_ = kPositionIterations;
     struct Slowed {
         b2Body* body;
         Vec2 lost; // velocity taken away for the step, units/s
