@@ -77,27 +77,33 @@ EM_JS(void, reportState, (int paused, int width, int height, int frames), {
 });
 // clang-format on
 
-// The page's density and safe area, in the canvas's drawing pixels. A CSS pixel is about 1/160 inch
-// on a phone or tablet (a coarse pointer) and 1/96 inch on a desktop; the page keeps
-// Module.stickboxSafeArea (CSS pixels, from env(safe-area-inset-*)) current.
+// The page's density and safe area, in the canvas's drawing pixels: out[0] the density, out[1..4] the
+// insets top, right, bottom, left. A CSS pixel is about 1/160 inch on a phone or tablet (a coarse
+// pointer) and 1/96 inch on a desktop; the page keeps Module.stickboxSafeArea (CSS pixels, from
+// env(safe-area-inset-*)) current. Read every frame, so in one call, and the pointer query is made
+// once: it follows the pointer's kind by itself.
 // clang-format off
-EM_JS(double, pageMetric, (int which), {
+EM_JS(void, readPageMetricsInto, (float* out), {
     var c = Module.canvas;
     var ratio = c && c.clientWidth > 0 ? c.width / c.clientWidth : (window.devicePixelRatio || 1);
-    if (which === 0) {
-        var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-        return (touch ? 160 : 96) * ratio;
-    }
+    if (!Module.stickboxCoarsePointer && window.matchMedia)
+        Module.stickboxCoarsePointer = window.matchMedia('(pointer: coarse)');
+    var touch = !!(Module.stickboxCoarsePointer && Module.stickboxCoarsePointer.matches);
     var a = Module.stickboxSafeArea || {};
-    var v = [a.top, a.right, a.bottom, a.left][which - 1];
-    return (typeof v === 'number' && isFinite(v) ? v : 0) * ratio;
+    var insets = [a.top, a.right, a.bottom, a.left];
+    HEAPF32[out >> 2] = (touch ? 160 : 96) * ratio;
+    for (var i = 0; i < 4; i++) {
+        var v = insets[i];
+        HEAPF32[(out >> 2) + 1 + i] = (typeof v === 'number' && isFinite(v) ? v : 0) * ratio;
+    }
 });
 // clang-format on
 
 void readPageMetrics(Engine& engine) {
-    if (!engine.dpiFixed()) engine.setDpi(float(pageMetric(0)));
-    engine.setSafeArea(
-        {float(pageMetric(1)), float(pageMetric(2)), float(pageMetric(3)), float(pageMetric(4))});
+    float m[5] = {};
+    readPageMetricsInto(m);
+    if (!engine.dpiFixed()) engine.setDpi(m[0]);
+    engine.setSafeArea({m[1], m[2], m[3], m[4]});
 }
 
 void report(Engine& engine, int frames) {
