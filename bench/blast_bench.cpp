@@ -132,6 +132,9 @@ struct BlastScene {
         // STICKBOX_FITTED_BOXES=0: Box2D's own boxes, for comparison.
         if (const char* fit = std::getenv("STICKBOX_FITTED_BOXES"))
             sb::PhysicsWorld::of(scene)->setFittedBoxes(std::atoi(fit) != 0);
+        // STICKBOX_CROWD_ITERATIONS=0: eight position iterations while a crowd flies too.
+        if (const char* crowd = std::getenv("STICKBOX_CROWD_ITERATIONS"))
+            sb::PhysicsWorld::of(scene)->setCrowdIterations(std::atoi(crowd) != 0);
         std::vector<sb::AssetProblem> problems;
         sb::GameObject* item = engine->prefabs().get("kasikara", problems);
         sb::GameObject* c4 = engine->prefabs().get("c4", problems);

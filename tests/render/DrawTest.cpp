@@ -237,6 +237,18 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
     // One for the first view and one for each far move: the small pan kept it, and every copy
     // into the frame was a plain one (no scaled copy kept).
     EXPECT_EQ(render->texturesCreated(), made + 3);
+    // Zooming in: the part (slow to make) is kept until drawn half as large again, then made at
+    // the size drawn, with no room to grow.
+    Camera* camera = engine->scene()->mainCamera();
+    SDL_Texture* before = rd()->tex.texture;
+    camera->orthographicSize = 1 / 1.3f;
+    frames(2);
+    EXPECT_EQ(rd()->tex.texture, before);
+    EXPECT_FLOAT_EQ(rd()->scale, 3.6f);
+    camera->orthographicSize = 1 / 1.6f;
+    frames(2);
+    EXPECT_NE(rd()->tex.texture, before);
+    EXPECT_NEAR(rd()->scale, 3.6f * 1.6f, 1e-3);
 }
 
 TEST_F(RenderTest, AUiPictureIsRasterisedAtTheSizeItIsDrawn) {

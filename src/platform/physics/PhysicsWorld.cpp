@@ -181,7 +181,7 @@ void PhysicsWorld::step() {
 
 int PhysicsWorld::positionIterationsNow() {
     // A finger on a body may whip the figure about: its joints get every iteration.
-    if (!drags_.empty()) return positionIterations_ = kPositionIterations;
+    if (!crowdIterations_ || !drags_.empty()) return positionIterations_ = kPositionIterations;
     int flying = 0;
     for (b2Body* b = world_->GetBodyList(); b && flying <= kCrowdBodies; b = b->GetNext())
         flying += b->GetType() == b2_dynamicBody && b->IsAwake() &&

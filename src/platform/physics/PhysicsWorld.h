@@ -75,6 +75,8 @@ class PhysicsWorld : public SceneExtension {
     static constexpr float kCrowdSpeed = 1.0f; ///< units/s
     /// Position iterations of the last step.
     int positionIterations() const { return positionIterations_; }
+    bool crowdIterations() const { return crowdIterations_; }
+    void setCrowdIterations(bool on) { crowdIterations_ = on; }
     /// dragTo: the pull's stiffness (Hz), damping ratio and force limit (acceleration of the held
     /// body alone, units/s², times its mass). Stiff enough to follow a finger within a few frames;
     /// limited so that a light limb cannot be pulled harder than the joints behind it hold.
@@ -217,6 +219,7 @@ class PhysicsWorld : public SceneExtension {
     bool settleRule_ = true;
     bool fittedBoxes_ = true;
     int positionIterations_ = kPositionIterations;
+    bool crowdIterations_ = true;
     struct Slowed {
         b2Body* body;
         Vec2 lost; // velocity taken away for the step, units/s

@@ -76,7 +76,10 @@ struct Rgba8 {
 /// Window focus loss, minimising and the mobile background event pause the engine; focus gained or
 /// the foreground event resume it (only a pause this system made).
 /// The parts: UiLayout (UI geometry, no SDL), TextureCache (sprite textures), SoftwareBlitter (what
-/// the software renderer does slowly), TextRenderer (SDL_ttf), RenderCapture.cpp (screenshots).
+/// the software renderer does slowly), TextRenderer (SDL_ttf), RenderCapture.cpp (screenshots),
+/// RenderContext (every copy into the frame, recorded; with the software renderer a frame is drawn,
+/// and a window shown, only where it differs from the last) and TextureAtlas (GPU renderers: small
+/// textures drawn from a few pages).
 class RenderSystem : public Subsystem {
   public:
     /// Opens the window (or the headless target) and installs the window-event listener in

@@ -21,10 +21,12 @@ constexpr uint64_t kStillGrowing = 30;
 constexpr float kRoom = 1.5f;
 // A picture drawn with more than kPartScreens times the screen's pixels, of which at most
 // kPartShown shows (a background many screens wide), is rasterised only around what shows, with a
-// margin of kPartMargin of that on each side.
+// margin of kPartMargin of that on each side: a zoom out by up to 1.25 or a pan by an eighth of the
+// screen finds it still inside.
 constexpr double kPartScreens = 2;
 constexpr double kPartShown = 0.5;
 constexpr float kPartMargin = 0.125f;
+constexpr float kPartGrow = 1.5f;
 } // namespace
 
 TextureCache::TextureCache(RenderContext& ctx) : ctx_(ctx), rasters_(ctx.engine.options().rasterCacheDir) {
@@ -166,10 +168,14 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
                       ? held.whole()
                       : !held.whole() && held.x0 <= shown.x0 && held.y0 <= shown.y0 && held.x1 >= shown.x1 &&
                             held.y1 >= shown.y1;
-    if (rd->tex.texture && covers && want <= rd->scale * kGrow && want * kShrink >= rd->scale)
+    // A part of a picture is screen-sized and slow to make (a tenth of a second and more): it is
+    // kept through a zoom in until it is drawn kPartGrow larger, and made at its size, no room.
+    bool cut = !held.whole();
+    if (rd->tex.texture && covers && want <= rd->scale * (cut ? kPartGrow : kGrow) &&
+        want * kShrink >= rd->scale)
         return rd->tex.texture;
     float scale = want;
-    if (rd->tex.texture && want > rd->scale) {
+    if (rd->tex.texture && want > rd->scale && !cut) {
         if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
         rd->grewFrame = ctx_.frame;
     }
