@@ -83,6 +83,8 @@ function(stickbox_web_test target)
     target_sources(${target} PRIVATE ${STICKBOX_WEB_EXTRA_TESTS_${area}})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/${area})
   endif()
+  # Node's own process id instead of Emscripten's 42, so two people's runs never share a temporary name.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/web/node/NodePid.cpp)
   # Node's side of a page: a stand-in network for the fetch client.
   set(stub ${CMAKE_SOURCE_DIR}/tests/web/node/node_support.js)
   target_link_options(${target} PRIVATE --pre-js ${stub})
@@ -92,8 +94,8 @@ function(stickbox_web_test target)
   # A program that stops early, whatever its status, has not passed: only gtest's summary counts.
   set_tests_properties(${target} PROPERTIES TIMEOUT 300
     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]"
-    # Every program's process id is 42 here, and temporary files (the test games' saves) are named
-    # after it: one program at a time.
+    # One program at a time all the same: besides their process ids, the programs share fixed names
+    # in the temporary folder.
     RESOURCE_LOCK stickbox-web-pid)
 endfunction()
 
