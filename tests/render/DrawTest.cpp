@@ -228,8 +228,8 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
         cam.setLocalPosition({c.camX, c.camY, -10});
         frame();
         ASSERT_NE(rd(), nullptr);
-        EXPECT_LE(rd()->tex.width, 1280 * 1.25 + 2);
-        EXPECT_LE(rd()->tex.height, 720 * 1.25 + 2);
+        EXPECT_LE(rd()->tex.width, 1280 * 1.5 + 2);
+        EXPECT_LE(rd()->tex.height, 720 * 1.5 + 2);
         EXPECT_FLOAT_EQ(rd()->scale, 3.6f);
         for (const Probe& p : c.probes)
             EXPECT_TRUE(near(render->pixel(p.x, p.y), p.rgb[0], p.rgb[1], p.rgb[2])) << p.x << ", " << p.y;
@@ -238,7 +238,7 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
     // into the frame was a plain one (no scaled copy kept).
     EXPECT_EQ(render->texturesCreated(), made + 3);
     // Zooming in: the part (slow to make) is kept until drawn half as large again, then made at
-    // the size drawn, with no room to grow.
+    // the size drawn, with no room to grow (on a worker: it arrives within a few frames).
     Camera* camera = engine->scene()->mainCamera();
     SDL_Texture* before = rd()->tex.texture;
     camera->orthographicSize = 1 / 1.3f;
@@ -246,9 +246,70 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
     EXPECT_EQ(rd()->tex.texture, before);
     EXPECT_FLOAT_EQ(rd()->scale, 3.6f);
     camera->orthographicSize = 1 / 1.6f;
-    frames(2);
+    frames(32);
     EXPECT_NE(rd()->tex.texture, before);
     EXPECT_NEAR(rd()->scale, 3.6f * 1.6f, 1e-3);
+}
+
+TEST_F(RenderTest, APartOfAPictureIsMadeAnewWhileTheOldOneIsStillDrawn) {
+    // The background of the test above, moved by a zoom out click, pans of an eighth of the screen
+    // and a zoom in: every frame shows the picture over the whole screen (the old part, scaled,
+    // while the next is made on a worker), and within half a second of frames the next part is drawn at the
+    // size it is drawn.
+    ASSERT_TRUE(loadText(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},
+      {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "quarters"}]}]})"));
+    Camera* camera = engine->scene()->mainCamera();
+    auto& cam = camera->gameObject();
+    auto rd = [&] {
+        return static_cast<SpriteRenderData*>(get<SpriteRenderer>("Back")->sprite->renderData.get());
+    };
+    auto quarterColour = [&](int x, int y) {
+        auto c = render->pixel(x, y);
+        return near(c, 255, 0, 0) || near(c, 0, 255, 0) || near(c, 0, 0, 255) || near(c, 255, 255, 0);
+    };
+    frame();
+    ASSERT_NE(rd(), nullptr);
+    ASSERT_FALSE(rd()->part.whole());
+    struct Step {
+        const char* what;
+        float camX, camY, size;
+    };
+    // Zoomed out 1.26, the screen is 4.48 x 2.52 units; a pan of 0.15 of it leaves less than an
+    // eighth of the margin.
+    const float dx = 4.48f * 0.15f, dy = 2.52f * 0.15f;
+    const Step steps[] = {
+        {"zoom out a click", 0, 0, 1.26f},
+        {"pan right", dx, 0, 1.26f},
+        {"and again", 2 * dx, 0, 1.26f},
+        {"pan down", 2 * dx, -dy, 1.26f},
+        {"zoom in 1.6", 2 * dx, -dy, 1.26f / 1.6f},
+    };
+    int remade = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        const RasterPart oldPart = rd()->part;
+        cam.setLocalPosition({st.camX, st.camY, -10});
+        camera->orthographicSize = st.size;
+        for (int f = 0; f < 32; ++f) {
+            frame();
+            SCOPED_TRACE(f);
+            ASSERT_NE(rd()->tex.texture, nullptr);
+            const RasterPart &p = rd()->part, &shown = rd()->shown;
+            EXPECT_TRUE(p.x0 <= shown.x0 && p.y0 <= shown.y0 && p.x1 >= shown.x1 && p.y1 >= shown.y1);
+            for (auto [x, y] : {std::pair{1, 1}, {1278, 1}, {1, 718}, {1278, 718}})
+                EXPECT_TRUE(quarterColour(x, y)) << x << ", " << y;
+        }
+        // Settled: nothing pending, drawn at the size it is drawn, around what shows.
+        EXPECT_EQ(rd()->pending, nullptr);
+        EXPECT_NEAR(rd()->scale, 3.6f / st.size, 1e-3);
+        const RasterPart& p = rd()->part;
+        const RasterPart& shown = rd()->shown;
+        EXPECT_TRUE(p.x0 <= shown.x0 && p.y0 <= shown.y0 && p.x1 >= shown.x1 && p.y1 >= shown.y1);
+        if (!(p == oldPart)) ++remade;
+    }
+    // Each step came near the part's edge or drew it too soft: each made a new one.
+    EXPECT_EQ(remade, 5);
 }
 
 TEST_F(RenderTest, AUiPictureIsRasterisedAtTheSizeItIsDrawn) {

@@ -36,6 +36,8 @@ struct OwnedTexture {
 };
 
 /// Held in Sprite::renderData.
+struct PendingRaster;
+
 struct SpriteRenderData {
     std::weak_ptr<void> owner;
     OwnedTexture tex;
@@ -45,8 +47,11 @@ struct SpriteRenderData {
     uint64_t shownFrame = 0;
     uint64_t turnedFrame = 0; ///< the last frame it was drawn turned
     uint64_t grewFrame = 0;   ///< the last frame `tex` was made again because the sprite grew
-    bool failed = false;      ///< loading failed once; reported once, never retried
-    float need = 0;           ///< largest texture pixels per source pixel asked for this frame
+    /// A new part of the picture being rasterised on a worker while `tex` is still drawn.
+    std::shared_ptr<PendingRaster> pending;
+    uint64_t pendingFrame = 0; ///< the frame `pending` was asked for
+    bool failed = false;       ///< loading failed once; reported once, never retried
+    float need = 0;            ///< largest texture pixels per source pixel asked for this frame
     uint64_t needFrame = ~uint64_t(0);
     /// The pixels of `tex` as ARGB8888, kept once the software renderer turns the sprite itself.
     std::shared_ptr<SDL_Surface> pixels;

@@ -175,6 +175,15 @@ SDL_Surface* SpriteRasterCache::raster(const Sprite& s, int width, int height, c
     return img;
 }
 
+SDL_Surface* SpriteRasterCache::rasterPart(const std::string& file, int width, int height,
+                                           const RasterPart& part, bool& opaque) {
+    std::string svg;
+    if (!readWhole(file, kMaxSvgBytes, svg) || svg.empty()) return nullptr;
+    SDL_Surface* img = toArgb(rasteriseSvg(svg, width, height, part));
+    opaque = img && allOpaque(img);
+    return img;
+}
+
 SDL_Surface* SpriteRasterCache::load(uint64_t key, int width, int height, bool& opaque) {
     std::string path = dir_ + "/" + entryName(key);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

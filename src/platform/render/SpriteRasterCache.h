@@ -39,6 +39,11 @@ class SpriteRasterCache {
     SDL_Surface* raster(const Sprite& sprite, int width, int height, const RasterPart& part, bool& opaque,
                         std::string* error, bool keep = true);
 
+    /// Any thread (it touches no cache state): `part` of the SVG `file` rasterised at `width` x
+    /// `height` as ARGB8888, never read from or written to the folder. nullptr when it cannot be.
+    static SDL_Surface* rasterPart(const std::string& file, int width, int height, const RasterPart& part,
+                                   bool& opaque);
+
     const std::string& dir() const { return dir_; }
     struct Counts {
         int hits = 0;     ///< entries read back

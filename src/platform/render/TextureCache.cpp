@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WorkerPool.h"
+#include "platform/render/RenderData.h"
 #include "platform/render/SpriteRaster.h"
 
 namespace sb {
@@ -21,12 +25,67 @@ constexpr uint64_t kStillGrowing = 30;
 constexpr float kRoom = 1.5f;
 // A picture drawn with more than kPartScreens times the screen's pixels, of which at most
 // kPartShown shows (a background many screens wide), is rasterised only around what shows, with a
-// margin of kPartMargin of that on each side: a zoom out by up to 1.25 or a pan by an eighth of the
-// screen finds it still inside.
+// margin of kPartMargin of that on each side. Once what shows comes within kPartRecut of the
+// part's edge (a pan, a zoom out click), or is drawn kPartGrow larger, the next part is made on a
+// worker while the old one is still drawn (scaled): a part takes a tenth of a second and more, and
+// made in the frame it froze the game that long. After kPartWait frames (half a second at 60 a
+// second; a part of a tall phone screen takes a quarter) the frame waits for it, so
+// it is never drawn blurred or short of a strip for long.
 constexpr double kPartScreens = 2;
 constexpr double kPartShown = 0.5;
-constexpr float kPartMargin = 0.125f;
+constexpr float kPartMargin = 0.25f;
+constexpr float kPartRecut = 0.125f;
 constexpr float kPartGrow = 1.5f;
+constexpr uint64_t kPartWait = 30;
+
+bool inside(const RasterPart& outer, const RasterPart& p) {
+    return outer.x0 <= p.x0 && outer.y0 <= p.y0 && outer.x1 >= p.x1 && outer.y1 >= p.y1;
+}
+} // namespace
+
+// A part being made on a worker. `done` is set when the job has returned or was dropped unrun
+// (the pool shutting down), so a wait for it always ends.
+struct PendingRaster {
+    RasterPart part;
+    float scale = 0;
+    int width = 0, height = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    SDL_Surface* img = nullptr;
+    bool opaque = false;
+    ~PendingRaster() {
+        if (img) SDL_FreeSurface(img);
+    }
+    SDL_Surface* wait(bool& isOpaque) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done; });
+        SDL_Surface* out = img;
+        img = nullptr;
+        isOpaque = opaque;
+        return out;
+    }
+    bool ready() {
+        std::lock_guard lock(mutex);
+        return done;
+    }
+};
+
+namespace {
+// Marks the pending raster done when the job is destroyed, whether it ran or not.
+struct Finisher {
+    std::shared_ptr<PendingRaster> p;
+    void finish(SDL_Surface* img, bool opaque) {
+        std::lock_guard lock(p->mutex);
+        p->img = img;
+        p->opaque = opaque;
+        p->done = true;
+        p->finished.notify_all();
+    }
+    ~Finisher() {
+        if (p && !p->ready()) finish(nullptr, false);
+    }
+};
 } // namespace
 
 TextureCache::TextureCache(RenderContext& ctx) : ctx_(ctx), rasters_(ctx.engine.options().rasterCacheDir) {
@@ -163,17 +222,38 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     float want = rd->needFrame == ctx_.frame ? rd->need : 1.0f;
     if (!(want > 0)) want = 1.0f / float(kMaxRasterSide);
     RasterPart shown = rd->shownFrame == ctx_.frame ? rd->shown : RasterPart{};
+    bool wantCut = !partFor(s, want, shown).whole();
+    if (rd->pending && (!wantCut || !rd->tex.texture || rd->part.whole())) rd->pending.reset();
+    if (rd->pending && (rd->pending->ready() || ctx_.frame - rd->pendingFrame >= kPartWait)) {
+        // The next part is made (or waited for: it has been long enough): drawn from now on if it
+        // holds what shows, else the view has moved on and another is asked for.
+        std::shared_ptr<PendingRaster> p = std::move(rd->pending);
+        bool opaque = false;
+        SDL_Surface* img = p->wait(opaque);
+        if (img && inside(p->part, shown)) {
+            install(s, *rd, img, opaque, {}, p->scale, p->part);
+        } else if (img) {
+            SDL_FreeSurface(img);
+        }
+    }
     const RasterPart& held = rd->part;
-    bool covers = partFor(s, want, shown).whole()
-                      ? held.whole()
-                      : !held.whole() && held.x0 <= shown.x0 && held.y0 <= shown.y0 && held.x1 >= shown.x1 &&
-                            held.y1 >= shown.y1;
-    // A part of a picture is screen-sized and slow to make (a tenth of a second and more): it is
-    // kept through a zoom in until it is drawn kPartGrow larger, and made at its size, no room.
     bool cut = !held.whole();
+    bool covers = wantCut ? cut && inside(held, shown) : held.whole();
     if (rd->tex.texture && covers && want <= rd->scale * (cut ? kPartGrow : kGrow) &&
-        want * kShrink >= rd->scale)
+        want * kShrink >= rd->scale) {
+        // What shows nears the part's edge: the next part is made on a worker meanwhile.
+        float mx = (shown.x1 - shown.x0) * kPartRecut, my = (shown.y1 - shown.y0) * kPartRecut;
+        RasterPart near = {std::max(0.0f, shown.x0 - mx), std::max(0.0f, shown.y0 - my),
+                           std::min(1.0f, shown.x1 + mx), std::min(1.0f, shown.y1 + my)};
+        if (cut && !rd->pending && !inside(held, near)) makeLater(s, *rd, want, shown);
         return rd->tex.texture;
+    }
+    // Zoomed in on a part: the old one is drawn larger (softer) until the new one is made.
+    if (rd->tex.texture && covers && cut && want > rd->scale) {
+        if (!rd->pending) makeLater(s, *rd, want, shown);
+        if (rd->pending) return rd->tex.texture;
+    }
+    rd->pending.reset();
     float scale = want;
     if (rd->tex.texture && want > rd->scale && !cut) {
         if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
@@ -200,6 +280,32 @@ SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float sca
     // shows again); the views a pan or zoom moves to seldom come back, and are large.
     bool keep = part.whole() || !rd.tex.texture;
     SDL_Surface* img = rasters_.raster(s, pw, ph, part, opaque, &error, keep);
+    return install(s, rd, img, opaque, error, scale, part);
+}
+
+void TextureCache::makeLater(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& shown) {
+    RasterPart part = partFor(s, scale, shown);
+    if (part.whole() || s.pixels) return;
+    auto p = std::make_shared<PendingRaster>();
+    p->part = part;
+    p->scale = scale;
+    rasterSize(s.width * (part.x1 - part.x0), s.height * (part.y1 - part.y0), scale, p->width, p->height);
+    auto finisher = std::make_shared<Finisher>();
+    finisher->p = p;
+    // The job touches nothing but its own copies and the file (the web build runs it in place).
+    bool queued = ctx_.engine.workers().submit([finisher, file = s.file](std::stop_token) {
+        const PendingRaster& q = *finisher->p;
+        bool opaque = false;
+        SDL_Surface* img = SpriteRasterCache::rasterPart(file, q.width, q.height, q.part, opaque);
+        finisher->finish(img, opaque);
+    });
+    if (!queued) return;
+    rd.pending = std::move(p);
+    rd.pendingFrame = ctx_.frame;
+}
+
+SDL_Texture* TextureCache::install(const Sprite& s, SpriteRenderData& rd, SDL_Surface* img, bool opaque,
+                                   const std::string& error, float scale, const RasterPart& part) {
     SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(ctx_.renderer, img) : nullptr;
     opaque = opaque && tex;
     // Pixels the software renderer turns itself follow the texture (they are ARGB8888 by now), and

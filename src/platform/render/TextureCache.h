@@ -5,6 +5,8 @@
 #include "platform/render/RenderContext.h"
 #include "platform/render/SpriteRasterCache.h"
 
+#include <string>
+
 namespace sb {
 
 struct Sprite;
@@ -34,6 +36,12 @@ class TextureCache {
     RasterPart partFor(const Sprite& s, float scale, const RasterPart& shown) const;
     SDL_Texture* make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part, int pw = 0,
                       int ph = 0);
+    /// Asks a worker for the part of `s` around `shown` at `scale` (rd.pending), unless the pool
+    /// takes no more jobs.
+    void makeLater(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& shown);
+    /// Makes `img` (taken) the sprite's texture; logs `error` or SDL's when it cannot be.
+    SDL_Texture* install(const Sprite& s, SpriteRenderData& rd, SDL_Surface* img, bool opaque,
+                         const std::string& error, float scale, const RasterPart& part);
     RenderContext& ctx_;
     SpriteRasterCache rasters_;
 };
