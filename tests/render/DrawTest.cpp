@@ -228,15 +228,20 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
         cam.setLocalPosition({c.camX, c.camY, -10});
         frame();
         ASSERT_NE(rd(), nullptr);
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(near(render->pixel(p.x, p.y), p.rgb[0], p.rgb[1], p.rgb[2])) << p.x << ", " << p.y;
+        // A wider margin follows from a worker (within 30 frames).
+        frames(31);
         EXPECT_LE(rd()->tex.width, 1280 * 1.5 + 2);
         EXPECT_LE(rd()->tex.height, 720 * 1.5 + 2);
         EXPECT_FLOAT_EQ(rd()->scale, 3.6f);
         for (const Probe& p : c.probes)
             EXPECT_TRUE(near(render->pixel(p.x, p.y), p.rgb[0], p.rgb[1], p.rgb[2])) << p.x << ", " << p.y;
     }
-    // One for the first view and one for each far move: the small pan kept it, and every copy
-    // into the frame was a plain one (no scaled copy kept).
-    EXPECT_EQ(render->texturesCreated(), made + 3);
+    // Two for the first view (with a narrow margin at once, a wide one from a worker) and one for
+    // each far move: the small pan kept it, and every copy into the frame was a plain one (no
+    // scaled copy kept).
+    EXPECT_EQ(render->texturesCreated(), made + 4);
     // Zooming in: the part (slow to make) is kept until drawn half as large again, then made at
     // the size drawn, with no room to grow (on a worker: it arrives within a few frames).
     Camera* camera = engine->scene()->mainCamera();
@@ -268,9 +273,10 @@ TEST_F(RenderTest, APartOfAPictureIsMadeAnewWhileTheOldOneIsStillDrawn) {
         auto c = render->pixel(x, y);
         return near(c, 255, 0, 0) || near(c, 0, 255, 0) || near(c, 0, 0, 255) || near(c, 255, 255, 0);
     };
-    frame();
+    frames(31); // the first view's wide margin has come from the worker
     ASSERT_NE(rd(), nullptr);
     ASSERT_FALSE(rd()->part.whole());
+    ASSERT_EQ(rd()->pending, nullptr);
     struct Step {
         const char* what;
         float camX, camY, size;

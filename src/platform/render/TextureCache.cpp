@@ -197,15 +197,15 @@ SDL_FRect TextureCache::placed(const SpriteRenderData& rd, const SDL_FRect& dst,
     return r;
 }
 
-RasterPart TextureCache::partFor(const Sprite& s, float scale, const RasterPart& shown) const {
+RasterPart TextureCache::partFor(const Sprite& s, float scale, const RasterPart& shown, float margin) const {
     if (shown.whole()) return {};
     Vec2 screen = ctx_.engine.screenSize();
     double whole = double(s.width) * scale * double(s.height) * scale;
     double shownArea = double(shown.x1 - shown.x0) * double(shown.y1 - shown.y0);
     if (whole <= kPartScreens * double(screen.x) * double(screen.y) || shownArea > kPartShown) return {};
     // A margin around what shows, so that a small pan or zoom out still finds it inside.
-    float mx = std::max(shown.x1 - shown.x0, 1.0f / 64) * kPartMargin;
-    float my = std::max(shown.y1 - shown.y0, 1.0f / 64) * kPartMargin;
+    float mx = std::max(shown.x1 - shown.x0, 1.0f / 64) * margin;
+    float my = std::max(shown.y1 - shown.y0, 1.0f / 64) * margin;
     return {std::max(0.0f, shown.x0 - mx), std::max(0.0f, shown.y0 - my), std::min(1.0f, shown.x1 + mx),
             std::min(1.0f, shown.y1 + my)};
 }
@@ -222,7 +222,7 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     float want = rd->needFrame == ctx_.frame ? rd->need : 1.0f;
     if (!(want > 0)) want = 1.0f / float(kMaxRasterSide);
     RasterPart shown = rd->shownFrame == ctx_.frame ? rd->shown : RasterPart{};
-    bool wantCut = !partFor(s, want, shown).whole();
+    bool wantCut = !partFor(s, want, shown, kPartMargin).whole();
     if (rd->pending && (!wantCut || !rd->tex.texture || rd->part.whole())) rd->pending.reset();
     if (rd->pending && (rd->pending->ready() || ctx_.frame - rd->pendingFrame >= kPartWait)) {
         // The next part is made (or waited for: it has been long enough): drawn from now on if it
@@ -259,7 +259,10 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
         if (rd->grewFrame && ctx_.frame - rd->grewFrame < kStillGrowing) scale = want * kRoom;
         rd->grewFrame = ctx_.frame;
     }
-    RasterPart part = partFor(s, scale, shown);
+    // The first view (what a start waits for) is cut with a narrower margin; the wider one
+    // follows from a worker.
+    bool first = !rd->tex.texture;
+    RasterPart part = partFor(s, scale, shown, first ? kPartRecut : kPartMargin);
     int pw = 0, ph = 0;
     rasterSize(s.width * (part.x1 - part.x0), s.height * (part.y1 - part.y0), scale, pw, ph);
     if (rd->tex.texture && pw == rd->tex.width && ph == rd->tex.height && part == rd->part) {
@@ -267,7 +270,9 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
         rd->scale = scale;
         return rd->tex.texture;
     }
-    return make(s, *rd, scale, part, pw, ph);
+    SDL_Texture* tex = make(s, *rd, scale, part, pw, ph);
+    if (tex && first && !part.whole()) makeLater(s, *rd, scale, shown);
+    return tex;
 }
 
 SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part,
@@ -284,7 +289,7 @@ SDL_Texture* TextureCache::make(const Sprite& s, SpriteRenderData& rd, float sca
 }
 
 void TextureCache::makeLater(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& shown) {
-    RasterPart part = partFor(s, scale, shown);
+    RasterPart part = partFor(s, scale, shown, kPartMargin);
     if (part.whole() || s.pixels) return;
     auto p = std::make_shared<PendingRaster>();
     p->part = part;

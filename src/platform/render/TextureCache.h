@@ -33,7 +33,7 @@ class TextureCache {
     const SpriteRasterCache& rasters() const { return rasters_; }
 
   private:
-    RasterPart partFor(const Sprite& s, float scale, const RasterPart& shown) const;
+    RasterPart partFor(const Sprite& s, float scale, const RasterPart& shown, float margin) const;
     SDL_Texture* make(const Sprite& s, SpriteRenderData& rd, float scale, const RasterPart& part, int pw = 0,
                       int ph = 0);
     /// Asks a worker for the part of `s` around `shown` at `scale` (rd.pending), unless the pool
