@@ -230,7 +230,7 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
         ASSERT_NE(rd(), nullptr);
         for (const Probe& p : c.probes)
             EXPECT_TRUE(near(render->pixel(p.x, p.y), p.rgb[0], p.rgb[1], p.rgb[2])) << p.x << ", " << p.y;
-        // A wider margin follows from a worker (within 30 frames).
+        // A wider margin follows from a worker (drawn 20 frames on).
         frames(31);
         EXPECT_LE(rd()->tex.width, 1280 * 1.5 + 2);
         EXPECT_LE(rd()->tex.height, 720 * 1.5 + 2);
@@ -259,7 +259,7 @@ TEST_F(RenderTest, APictureFarLargerThanTheScreenIsRasterisedAroundWhatShows) {
 TEST_F(RenderTest, APartOfAPictureIsMadeAnewWhileTheOldOneIsStillDrawn) {
     // The background of the test above, moved by a zoom out click, pans of an eighth of the screen
     // and a zoom in: every frame shows the picture over the whole screen (the old part, scaled,
-    // while the next is made on a worker), and within half a second of frames the next part is drawn at the
+    // while the next is made on a worker), and 20 frames on the next part is drawn at the
     // size it is drawn.
     ASSERT_TRUE(loadText(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]},

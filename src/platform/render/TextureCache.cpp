@@ -28,15 +28,15 @@ constexpr float kRoom = 1.5f;
 // margin of kPartMargin of that on each side. Once what shows comes within kPartRecut of the
 // part's edge (a pan, a zoom out click), or is drawn kPartGrow larger, the next part is made on a
 // worker while the old one is still drawn (scaled): a part takes a tenth of a second and more, and
-// made in the frame it froze the game that long. After kPartWait frames (half a second at 60 a
-// second; a part of a tall phone screen takes a quarter) the frame waits for it, so
-// it is never drawn blurred or short of a strip for long.
+// made in the frame it froze the game that long. It is drawn from kPartWait frames on (a third of
+// a second at 60 a second; a part of a tall phone screen takes a quarter), waited for if need be:
+// a fixed frame, so a run replays the same frames.
 constexpr double kPartScreens = 2;
 constexpr double kPartShown = 0.5;
 constexpr float kPartMargin = 0.25f;
 constexpr float kPartRecut = 0.125f;
 constexpr float kPartGrow = 1.5f;
-constexpr uint64_t kPartWait = 30;
+constexpr uint64_t kPartWait = 20;
 
 bool inside(const RasterPart& outer, const RasterPart& p) {
     return outer.x0 <= p.x0 && outer.y0 <= p.y0 && outer.x1 >= p.x1 && outer.y1 >= p.y1;
@@ -224,7 +224,7 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
     RasterPart shown = rd->shownFrame == ctx_.frame ? rd->shown : RasterPart{};
     bool wantCut = !partFor(s, want, shown, kPartMargin).whole();
     if (rd->pending && (!wantCut || !rd->tex.texture || rd->part.whole())) rd->pending.reset();
-    if (rd->pending && (rd->pending->ready() || ctx_.frame - rd->pendingFrame >= kPartWait)) {
+    if (rd->pending && ctx_.frame - rd->pendingFrame >= kPartWait) {
         // The next part is made (or waited for: it has been long enough): drawn from now on if it
         // holds what shows, else the view has moved on and another is asked for.
         std::shared_ptr<PendingRaster> p = std::move(rd->pending);
@@ -232,6 +232,8 @@ SDL_Texture* TextureCache::texture(const Sprite& s) {
         SDL_Surface* img = p->wait(opaque);
         if (img && inside(p->part, shown)) {
             install(s, *rd, img, opaque, {}, p->scale, p->part);
+            // Where the frame is kept, every pixel of the picture is new.
+            ctx_.forgetFrame();
         } else if (img) {
             SDL_FreeSurface(img);
         }
