@@ -119,7 +119,7 @@ BrowserRun* gRun = nullptr;
 // clang-format off
 EM_JS(double, domInputEventAgeMs, (), {
     var e = typeof window !== 'undefined' ? window.event : null;
-    if (!e || typeof e.timeStamp !== 'number' || !/^(touch|mouse|pointer)/.test(e.type || '')) return 0;
+    if (!e || typeof e.timeStamp !== 'number' || !/^(touch|mouse|pointer)/.test(String(e.type))) return 0;
     var age = performance.now() - e.timeStamp;
     return age > 0 && age < 10000 ? age : 0;
 });
